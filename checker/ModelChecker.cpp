@@ -1,0 +1,345 @@
+#include "checker/ModelChecker.h"
+
+#include <algorithm>
+#include <unordered_set>
+#include <utility>
+
+#include <minisat/core/Solver.h>
+
+using Minisat::lbool;
+
+#include "driver/options.h"
+#include "engine/ModelGenerator.h"
+#include "heuristics/DecisionHeuristic.h"
+#include "model/Program.h"
+
+ModelChecker::ModelChecker(Program* program) : program(program) {}
+
+namespace {
+
+// A literal of a rule body that is false (positive literal of a false atom, negative
+// literal of a true one).
+bool bodyIsFalse(const std::vector<Literal>& literals, unsigned from) {
+    for (std::size_t i = from; i < literals.size(); ++i)
+        if (literals[i].isFalse()) return true;
+    return false;
+}
+
+}  // namespace
+
+bool ModelChecker::isStable(Interpretation& interpretation) {
+    unfoundedSet.clear();
+    const std::vector<Atom*>& atoms = program->atoms;
+    for (unsigned i = 1; i < interpretation.size && i < atoms.size(); ++i) {
+        const Atom& atom = *atoms[i];
+        if (!truth::isTrue(interpretation.values[i]) || atom.trueSupported) continue;
+        // An aggregate atom holds by its sums alone, unless it was translated into rules
+        // because it lies on a positive loop.
+        if (atom.isAggregate() && atom.headRules.empty()) continue;
+        unfoundedSet.insert(i);
+    }
+    while (operatorR(interpretation)) {
+    }
+    if (unfoundedSet.empty()) return true;
+    if (program->allComponentsHeadCycleFree) return false;
+    return !performSATCheck(interpretation);
+}
+
+bool ModelChecker::operatorR(Interpretation&) {
+    bool changed = false;
+    const std::vector<Atom*>& atoms = program->atoms;
+    for (unsigned p = 0; p < unfoundedSet.size(); ++p) {
+        const Atom& a = *atoms[unfoundedSet[p]];
+        bool supported = false;
+        for (VeskRule* r : a.headRules) {
+            if (!r->isRuleActiveForAtom(a.id)) continue;
+            bool blocked = false;
+            for (std::size_t i = r->headSize; i < r->literals.size(); ++i) {
+                const Literal& l = r->literals[i];
+                if (l.isPositive() && unfoundedSet.contains(l.getAtom()->id)) {
+                    blocked = true;
+                    break;
+                }
+            }
+            if (!blocked) {
+                supported = true;
+                break;
+            }
+        }
+        if (!supported) {
+            for (ChoiceRule* cr : a.headChoiceRules) {
+                if (cr->falsifyingAtom != 0) continue;
+                bool blocked = false;
+                for (const Literal& l : cr->body)
+                    if (l.isPositive() && unfoundedSet.contains(l.getAtom()->id)) {
+                        blocked = true;
+                        break;
+                    }
+                if (!blocked) {
+                    supported = true;
+                    break;
+                }
+            }
+        }
+        if (supported) {
+            unfoundedSet.remove(a.id);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+bool ModelChecker::isRelevantForTransformation(VeskRule& rule, Interpretation&) {
+    if (rule.headSize == 0) return false;
+    // A false body satisfies the rule whatever the candidates are (a rule whose two head
+    // atoms were true before its body became false still reads status 7).
+    if (rule.supportStatus == 3 || bodyIsFalse(rule.literals, rule.headSize)) return false;
+    bool trueHead = false;
+    for (unsigned h = 0; h < rule.headSize; ++h) {
+        const Atom& atom = *rule.literals[h].getAtom();
+        if (!atom.isTrue()) continue;
+        if (!unfoundedSet.contains(atom.id)) return false;  // satisfied by a head outside
+        trueHead = true;
+    }
+    return trueHead;
+}
+
+bool ModelChecker::build_simple_minisat_instance(Minisat::Solver& solver, Interpretation& interpretation) {
+    using Minisat::Lit;
+    using Minisat::mkLit;
+    // Polarity of new variables: default false; --polarity=1 prefers true; --polarity=2 is
+    // random (Solver::rnd_pol, set by performSATCheck).
+    const Minisat::lbool polarity = vesk::options.polarity == 1 ? l_False : l_Undef;
+    auto var = [&](unsigned atomId) {
+        while (solver.nVars() <= static_cast<int>(atomId) - 1) solver.newVar(polarity, true);
+        return static_cast<Minisat::Var>(atomId - 1);
+    };
+    const std::vector<Atom*>& atoms = program->atoms;
+
+    clauseRules.clear();
+    clauseChoiceRules.clear();
+    seenRules.clear();
+    Minisat::vec<Lit> clause;
+    for (unsigned p = 0; p < unfoundedSet.size(); ++p) {
+        unsigned id = unfoundedSet[p];
+        clause.push(mkLit(var(id)));
+        const Atom& a = *atoms[id];
+        for (VeskRule* r : a.headRules)
+            if (seenRules.insert(r).second && isRelevantForTransformation(*r, interpretation)) clauseRules.push_back(r);
+        for (ChoiceRule* cr : a.headChoiceRules)
+            if (seenRules.insert(cr).second && !bodyIsFalse(cr->body, 0)) clauseChoiceRules.push_back(cr);
+    }
+    solver.addClause(clause);
+
+    bool added = false;
+    for (VeskRule* r : clauseRules) {
+        clause.clear();
+        for (unsigned h = 0; h < r->headSize; ++h) {
+            const Atom& atom = *r->literals[h].getAtom();
+            if (atom.isTrue()) clause.push(~mkLit(var(atom.id)));
+        }
+        for (std::size_t i = r->headSize; i < r->literals.size(); ++i) {
+            const Literal& l = r->literals[i];
+            if (l.isPositive() && unfoundedSet.contains(l.getAtomId())) clause.push(mkLit(var(l.getAtomId())));
+        }
+        solver.addClause(clause);
+        added = true;
+    }
+    // A choice rule is one rule "h :- body." per head atom h.
+    for (ChoiceRule* cr : clauseChoiceRules) {
+        for (Atom* h : cr->heads) {
+            if (!unfoundedSet.contains(h->id)) continue;
+            clause.clear();
+            clause.push(~mkLit(var(h->id)));
+            bool tautology = false;
+            for (const Literal& l : cr->body) {
+                if (!l.isPositive() || !unfoundedSet.contains(l.getAtomId())) continue;
+                if (l.getAtomId() == h->id) {
+                    tautology = true;
+                    break;
+                }
+                clause.push(mkLit(var(l.getAtomId())));
+            }
+            if (tautology) continue;
+            solver.addClause(clause);
+            added = true;
+        }
+    }
+    return added;
+}
+
+bool ModelChecker::performSATCheck(Interpretation& interpretation) {
+    Minisat::Solver solver;
+    if (vesk::options.polarity == 2) solver.rnd_pol = true;
+    if (!build_simple_minisat_instance(solver, interpretation)) {
+        // No rule can support any candidate: the first one is unfounded by itself.
+        unsigned first = unfoundedSet[0];
+        unfoundedSet.clear();
+        unfoundedSet.insert(first);
+        return true;
+    }
+    Minisat::vec<Minisat::Lit> assumptions;
+    bool result = solver.solve(assumptions) && solver.okay();
+    if (result) {
+        memberIds.assign(unfoundedSet.begin(), unfoundedSet.end());
+        std::sort(memberIds.begin(), memberIds.end());
+        for (unsigned id : memberIds)
+            if (static_cast<int>(id) - 1 < solver.model.size() && solver.model[id - 1] == l_False)
+                unfoundedSet.remove(id);
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------
+// Learning from an unstable assignment
+// ---------------------------------------------------------------------------------------
+
+bool ModelGenerator::learnRuleModelCheckerFailure() {
+    const std::vector<Atom*>& atoms = program.atoms;
+    std::vector<std::pair<unsigned, unsigned>> nogood;
+    std::unordered_set<unsigned> seen;
+    for (;;) {
+        const UnorderedSet<unsigned>& unfounded = modelChecker->unfoundedSet;
+        nogood.clear();
+        seen.clear();
+        int highestLevel = 0, secondLevel = 0;
+        std::size_t highestPosition = 0, secondPosition = 0;
+        auto append = [&](unsigned atomId, unsigned value) {
+            int level = atoms[atomId]->level;
+            if (level == 0) return;
+            std::size_t position = nogood.size();
+            nogood.emplace_back(atomId, value);
+            if (level > highestLevel) {
+                secondLevel = highestLevel;
+                secondPosition = highestPosition;
+                highestLevel = level;
+                highestPosition = position;
+            } else if (level > secondLevel) {
+                secondLevel = level;
+                secondPosition = position;
+            }
+        };
+        auto addInactivating = [&](const Atom& x) {
+            if (!seen.insert(x.id).second) return;
+            append(x.id, x.isTrue() ? truth::TRUE_VALUE : truth::FALSE_VALUE);
+        };
+
+        for (unsigned p = 0; p < unfounded.size(); ++p) {
+            const Atom& a = *atoms[unfounded[p]];
+            if (seen.insert(a.id).second) append(a.id, truth::TRUE_VALUE);
+            for (VeskRule* r : a.headRules) {
+                bool internal = false;
+                for (std::size_t i = r->headSize; i < r->literals.size() && !internal; ++i) {
+                    const Literal& l = r->literals[i];
+                    internal = l.isPositive() && unfounded.contains(l.getAtomId());
+                }
+                if (internal) continue;
+                for (std::size_t i = 0; i < r->literals.size(); ++i) {
+                    const Literal& l = r->literals[i];
+                    const Atom& x = *l.getAtom();
+                    if (unfounded.contains(x.id)) continue;
+                    // Head atoms are stored as "not h": a true one, like any false body
+                    // literal, is a false literal of the rule.
+                    if (l.isFalse()) {
+                        addInactivating(x);
+                        break;
+                    }
+                }
+            }
+            for (ChoiceRule* cr : a.headChoiceRules) {
+                bool internal = false;
+                for (const Literal& l : cr->body)
+                    if (l.isPositive() && unfounded.contains(l.getAtomId())) {
+                        internal = true;
+                        break;
+                    }
+                if (internal) continue;
+                for (const Literal& l : cr->body) {
+                    if (unfounded.contains(l.getAtomId())) continue;
+                    if (l.isFalse()) {
+                        addInactivating(*l.getAtom());
+                        break;
+                    }
+                }
+            }
+        }
+
+        if (nogood.empty()) return false;
+
+        const std::size_t n = nogood.size();
+        std::swap(nogood[0], nogood[highestPosition]);
+        if (secondPosition == 0) secondPosition = highestPosition;
+        if (n > 1) std::swap(nogood[n - 1], nogood[secondPosition]);
+
+        LearnedVeskRule* rule = insertConstraintFromLoopFormula(nogood);
+
+        unsigned target = n == 1 ? 1u
+                                 : static_cast<unsigned>(secondLevel) + (highestLevel != secondLevel ? 1u : 0u);
+        unroll(target);
+        trimChoices(target);
+
+        // Unit check on the two watches (0 and n - 1).
+        int toPropagate = -1;
+        if (n == 1) {
+            toPropagate = 0;
+        } else {
+            const Literal& first = rule->literals[0];
+            const Literal& last = rule->literals[rule->secondWatch];
+            if (last.isTruePropagated() && !first.isFalsePropagated()) {
+                unsigned start = rule->secondWatch;
+                unsigned i = start;
+                bool found = false;
+                for (;;) {
+                    i = (i + 1) % n;
+                    if (i == 0) i = 1;  // the first watch is the literal to propagate
+                    if (i == start) break;
+                    if (!rule->literals[i].isTruePropagated()) {
+                        found = true;
+                        break;
+                    }
+                }
+                if (found) {
+                    // Watch a literal that does not hold instead.
+                    const Literal& old = rule->literals[rule->secondWatch];
+                    if (old.isPositive()) old.getAtom()->positiveWatchingConstraints.remove(rule->secondWatchPosition);
+                    else old.getAtom()->negativeWatchingConstraints.remove(rule->secondWatchPosition);
+                    rule->secondWatch = i;
+                    rule->secondWatchPosition = rule->literals[i].addWatchedConstraint(rule);
+                } else {
+                    toPropagate = 0;
+                }
+            }
+        }
+
+        if (toPropagate >= 0) {
+            const Literal& literal = rule->literals[static_cast<unsigned>(toPropagate)];
+            Atom& atom = *literal.getAtom();
+            setReason(atom, rule, 1);
+            pushAtomInStack(atom, literal.isPositive() ? truth::FALSE_VALUE : truth::TRUE_VALUE);
+            backtrackingStack.push(&rule->lockCount);
+            rule->lockCount = 1;
+            updateInterpretationWatch();
+            return true;
+        }
+
+        if (vesk::options.partialModelCheckingOff || choices.empty()) return true;
+        if (modelChecker->isStable(interpretation)) return true;
+    }
+}
+
+LearnedVeskRule* ModelGenerator::insertConstraintFromLoopFormula(std::vector<std::pair<unsigned, unsigned>>& literals) {
+    const unsigned n = static_cast<unsigned>(literals.size());
+    LearnedVeskRule* rule = newLearnedConstraint(n);
+    for (const auto& pair : literals) {
+        bool isTrue = pair.second == truth::TRUE_VALUE;
+        decisionHeuristic->onLearnedVeskRule(pair.first, isTrue);
+        rule->literals.push_back(Literal(program.atoms[pair.first], isTrue));
+    }
+    rule->firstWatchPosition = rule->literals[rule->firstWatch].addWatchedConstraint(rule);
+    rule->secondWatchPosition = rule->literals[rule->secondWatch].addWatchedConstraint(rule);
+    program.learnedConstraints.pushBack(rule);
+    backtrackingStack.push(&rule->lockCount);
+    rule->lockCount = 1;
+    bumpActivity(*rule);
+    return rule;
+}

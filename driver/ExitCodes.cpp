@@ -1,0 +1,3 @@
+#include "driver/ExitCodes.h"
+
+int EXIT_CODE = 0;

@@ -1,0 +1,11 @@
+#pragma once
+
+// The process exit status, assigned by the output builders and the search loop.
+extern int EXIT_CODE;
+
+namespace vesk {
+// A condition the solver cannot handle: bad input, unsupported heuristic or aggregate.
+constexpr int EXIT_FATAL = 65;
+constexpr int EXIT_OUT_OF_MEMORY = 33;
+constexpr const char* BANNER = "VESK 1.0[ BETA ]";
+}  // namespace vesk

@@ -1,0 +1,98 @@
+#include "driver/Interrupt.h"
+
+#include <signal.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "driver/ExitCodes.h"
+
+namespace vesk {
+
+volatile std::sig_atomic_t interruptRequested = 0;
+volatile std::sig_atomic_t interruptPolled = 0;
+
+namespace {
+
+const char interruptedLine[] = "INTERRUPTED\n";
+const char outOfMemoryLine[] = "vesk: out of memory\n";
+
+int interruptedStatus() {
+    return (EXIT_CODE == 10 || EXIT_CODE == 30) ? EXIT_CODE : EXIT_INTERRUPTED;
+}
+
+void writeStderr(const char* text, std::size_t length) {
+    while (length > 0) {
+        ssize_t written = ::write(STDERR_FILENO, text, length);
+        if (written <= 0)
+            return;
+        text += written;
+        length -= static_cast<std::size_t>(written);
+    }
+}
+
+extern "C" void onInterrupt(int signalNumber) {
+    if (interruptPolled && !interruptRequested) {
+        interruptRequested = 1;
+        if (signalNumber == SIGALRM)
+            ::alarm(1);  // grace period for the search to reach a stopping point
+        return;
+    }
+    // Nobody is polling (input is being read), or the user insists.
+    writeStderr(interruptedLine, sizeof(interruptedLine) - 1);
+    ::_exit(interruptedStatus());
+}
+
+void onOutOfMemory() {
+    writeStderr(outOfMemoryLine, sizeof(outOfMemoryLine) - 1);
+    ::_exit(EXIT_OUT_OF_MEMORY);
+}
+
+void setAction(int signalNumber, void (*handler)(int)) {
+    struct sigaction action;
+    std::memset(&action, 0, sizeof(action));
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;  // output written while the flag is set must not fail with EINTR
+    sigaction(signalNumber, &action, nullptr);
+}
+
+void setAlarm(unsigned int seconds) {
+    struct itimerval timer;
+    std::memset(&timer, 0, sizeof(timer));
+    timer.it_value.tv_sec = static_cast<time_t>(seconds);
+    setitimer(ITIMER_REAL, &timer, nullptr);
+}
+
+}  // namespace
+
+void installInterruptHandlers(unsigned int timeLimitSeconds) {
+    setAction(SIGINT, onInterrupt);
+    setAction(SIGTERM, onInterrupt);
+    setAction(SIGALRM, onInterrupt);
+    if (timeLimitSeconds > 0)
+        setAlarm(timeLimitSeconds);
+}
+
+void removeInterruptHandlers() {
+    setAlarm(0);
+    setAction(SIGALRM, SIG_DFL);
+    setAction(SIGINT, SIG_DFL);
+    setAction(SIGTERM, SIG_DFL);
+}
+
+void finishInterruptedRun() {
+    std::fflush(stdout);
+    std::fputs(interruptedLine, stderr);
+    std::fflush(stderr);
+    EXIT_CODE = interruptedStatus();
+}
+
+void installOutOfMemoryHandler() {
+    std::set_new_handler(onOutOfMemory);
+}
+
+}  // namespace vesk

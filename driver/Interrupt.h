@@ -1,0 +1,37 @@
+#pragma once
+
+#include <csignal>
+
+namespace vesk {
+
+// Set by SIGINT, SIGTERM and the time limit (--time-limit). The search polls it
+// and, once it is set, stops at the next point where its output is complete:
+// it prints no further answer set and neither "INCOHERENT" nor "OPTIMUM", sets
+// ModelGenerator::interrupted and returns from mg(). main then writes
+// "INTERRUPTED" on standard error and sets the exit status.
+extern volatile std::sig_atomic_t interruptRequested;
+
+// Nonzero while the search runs (main sets it around mg()). While it is zero
+// (reading the input, --det, --wf), on a second signal, and when the search has
+// not stopped one second after the time limit, the handler writes
+// "INTERRUPTED" and ends the process at once.
+extern volatile std::sig_atomic_t interruptPolled;
+
+// Exit status of a run stopped by a signal or the time limit.
+constexpr int EXIT_INTERRUPTED = 1;
+
+// Installs the SIGINT/SIGTERM/SIGALRM handlers; a nonzero limit arms the alarm.
+void installInterruptHandlers(unsigned int timeLimitSeconds);
+
+// Disarms the alarm and restores the default signal actions.
+void removeInterruptHandlers();
+
+// After a run that saw interruptRequested: flushes standard output, writes
+// "INTERRUPTED" on standard error and sets EXIT_CODE to EXIT_INTERRUPTED unless
+// an answer was already reported through it (10 or 30).
+void finishInterruptedRun();
+
+// Makes a failed allocation end the process with a message and EXIT_OUT_OF_MEMORY.
+void installOutOfMemoryHandler();
+
+}  // namespace vesk

@@ -1,0 +1,192 @@
+#include <cstdlib>
+#include <iostream>
+
+#include "driver/ExitCodes.h"
+#include "engine/ModelGenerator.h"
+#include "model/AggregateAtomDoubleGuards.h"
+
+// The atoms' propagation functions point into the engine, so they are defined here.
+PropagationFunction Atom::getPropagationFunction() { return &ModelGenerator::aggregatesPropagationNothing; }
+PropagationFunction AtomInAnAggregateSet::getPropagationFunction() { return &ModelGenerator::aggregatesPropagationAtom; }
+PropagationFunction AggregateAtomGreater::getPropagationFunction() {
+    return &ModelGenerator::aggregatesPropagationGreater;
+}
+PropagationFunction AggregateAtomDoubleGuards::getPropagationFunction() {
+    return &ModelGenerator::aggregatesPropagationDoubleGuards;
+}
+
+void ModelGenerator::aggregatesPropagationAtom(Atom& atom) {
+    AtomInAnAggregateSet& setAtom = static_cast<AtomInAnAggregateSet&>(atom);
+    bool atomTrue = interpretation.values[atom.id] == truth::TRUE_VALUE;
+    // The vectors do not change during propagation; index them directly.
+    const std::size_t n = setAtom.aggregates.size();
+    for (std::size_t j = 0; j < n; ++j) {
+        Aggregate& aggregate = *setAtom.aggregates[j];
+        unsigned position = setAtom.positions[j];
+        bool positive = aggregate.literals[position].isPositive();
+        if (atomTrue == positive) literalInTheAggregateSetIsTrue(atom, aggregate, position);
+        else literalInTheAggregateSetIsFalse(atom, aggregate, position);
+    }
+}
+
+void ModelGenerator::literalInTheAggregateSetIsTrue(Atom& atom, Aggregate& aggregate, unsigned position) {
+    Atom& g = *program.atoms[aggregate.aggregateAtomId];
+    backtrackingStack.push(&aggregate.trueSum);
+    aggregate.trueSum += aggregate.weights[position];
+
+    unsigned gValue = interpretation.values[g.id];
+    if (aggregate.lowerBound <= aggregate.trueSum && !truth::isTrue(gValue)) {
+        std::vector<unsigned>* list = newReasonList();
+        computeTrueAtomAsReasonsForAggregate(list, aggregate);
+        setReason(g, list, 2);
+        pushAtomInStack(g, truth::TRUE_VALUE);
+        reasonPool.push_back(list);
+    }
+
+    // Narrow the window of undefined positions.
+    const unsigned* values = interpretation.values;
+    if (aggregate.literals[aggregate.firstUndefinedPosition].getAtom() == &atom) {
+        backtrackingStack.push(&aggregate.firstUndefinedPosition);
+        unsigned f = aggregate.firstUndefinedPosition;
+        while (!truth::isUndefined(values[aggregate.literals[f].getAtom()->id]) && f != aggregate.lastUndefinedPosition)
+            ++f;
+        aggregate.firstUndefinedPosition = f;
+    } else if (aggregate.literals[aggregate.lastUndefinedPosition].getAtom() == &atom) {
+        backtrackingStack.push(&aggregate.lastUndefinedPosition);
+        unsigned l = aggregate.lastUndefinedPosition;
+        while (!truth::isUndefined(values[aggregate.literals[l].getAtom()->id]) && l != aggregate.firstUndefinedPosition)
+            --l;
+        aggregate.lastUndefinedPosition = l;
+    }
+
+    if (interpretation.values[g.id] == truth::FALSE_VALUE && aggregate.lowerBound <= aggregate.possibleSum)
+        aggregateIsFalse(aggregate);
+}
+
+void ModelGenerator::literalInTheAggregateSetIsFalse(Atom& atom, Aggregate& aggregate, unsigned position) {
+    Atom& g = *program.atoms[aggregate.aggregateAtomId];
+    backtrackingStack.push(&aggregate.possibleSum);
+    aggregate.possibleSum -= aggregate.weights[position];
+
+    unsigned gValue = interpretation.values[g.id];
+    if (aggregate.possibleSum < aggregate.lowerBound && !truth::isFalse(gValue)) {
+        std::vector<unsigned>* list = newReasonList();
+        computeFalseAtomAsReasonsForAggregate(list, aggregate);
+        setReason(g, list, 2);
+        pushAtomInStack(g, truth::FALSE_VALUE);
+        reasonPool.push_back(list);
+    }
+
+    const unsigned* values = interpretation.values;
+    if (aggregate.literals[aggregate.firstUndefinedPosition].getAtom() == &atom) {
+        backtrackingStack.push(&aggregate.firstUndefinedPosition);
+        unsigned f = aggregate.firstUndefinedPosition;
+        while (!truth::isUndefined(values[aggregate.literals[f].getAtom()->id]) && f != aggregate.lastUndefinedPosition)
+            ++f;
+        aggregate.firstUndefinedPosition = f;
+    } else {
+        const Literal& last = aggregate.literals[aggregate.lastUndefinedPosition];
+        if (last.isPositive() && last.getAtom() == &atom) {
+            backtrackingStack.push(&aggregate.lastUndefinedPosition);
+            unsigned l = aggregate.lastUndefinedPosition;
+            while (!truth::isUndefined(values[aggregate.literals[l].getAtom()->id]) &&
+                   l != aggregate.firstUndefinedPosition)
+                --l;
+            aggregate.lastUndefinedPosition = l;
+        }
+    }
+
+    if (interpretation.values[g.id] == truth::TRUE_VALUE && aggregate.trueSum < aggregate.lowerBound)
+        aggregateIsTrue(aggregate);
+}
+
+void ModelGenerator::aggregatesPropagationGreater(Atom& atom) {
+    Aggregate& aggregate = *static_cast<AggregateAtomGreater&>(atom).getAggregate();
+    unsigned value = interpretation.values[atom.id];
+    if (value == truth::TRUE_VALUE) {
+        if (aggregate.trueSum < aggregate.lowerBound) aggregateIsTrue(aggregate);
+    } else if (truth::isFalse(value)) {
+        if (aggregate.lowerBound <= aggregate.possibleSum) aggregateIsFalse(aggregate);
+    }
+}
+
+void ModelGenerator::aggregatesPropagationDoubleGuards(Atom&) {
+    std::cerr << "Aggregates with double guards are not supported." << std::endl;
+    std::exit(vesk::EXIT_FATAL);
+}
+
+// Reason list of a forced set literal: the aggregate atom, then every assigned set atom.
+static void fillForcingReason(std::vector<unsigned>* list, const Aggregate& aggregate, const unsigned* values) {
+    list->push_back(aggregate.aggregateAtomId);
+    for (const Literal& literal : aggregate.literals) {
+        unsigned id = literal.getAtom()->id;
+        unsigned v = values[id];
+        if (v == truth::TRUE_VALUE || v == truth::FALSE_VALUE) list->push_back(id);
+    }
+}
+
+void ModelGenerator::aggregateIsTrue(Aggregate& aggregate) {
+    if (aggregate.literals.empty()) return;
+    const unsigned* values = interpretation.values;
+    std::vector<unsigned>* list = nullptr;
+    unsigned i = aggregate.lastUndefinedPosition;
+    // possibleSum - weights[i] < lowerBound, written without unsigned wrap-around: a weight
+    // larger than possibleSum (a false literal left inside the window) must not end the scan.
+    while (aggregate.possibleSum < aggregate.lowerBound + aggregate.weights[i]) {
+        const Literal& literal = aggregate.literals[i];
+        Atom& x = *literal.getAtom();
+        unsigned v = values[x.id];
+        bool needsForcing = literal.isPositive() ? (v == truth::UNDEFINED || v == truth::FALSE_QUEUED)
+                                                 : (v == truth::UNDEFINED || v == truth::TRUE_QUEUED);
+        if (needsForcing) {
+            if (list == nullptr) {
+                list = newReasonList();
+                fillForcingReason(list, aggregate, values);
+            }
+            setReason(x, list, 2);
+            pushAtomInStack(x, literal.isPositive() ? truth::TRUE_VALUE : truth::FALSE_VALUE);
+        }
+        if (i == aggregate.firstUndefinedPosition) break;
+        --i;
+    }
+    if (list != nullptr) reasonPool.push_back(list);
+}
+
+void ModelGenerator::aggregateIsFalse(Aggregate& aggregate) {
+    if (aggregate.literals.empty()) return;
+    const unsigned* values = interpretation.values;
+    std::vector<unsigned>* list = nullptr;
+    unsigned i = aggregate.lastUndefinedPosition;
+    while (aggregate.lowerBound <= aggregate.weights[i] + aggregate.trueSum) {
+        const Literal& literal = aggregate.literals[i];
+        Atom& x = *literal.getAtom();
+        unsigned v = values[x.id];
+        bool needsForcing = literal.isPositive() ? (v == truth::UNDEFINED || v == truth::TRUE_QUEUED)
+                                                 : (v == truth::UNDEFINED || v == truth::FALSE_QUEUED);
+        if (needsForcing) {
+            if (list == nullptr) {
+                list = newReasonList();
+                fillForcingReason(list, aggregate, values);
+            }
+            setReason(x, list, 2);
+            pushAtomInStack(x, literal.isPositive() ? truth::FALSE_VALUE : truth::TRUE_VALUE);
+        }
+        if (i == aggregate.firstUndefinedPosition) break;
+        --i;
+    }
+    if (list != nullptr) reasonPool.push_back(list);
+}
+
+void ModelGenerator::computeTrueAtomAsReasonsForAggregate(std::vector<unsigned>* list, Aggregate& aggregate) {
+    for (unsigned i = aggregate.size(); i-- > 0;) {
+        const Literal& literal = aggregate.literals[i];
+        if (literal.isTruePropagated()) list->push_back(literal.getAtom()->id);
+    }
+}
+
+void ModelGenerator::computeFalseAtomAsReasonsForAggregate(std::vector<unsigned>* list, Aggregate& aggregate) {
+    for (unsigned i = aggregate.size(); i-- > 0;) {
+        const Literal& literal = aggregate.literals[i];
+        if (literal.isFalsePropagated()) list->push_back(literal.getAtom()->id);
+    }
+}

@@ -1,0 +1,351 @@
+// Engine state: construction, the heuristic and printer selection, assignment, decision
+// levels, backjumping, the window of undefined atoms and the level-0 propagation.
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include "checker/ModelChecker.h"
+#include "driver/ExitCodes.h"
+#include "driver/options.h"
+#include "engine/ModelGenerator.h"
+#include "heuristics/BerkminHeuristic.h"
+#include "heuristics/BerkminHeuristicBalancedMO.h"
+#include "heuristics/BerkminHeuristicLimitedActivity.h"
+#include "heuristics/BerkminHeuristicMoms.h"
+#include "heuristics/BerkminHeuristicTwo.h"
+#include "heuristics/BerkminHeuristicTwoLight.h"
+#include "heuristics/BerkminHeuristicWeakConstraints.h"
+#include "heuristics/BerkminRandomHeuristic.h"
+#include "heuristics/DecisionHeuristic.h"
+#include "heuristics/FirstUndefinedHeuristic.h"
+#include "heuristics/MixedHeuristic.h"
+#include "heuristics/MixedHeuristicPrelookahead.h"
+#include "heuristics/MixedHeuristicPrelookaheadRestart.h"
+#include "heuristics/PrelookaheadHeuristic.h"
+#include "heuristics/PrelookaheadHeuristicLight.h"
+#include "heuristics/RandomHeuristic.h"
+#include "input/InputHandler.h"
+#include "input/ProgramBuilder.h"
+#include "output/CompetitionOutputBuilder.h"
+#include "output/OutputBuilder.h"
+#include "output/QueryCompetitionOutputBuilder.h"
+#include "output/QueryOutputBuilder.h"
+#include "output/SilentOutputBuilder.h"
+#include "output/ThirdCompetitionOutputBuilder.h"
+#include "output/VeskOutputBuilder.h"
+
+Interpretation*& ModelGenerator::currentInterpretation = ::currentInterpretation;
+
+ModelGenerator::ModelGenerator(int heuristicCode)
+    : lastConflictAtom(0),
+      conflictsSinceNotification(0),
+      conflictsSinceRestart(0),
+      conflictReason(nullptr),
+      conflictReasonKind(0),
+      conflictAtom(0),
+      conflictType(1),
+      activityFactor(1.001001001001001),
+      activityIncrement(1.0),
+      decisionHeuristic(nullptr),
+      restartCount(1),
+      currentChoice(1, 2),
+      modelChecker(nullptr),
+      answerSetCount(0),
+      restartThreshold(0),
+      outputBuilder(nullptr),
+      initialRuleCount(0),
+      reasonPoolLevelMarks(1, 0),
+      pathFound(false),
+      pathCursor(0),
+      callComputeGUS(true),
+      interrupted(false) {
+    InputHandler handler(&program);
+    handler.build();
+    delete handler.builder;
+    handler.builder = nullptr;
+    init(heuristicCode);
+}
+
+ModelGenerator::~ModelGenerator() {
+    delete modelChecker;
+    delete decisionHeuristic;
+    delete outputBuilder;
+    for (std::vector<unsigned>* list : reasonPool) delete list;
+    for (std::vector<unsigned>* list : reasonListStore) delete list;
+    if (currentInterpretation == &interpretation) currentInterpretation = nullptr;
+}
+
+namespace {
+
+[[noreturn]] void unsupportedHeuristic() {
+    std::cout.flush();
+    std::cerr << vesk::BANNER << "\n\nThis heuristic is not supported." << std::endl;
+    std::exit(vesk::EXIT_FATAL);
+}
+
+}  // namespace
+
+void ModelGenerator::init(int code) {
+    const unsigned atomCount = static_cast<unsigned>(program.atoms.size());
+    switch (code) {
+        case 0:
+            if (program.weakConstraintAggregate != nullptr)
+                decisionHeuristic = new BerkminHeuristicWeakConstraints(this, atomCount);
+            else
+                decisionHeuristic = new BerkminHeuristic(this, atomCount);
+            break;
+        case 1:
+            decisionHeuristic = new FirstUndefinedHeuristic(this, atomCount);
+            break;
+        case 4:
+            decisionHeuristic = new BerkminHeuristicMoms(this, atomCount);
+            srandom(static_cast<unsigned>(vesk::options.momsSeed));
+            break;
+        case 5:
+            decisionHeuristic = new BerkminHeuristicTwoLight(this, atomCount);
+            break;
+        case 6:
+            decisionHeuristic = new BerkminHeuristicTwo(this, atomCount);
+            break;
+        case 7:
+            decisionHeuristic = new RandomHeuristic(this, atomCount);
+            srandom(static_cast<unsigned>(vesk::options.randomSeed));
+            break;
+        case 8:
+            decisionHeuristic = new PrelookaheadHeuristic(this, atomCount);
+            break;
+        case 9:
+            decisionHeuristic = new PrelookaheadHeuristicLight(this, atomCount);
+            break;
+        case 10:
+            decisionHeuristic = new MixedHeuristic(this, atomCount, new FirstUndefinedHeuristic(this, atomCount),
+                                                   new BerkminHeuristic(this, atomCount));
+            break;
+        case 11:
+            decisionHeuristic = new MixedHeuristicPrelookahead(
+                this, atomCount, new FirstUndefinedHeuristic(this, atomCount), new BerkminHeuristic(this, atomCount));
+            break;
+        case 12:
+            decisionHeuristic = new MixedHeuristicPrelookaheadRestart(
+                this, atomCount, new FirstUndefinedHeuristic(this, atomCount), new BerkminHeuristic(this, atomCount));
+            break;
+        case 13:
+            decisionHeuristic = new BerkminHeuristicBalancedMO(this, atomCount);
+            break;
+        case 14:
+            decisionHeuristic = new BerkminRandomHeuristic(this, atomCount);
+            break;
+        case 15:
+            decisionHeuristic = new BerkminHeuristicLimitedActivity(this, atomCount);
+            break;
+        default:  // 2, 3 and anything else
+            unsupportedHeuristic();
+    }
+
+    initialRuleCount = static_cast<unsigned>(program.rules.size());
+    interpretation.init(atomCount);
+    currentChoice = AtomValue(1, 2);
+    modelChecker = new ModelChecker(&program);
+    activityIncrement = 1.0;
+    activityFactor = 1.001001001001001;
+    answerSetCount = 0;
+    conflictsSinceNotification = 0;
+    conflictsSinceRestart = 0;
+    restartCount = 1;
+    restartThreshold = vesk::options.geometricRestarts
+                           ? vesk::options.restartConflicts
+                           : static_cast<unsigned>(computeRestartNumber(1)) * vesk::options.restartConflicts;
+    callComputeGUS = true;
+    conflictAtom = 0;
+    lastConflictAtom = 0;
+    conflictReason = nullptr;
+    conflictReasonKind = 0;
+    currentInterpretation = &interpretation;
+
+    unfoundedCandidates.clear();
+    unfoundedCandidates.resize(program.components != nullptr ? program.numberOfComponents : 0);
+
+    if (vesk::options.competitionOutput) {
+        if (program.queryType == -1)
+            outputBuilder = new CompetitionOutputBuilder();
+        else
+            outputBuilder = new QueryCompetitionOutputBuilder();
+    } else if (vesk::options.thirdCompetitionOutput) {
+        outputBuilder = new ThirdCompetitionOutputBuilder();
+    } else if (program.queryType != -1) {
+        outputBuilder = new QueryOutputBuilder();
+    } else if (vesk::options.silent) {
+        outputBuilder = new SilentOutputBuilder();
+    } else {
+        outputBuilder = new VeskOutputBuilder();
+    }
+}
+
+void ModelGenerator::setDecisionReason(Atom& atom) {
+    if (atom.reasonKind == 0) {
+        backtrackingStack.push(&atom.reasonKind);
+        atom.reason = nullptr;
+        atom.reasonKind = 5;
+    } else if (conflictReasonKind == 0) {
+        conflictReason = nullptr;
+        conflictReasonKind = 5;
+    }
+}
+
+void ModelGenerator::makeAChoice() {
+    decisionHeuristic->makeAChoice();
+    unsigned atomId = decisionHeuristic->choiceAtom;
+    unsigned value = decisionHeuristic->choiceValue;
+    // Never decide on atom 0 or on an assigned atom: take the first undefined atom instead.
+    if (atomId == 0 || atomId >= interpretation.size || interpretation.values[atomId] != truth::UNDEFINED) {
+        atomId = 0;
+        for (unsigned i = interpretation.firstUndefined; i <= interpretation.lastUndefined && i < interpretation.size; ++i) {
+            if (interpretation.values[i] == truth::UNDEFINED) {
+                atomId = i;
+                break;
+            }
+        }
+        if (atomId == 0) {
+            std::cout.flush();
+            std::cerr << "Error while picking a literal." << std::endl;
+            std::exit(vesk::EXIT_FATAL);
+        }
+        value = truth::FALSE_VALUE;
+    }
+    if (value != truth::TRUE_VALUE) value = truth::FALSE_VALUE;
+    currentChoice = AtomValue(atomId, value);
+    nextLevel();
+    choices.push_back(currentChoice);
+    choiceLevels.push_back(currentLevel());
+    Atom& atom = *program.atoms[atomId];
+    backtrackingStack.push(&atom.chosen);
+    atom.chosen = 1;
+    setDecisionReason(atom);
+}
+
+void ModelGenerator::unroll(unsigned level) {
+    // Level 0 is never closed.
+    if (level == 0) level = 1;
+    conflictReason = nullptr;
+    conflictReasonKind = 0;
+    backtrackingStack.unroll(level);
+    if (level < reasonPoolLevelMarks.size()) {
+        const std::size_t mark = reasonPoolLevelMarks[level];
+        for (std::size_t i = reasonPool.size(); i > mark; --i) {
+            std::vector<unsigned>* list = reasonPool[i - 1];
+            list->clear();
+            reasonListStore.push_back(list);
+        }
+        reasonPool.resize(mark);
+        reasonPoolLevelMarks.resize(level);
+    }
+    for (unsigned id : componentsWithCandidates) unfoundedCandidates[id].clear();
+    componentsWithCandidates.clear();
+}
+
+void ModelGenerator::trimChoices(unsigned level) {
+    while (!choiceLevels.empty() && choiceLevels.back() >= level) {
+        choiceLevels.pop_back();
+        choices.pop_back();
+    }
+    if (!choices.empty()) currentChoice = choices.back();
+}
+
+void ModelGenerator::computeDeterministicConsequences() {
+    for (Atom* atom : program.trueSupportedAtoms) {
+        atom->supportCount = -1;
+        if (!atom->isTrue()) {
+            setDecisionReason(*atom);
+            pushAtomInStack(*atom, truth::TRUE_VALUE);
+        }
+    }
+    for (Atom* atom : program.trueUnsupportedAtoms) {
+        if (!atom->isTrue()) {
+            setDecisionReason(*atom);
+            pushAtomInStack(*atom, truth::TRUE_VALUE);
+        }
+    }
+    for (Atom* atom : program.falseAtoms) {
+        if (!atom->isFalse()) {
+            setDecisionReason(*atom);
+            pushAtomInStack(*atom, truth::FALSE_VALUE);
+        }
+    }
+    const std::size_t atomCount = program.atoms.size();
+    for (std::size_t i = 1; i < atomCount; ++i) {
+        Atom& atom = *program.atoms[i];
+        if (atom.isAggregate()) {
+            const Aggregate* aggregate = static_cast<AggregateAtomGreater&>(atom).getAggregate();
+            if (aggregate == nullptr) continue;
+            // An atom that already has the value gets no second reason (it would be taken
+            // for the reason of a conflict).
+            if (aggregate->possibleSum < aggregate->lowerBound) {
+                if (!atom.isFalse()) {
+                    setDecisionReason(atom);
+                    pushAtomInStack(atom, truth::FALSE_VALUE);
+                }
+            } else if (aggregate->lowerBound <= aggregate->trueSum) {
+                if (!atom.isTrue()) {
+                    setDecisionReason(atom);
+                    pushAtomInStack(atom, truth::TRUE_VALUE);
+                }
+            }
+        } else if (atom.supportCount == 0 && !atom.isFalse()) {
+            setDecisionReason(atom);
+            pushAtomInStack(atom, truth::FALSE_VALUE);
+        }
+    }
+    for (ChoiceRule* rule : program.choiceRules) {
+        if (rule->undefinedBodyCount != 0) continue;
+        for (Atom* head : rule->heads) head->supportCount = -1;
+    }
+}
+
+bool ModelGenerator::initialPropagation() {
+    // A rule without literals is always violated.
+    if (program.incoherent) return false;
+
+    computeDeterministicConsequences();
+
+    for (unsigned c : program.headCycleFreeComponents) {
+        if (c >= unfoundedCandidates.size()) continue;
+        List<Atom*>& candidates = unfoundedCandidates[c];
+        for (unsigned id : program.components[c].atoms) {
+            if (candidates.empty()) componentsWithCandidates.push_back(c);
+            candidates.pushBack(program.atoms[id]);
+        }
+    }
+
+    // A conflict may be recorded without anything queued (an atom both given true and
+    // false, or a true atom found unfounded): propagate reports it.
+    if ((!propagationStack.empty() || conflictAtom != 0) && !propagate()) return false;
+    computeGUS();
+    if ((!propagationStack.empty() || conflictAtom != 0) && !propagate()) return false;
+    return decisionHeuristic->onInit();
+}
+
+void ModelGenerator::printInterpretationWithUndefined() {
+    std::ostream& out = std::cout;
+    const std::size_t atomCount = program.atoms.size();
+    out << "true: {";
+    bool first = true;
+    for (std::size_t i = 1; i < atomCount && i < interpretation.size; ++i) {
+        const Atom& atom = *program.atoms[i];
+        if (atom.name.empty() || interpretation.values[i] != truth::TRUE_VALUE) continue;
+        if (!first) out << ", ";
+        out << atom.name;
+        first = false;
+    }
+    out << "}" << std::endl;
+    out << "undefined: {";
+    first = true;
+    for (std::size_t i = 1; i < atomCount && i < interpretation.size; ++i) {
+        const Atom& atom = *program.atoms[i];
+        if (atom.name.empty() || !truth::isUndefined(interpretation.values[i])) continue;
+        if (!first) out << ", ";
+        out << atom.name;
+        first = false;
+    }
+    out << "}" << std::endl;
+}

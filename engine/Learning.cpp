@@ -1,0 +1,291 @@
+// Conflict analysis: the first unique implication point by a dominator search over the
+// implication graph, the learned constraint, and the activity of learned constraints.
+
+#include <typeinfo>
+#include <utility>
+
+#include "engine/ModelGenerator.h"
+#include "heuristics/DecisionHeuristic.h"
+
+namespace {
+
+const unsigned CONFLICT_POSITION_ATOM = 0xFFFFFFFFu;
+
+// Calls f(atom id) for every antecedent of `atomId` under the reason, in reason order
+// (duplicates and the atom itself included; callers filter).
+template <class F>
+inline void forEachAntecedent(const Program& program, unsigned atomId, ReasonPointer reason, unsigned kind, F f) {
+    switch (kind) {
+        case 1: {
+            const VeskRule* rule = static_cast<const VeskRule*>(reason);
+            if (rule == nullptr) return;
+            for (const Literal& literal : rule->literals) f(literal.getAtom()->id);
+            return;
+        }
+        case 2: {
+            const std::vector<unsigned>* list = static_cast<const std::vector<unsigned>*>(reason);
+            if (list == nullptr) return;
+            for (unsigned id : *list) f(id);
+            return;
+        }
+        case 3: {
+            const Atom& atom = *program.atoms[atomId];
+            for (const VeskRule* rule : atom.headRules) f(ModelGenerator::getReasonForSupport(*rule, atomId));
+            for (const ChoiceRule* rule : atom.headChoiceRules) f(rule->falsifyingAtom);
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+}  // namespace
+
+void ModelGenerator::bumpActivity(LearnedVeskRule& rule) {
+    rule.activity += activityIncrement;
+    if (rule.activity > 1e20) {
+        for (auto node = program.learnedConstraints.first(); node != nullptr; node = node->next) {
+            VeskRule* learned = node->element;
+            if (learned->isLearned()) static_cast<LearnedVeskRule*>(learned)->activity *= 1e-20;
+        }
+        activityIncrement *= 1e-20;
+    }
+}
+
+void ModelGenerator::incrementLearnedVeskRuleActivity(VeskRule* rule) {
+    if (rule != nullptr && rule->isLearned()) bumpActivity(*static_cast<LearnedVeskRule*>(rule));
+}
+
+// An atom waiting in the queue when the conflict was found has no level yet: it was
+// assigned at the current level.
+void ModelGenerator::calculateAtomNeighbours(std::vector<unsigned>& out, unsigned atom, ReasonPointer reason,
+                                             unsigned reasonKind) {
+    if (reasonKind == 1) incrementLearnedVeskRuleActivity(static_cast<VeskRule*>(reason));
+    neighbourSet.clear();
+    const int level = static_cast<int>(currentLevel());
+    const std::vector<Atom*>& atoms = program.atoms;
+    forEachAntecedent(program, atom, reason, reasonKind, [&](unsigned id) {
+        if (id == atom || id == 0 || !neighbourSet.insert(id)) return;
+        int atomLevel = atoms[id]->level;
+        if (atomLevel == level || atomLevel < 0) out.push_back(id);
+    });
+}
+
+void ModelGenerator::calculateAtomNeighboursLearning(std::vector<unsigned>& out, unsigned atom,
+                                                     ReasonPointer reason, unsigned reasonKind) {
+    if (reasonKind == 1) incrementLearnedVeskRuleActivity(static_cast<VeskRule*>(reason));
+    neighbourSet.clear();
+    const bool skipConflictAtom = reasonKind == 2 || reasonKind == 3;
+    const unsigned conflict = lastConflictAtom;
+    forEachAntecedent(program, atom, reason, reasonKind, [&](unsigned id) {
+        if (id == atom || id == 0) return;
+        if (skipConflictAtom && id == conflict) return;
+        if (neighbourSet.insert(id)) out.push_back(id);
+    });
+}
+
+unsigned ModelGenerator::calculateFirstUIP() {
+    pathFound = false;
+    const unsigned conflict = lastConflictAtom;
+    const unsigned decision = currentChoice.first;
+    if (conflict == decision) return conflict;
+
+    Atom& conflictAtomRef = *program.atoms[conflict];
+    uipImplicants.clear();
+    calculateAtomNeighbours(uipImplicants, conflict, conflictReason, conflictReasonKind);
+    calculateAtomNeighbours(uipImplicants, conflict, conflictAtomRef.reason, conflictAtomRef.reasonKind);
+
+    pathAtoms.clear();
+    pathLinks.clear();
+    pathPositions.clear();
+    pathAtoms.push_back(CONFLICT_POSITION_ATOM);
+    pathLinks.push_back(1);
+
+    const unsigned* values = interpretation.values;
+    for (std::size_t i = 0; i < uipImplicants.size(); ++i) {
+        unsigned implicant = uipImplicants[i];
+        pathCursor = 0;
+        decisionHeuristic->onUIPComputationTraversal(implicant, values[implicant] == truth::TRUE_VALUE);
+        findConnection(implicant, decision);
+        unsigned target = pathPositions[implicant];
+        while (pathLinks[pathCursor] < target) pathLinks[pathCursor] = pathLinks[pathLinks[pathCursor]];
+    }
+
+    // Without any chain (no implicant at this level) the decision is the implication point.
+    unsigned result = pathLinks[0] < pathAtoms.size() ? pathAtoms[pathLinks[0]] : decision;
+    pathAtoms.clear();
+    pathLinks.clear();
+    pathPositions.clear();
+    uipImplicants.clear();
+    return result;
+}
+
+// Depth-first over the implication graph, with an explicit stack of frames instead of
+// recursion: an implication chain can be as long as the program. Each frame walks the
+// neighbours of one atom in order; a neighbour is entered, searched to the end, and then
+// the frame's atom is tightened against it. An atom met again while its own neighbours are
+// being walked (a cycle among reason lists) counts as reached.
+bool ModelGenerator::findConnection(unsigned atom, unsigned target) {
+    const std::size_t base = connectionFrames.size();
+    const unsigned* values = interpretation.values;
+
+    auto enter = [&](unsigned b) {
+        if (connectionOnPath.contains(b)) return;
+        ConnectionFrame frame;
+        frame.atom = b;
+        frame.extending = !pathFound;
+        frame.awaitingChild = false;
+        if (!pathFound) {
+            unsigned position = static_cast<unsigned>(pathAtoms.size());
+            pathPositions[b] = position;
+            pathAtoms.push_back(b);
+            pathLinks.push_back(position + 1);
+            if (b == target) {
+                pathFound = true;
+                pathCursor = position;
+                return;
+            }
+            frame.position = position;
+        } else {
+            if (pathPositions.count(b)) return;
+            frame.position = 0;
+        }
+        Atom& a = *program.atoms[b];
+        frame.begin = static_cast<unsigned>(connectionNeighbours.size());
+        calculateAtomNeighbours(connectionNeighbours, b, a.reason, a.reasonKind);
+        frame.end = static_cast<unsigned>(connectionNeighbours.size());
+        frame.next = frame.begin;
+        connectionOnPath.insert(b);
+        connectionFrames.push_back(frame);
+    };
+
+    enter(atom);
+    while (connectionFrames.size() > base) {
+        ConnectionFrame& frame = connectionFrames.back();
+        if (frame.awaitingChild) {
+            unsigned neighbour = connectionNeighbours[frame.next];
+            if (!frame.extending && frame.next == frame.begin) {
+                unsigned joined = pathPositions[neighbour];
+                pathPositions[frame.atom] = joined;
+            }
+            unsigned bound = pathPositions[neighbour];
+            while (pathLinks[pathCursor] < bound) pathLinks[pathCursor] = pathLinks[pathLinks[pathCursor]];
+            frame.awaitingChild = false;
+            ++frame.next;
+            continue;
+        }
+        if (frame.next == frame.end) {
+            connectionOnPath.erase(frame.atom);
+            connectionNeighbours.resize(frame.begin);
+            connectionFrames.pop_back();
+            continue;
+        }
+        unsigned neighbour = connectionNeighbours[frame.next];
+        if (frame.extending) pathCursor = frame.position;
+        frame.awaitingChild = true;
+        decisionHeuristic->onUIPComputationTraversal(neighbour, values[neighbour] == truth::TRUE_VALUE);
+        enter(neighbour);  // may grow connectionFrames: `frame` is not used after this
+    }
+    return true;
+}
+
+LearnedVeskRule* ModelGenerator::newLearnedConstraint(unsigned n) {
+    if (learnedConstraintStore.free.empty()) return new LearnedVeskRule(n);
+    LearnedVeskRule* rule = learnedConstraintStore.free.back();
+    learnedConstraintStore.free.pop_back();
+    rule->literals.clear();
+    rule->literals.reserve(n);
+    rule->headSize = 0;
+    rule->firstWatch = 0;
+    rule->secondWatch = n > 0 ? n - 1 : 0;
+    rule->firstWatchPosition = nullptr;
+    rule->secondWatchPosition = nullptr;
+    rule->supportStatus = 0;
+    rule->supportAtom = 0;
+    rule->secondSupportAtom = 0;
+    rule->activity = 0.0;
+    rule->lockCount = 0;
+    return rule;
+}
+
+VeskRule* ModelGenerator::learnRule(unsigned uip, unsigned& level) {
+    const unsigned conflict = lastConflictAtom;
+    const int current = static_cast<int>(currentLevel());
+    const std::vector<Atom*>& atoms = program.atoms;
+
+    learnTempSet.clear();
+    learnTempVector.clear();
+    learnImplicants.clear();
+    visitedAtoms.clear();
+
+    learnTempSet.insert(uip);
+    learnTempVector.push_back(uip);
+    level = 0;
+    std::size_t highest = 0;
+
+    Atom& conflictAtomRef = *atoms[conflict];
+    if (conflictAtomRef.chosen == 1) {
+        if (learnTempSet.insert(conflict)) learnTempVector.push_back(conflict);
+        if (conflictAtomRef.level != current && conflictAtomRef.level > 0) {
+            level = static_cast<unsigned>(conflictAtomRef.level) + 1;
+            for (std::size_t i = 0; i < learnTempVector.size(); ++i)
+                if (learnTempVector[i] == conflict) highest = i;
+        }
+    }
+
+    calculateAtomNeighboursLearning(learnImplicants, conflict, conflictAtomRef.reason, conflictAtomRef.reasonKind);
+    calculateAtomNeighboursLearning(learnImplicants, conflict, conflictReason, conflictReasonKind);
+
+    while (!learnImplicants.empty()) {
+        unsigned h = learnImplicants.back();
+        learnImplicants.pop_back();
+        if (h == uip || h == 0 || visitedAtoms.contains(h)) continue;
+        visitedAtoms.insert(h);
+        Atom& atom = *atoms[h];
+        int atomLevel = atom.level;
+        if (atomLevel == current || atomLevel < 0) {
+            // Of this level (or queued at it): follow its reason.
+            calculateAtomNeighboursLearning(learnImplicants, h, atom.reason, atom.reasonKind);
+        } else if (atomLevel == 0) {
+            continue;
+        } else if (learnTempSet.insert(h)) {
+            learnTempVector.push_back(h);
+            if (level <= static_cast<unsigned>(atomLevel)) {
+                level = static_cast<unsigned>(atomLevel) + 1;
+                highest = learnTempVector.size() - 1;
+            }
+        }
+    }
+
+    const std::size_t n = learnTempVector.size();
+    if (n == 1) {
+        level = 1;
+    } else if (n == 0) {
+        level = 0xFFFFFFFFu;
+        return nullptr;
+    } else {
+        std::swap(learnTempVector[n - 1], learnTempVector[highest]);
+    }
+
+    LearnedVeskRule* rule = newLearnedConstraint(static_cast<unsigned>(n));
+    const unsigned* values = interpretation.values;
+    for (unsigned x : learnTempVector) {
+        unsigned value = values[x];
+        decisionHeuristic->onLearnedVeskRule(x, value == truth::TRUE_VALUE);
+        rule->literals.push_back(Literal(atoms[x], truth::isTrue(value)));
+    }
+
+    rule->firstWatchPosition = rule->literals[rule->firstWatch].addWatchedConstraint(rule);
+    rule->secondWatchPosition = rule->literals[rule->secondWatch].addWatchedConstraint(rule);
+
+    program.learnedConstraints.pushBack(rule);
+    backtrackingStack.push(&rule->lockCount);
+    rule->lockCount = 1;
+    bumpActivity(*rule);
+
+    learnTempSet.clear();
+    learnTempVector.clear();
+    learnImplicants.clear();
+    visitedAtoms.clear();
+    return rule;
+}

@@ -1,0 +1,404 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "driver/options.h"
+#include "model/Aggregate.h"
+#include "model/AggregateAtomGreater.h"
+#include "model/Atom.h"
+#include "model/AtomInAnAggregateSet.h"
+#include "model/ChoiceRule.h"
+#include "model/Interpretation.h"
+#include "model/LearnedVeskRule.h"
+#include "model/LearnedVeskRuleFromModel.h"
+#include "model/List.h"
+#include "model/Literal.h"
+#include "model/Program.h"
+#include "model/RuleContainer.h"
+#include "model/Stack.h"
+#include "model/VeskRule.h"
+#include "model/WatchedList.h"
+
+class DecisionHeuristic;
+class OutputBuilder;
+class ModelChecker;
+
+// An assignment waiting for propagation, or a decision: (atom id, 2 true / 4 false).
+typedef std::pair<unsigned, unsigned> AtomValue;
+
+// The i-th term (i >= 1) of the Luby sequence: 1, 1, 2, 1, 1, 2, 4, ...
+int computeRestartNumber(int i);
+
+// The search engine. One per process: it owns the program, the heuristic, the model checker,
+// the output builder and the reason lists of the current branch.
+//
+// Every change of search state is recorded on backtrackingStack before it is made
+// (backtrackingStack.push(&word)); unroll() writes the old values back. Watch positions,
+// source pointers of unfounded sets and the cost bound are the only exceptions.
+class ModelGenerator {
+public:
+    explicit ModelGenerator(int heuristicCode);
+    ~ModelGenerator();
+    ModelGenerator(const ModelGenerator&) = delete;
+    ModelGenerator& operator=(const ModelGenerator&) = delete;
+
+    // The interpretation read by the atoms' truth queries; the same pointer as
+    // ::currentInterpretation (model/Interpretation.h). init() points it at `interpretation`.
+    static Interpretation*& currentInterpretation;
+
+    // ---------------------------------------------------------------------------------
+    // Engine state and assignment
+    // ---------------------------------------------------------------------------------
+
+    void init(int heuristicCode);
+    Program& getProgram() { return program; }
+
+    // Assigns 2 (true) or 4 (false) to an undefined atom and queues it; records a conflict
+    // when the atom has or waits for the other value. Does not touch the reason.
+    inline void pushAtomInStack(Atom& atom, unsigned value);
+
+    // Opens a decision level without a decision.
+    void nextLevel() {
+        backtrackingStack.levelStarts.push_back(static_cast<unsigned>(backtrackingStack.entries.size()));
+        reasonPoolLevelMarks.push_back(static_cast<unsigned>(reasonPool.size()));
+    }
+    unsigned currentLevel() const { return static_cast<unsigned>(backtrackingStack.levelStarts.size()) - 1; }
+
+    // Asks the heuristic for a decision and opens a level for it (the value is not assigned).
+    void makeAChoice();
+    // Undoes the levels from `level` on; the decision level becomes level - 1.
+    void unroll(unsigned level);
+    void unrollOne() { unroll(static_cast<unsigned>(backtrackingStack.levelStarts.size()) - 1); }
+    // Trims choices/choiceLevels to the decisions below `level` and resets currentChoice.
+    void trimChoices(unsigned level);
+
+    // Narrows firstUndefined / lastUndefined past assigned atoms (recorded).
+    inline void updateInterpretationWatch();
+    bool isInterpretationTotal() const {
+        return interpretation.firstUndefined >= interpretation.lastUndefined &&
+               (interpretation.firstUndefined >= interpretation.size ||
+                !truth::isUndefined(interpretation.values[interpretation.firstUndefined]));
+    }
+
+    bool initialPropagation();
+    void computeDeterministicConsequences();
+    void printInterpretationWithUndefined();
+
+    // Gives an atom the reason (null, 5) of a decision or level-0 fact; or the conflict reason.
+    void setDecisionReason(Atom& atom);
+
+    // A cleared reason list for kind-2 reasons. Append it to reasonPool once it is the
+    // reason of some assignment (or always: unroll recycles what is in the pool).
+    std::vector<unsigned>* newReasonList() {
+        if (reasonListStore.empty()) return new std::vector<unsigned>();
+        std::vector<unsigned>* list = reasonListStore.back();
+        reasonListStore.pop_back();
+        return list;
+    }
+    // Gives back a list obtained from newReasonList() that was never appended to reasonPool.
+    void releaseReasonList(std::vector<unsigned>* list) {
+        list->clear();
+        reasonListStore.push_back(list);
+    }
+
+    std::vector<AtomValue> choices;       // decisions of the current branch, oldest first
+    std::vector<unsigned> choiceLevels;   // decision level of each entry of choices
+    Stack<unsigned int> backtrackingStack;
+    unsigned lastConflictAtom;
+    unsigned conflictsSinceNotification;
+    unsigned conflictsSinceRestart;
+    ReasonPointer conflictReason;
+    unsigned conflictReasonKind;          // 0 when there is no conflict reason
+    unsigned conflictAtom;                // 0 while there is no conflict
+    unsigned conflictType;                // 1 opposite value propagated; 2 false asked for a queued true; 4 the converse
+    double activityFactor;
+    double activityIncrement;
+    DecisionHeuristic* decisionHeuristic;  // owned
+    unsigned restartCount;
+    AtomValue currentChoice;
+    Interpretation interpretation;
+    ModelChecker* modelChecker;           // owned
+    unsigned answerSetCount;
+    unsigned restartThreshold;
+    Program program;
+    OutputBuilder* outputBuilder;         // owned
+    unsigned initialRuleCount;
+    std::vector<AtomValue> propagationStack;  // last in, first out
+    std::vector<std::vector<unsigned>*> reasonPool;  // kind-2 reason lists of the branch, owned
+    std::vector<unsigned> reasonPoolLevelMarks;      // reasonPool.size() when each level began
+    std::vector<std::vector<unsigned>*> reasonListStore;  // cleared lists kept for reuse, owned
+
+    // ---------------------------------------------------------------------------------
+    // Propagation and support
+    // ---------------------------------------------------------------------------------
+
+    // Propagates the queue to a fixpoint; false on a conflict (then lastConflictAtom and
+    // conflictReason describe it).
+    bool propagate();
+    void unitPropagation(Atom& atom);
+    void checkForSatisfyVeskRules(const RuleContainer<VeskRule*>& rules, Atom& atom);
+    void checkForSatisfyVeskRulesForAtomsInHead(const RuleContainer<VeskRule*>& rules, Atom& atom);
+    void updateSupportCountersForHeadAtoms(VeskRule& rule, Atom* except);
+    void updateSupportCountersForOneAtom(VeskRule& rule, Atom* atom);
+    void updateSupportCounterForHeadAtomsChoiceRule(ChoiceRule& rule);
+    void checkForFalsifyChoiceRulesBody(const RuleContainer<ChoiceRule*>& rules, Atom& atom);
+    void checkForUpdateChoiceRulesStatus(const RuleContainer<ChoiceRule*>& rules, Atom& atom);
+    void lastSupportingRule(Atom& atom);
+    void checkForUpdateWatches(WatchedList<VeskRule*>& list, Atom& atom);
+    void checkForUpdateWatchesConstraints(WatchedList<VeskRule*>& list, Atom& atom);
+    // 0xFFFFFFFE: first watch broken; 0xFFFFFFFF: new second watch stored; else firstWatch.
+    unsigned updateSecondWatch(VeskRule& rule);
+
+    // The first reason of an atom wins; a contradicting derivation leaves its reason in
+    // conflictReason (when that is still empty).
+    void setReason(Atom& atom, ReasonPointer reason, unsigned kind) {
+        if (atom.reasonKind == 0) {
+            backtrackingStack.push(&atom.reasonKind);
+            atom.reason = reason;
+            atom.reasonKind = kind;
+        } else if (conflictReasonKind == 0) {
+            conflictReason = reason;
+            conflictReasonKind = kind;
+        }
+    }
+    // The atom whose assignment made `rule` stop supporting `atomId`.
+    static unsigned getReasonForSupport(const VeskRule& rule, unsigned atomId) {
+        return rule.supportAtom == atomId ? rule.secondSupportAtom : rule.supportAtom;
+    }
+
+    // ---------------------------------------------------------------------------------
+    // Aggregate propagation
+    // ---------------------------------------------------------------------------------
+
+    void aggregatesPropagationNothing(Atom&) {}
+    void aggregatesPropagationAtom(Atom& atom);
+    void aggregatesPropagationGreater(Atom& atom);
+    void aggregatesPropagationDoubleGuards(Atom& atom);
+    void literalInTheAggregateSetIsTrue(Atom& atom, Aggregate& aggregate, unsigned position);
+    void literalInTheAggregateSetIsFalse(Atom& atom, Aggregate& aggregate, unsigned position);
+    void aggregateIsTrue(Aggregate& aggregate);
+    void aggregateIsFalse(Aggregate& aggregate);
+    void computeTrueAtomAsReasonsForAggregate(std::vector<unsigned>* list, Aggregate& aggregate);
+    void computeFalseAtomAsReasonsForAggregate(std::vector<unsigned>* list, Aggregate& aggregate);
+
+    // ---------------------------------------------------------------------------------
+    // Conflict analysis and learning
+    // ---------------------------------------------------------------------------------
+
+    unsigned calculateFirstUIP();
+    bool findConnection(unsigned atom, unsigned target);
+    void calculateAtomNeighbours(std::vector<unsigned>& out, unsigned atom, ReasonPointer reason,
+                                 unsigned reasonKind);
+    void calculateAtomNeighboursLearning(std::vector<unsigned>& out, unsigned atom, ReasonPointer reason,
+                                         unsigned reasonKind);
+    void incrementLearnedVeskRuleActivity(VeskRule* rule);
+    // Adds activityIncrement to the constraint's activity, rescaling all above 1e20.
+    void bumpActivity(LearnedVeskRule& rule);
+    // `level` receives the number of levels to keep (backjump target + 1); 0xFFFFFFFF: none.
+    VeskRule* learnRule(unsigned uip, unsigned& level);
+
+    bool pathFound;
+    unsigned pathCursor;
+    std::vector<unsigned> pathAtoms;
+    std::vector<unsigned> pathLinks;
+    // A set of atom ids over a flat array: an id is in the set while its stamp equals the
+    // epoch, so clear() is constant time and nothing is allocated once the array has grown.
+    struct AtomStampSet {
+        std::vector<unsigned> stamps;
+        unsigned epoch = 1;
+        bool contains(unsigned id) const { return id < stamps.size() && stamps[id] == epoch; }
+        // True when the id was not in the set.
+        bool insert(unsigned id) {
+            if (id >= stamps.size()) stamps.resize(static_cast<std::size_t>(id) + 1, 0);
+            if (stamps[id] == epoch) return false;
+            stamps[id] = epoch;
+            return true;
+        }
+        void erase(unsigned id) {
+            if (id < stamps.size()) stamps[id] = 0;
+        }
+        void clear() {
+            if (++epoch == 0) {
+                for (unsigned& s : stamps) s = 0;
+                epoch = 1;
+            }
+        }
+    };
+    // Atom id -> position on the UIP path; reading an id without entry gives it position 0.
+    struct PathPositionMap {
+        AtomStampSet present;
+        std::vector<unsigned> positions;
+        bool count(unsigned id) const { return present.contains(id); }
+        unsigned& operator[](unsigned id) {
+            if (id >= positions.size()) positions.resize(static_cast<std::size_t>(id) + 1, 0);
+            if (present.insert(id)) positions[id] = 0;
+            return positions[id];
+        }
+        void clear() { present.clear(); }
+    };
+    // One atom whose neighbours the UIP search is walking (the search is iterative).
+    struct ConnectionFrame {
+        unsigned atom;
+        unsigned position;         // the atom's path position (search still extending the path)
+        unsigned next;             // index into connectionNeighbours of the neighbour in hand
+        unsigned end;              // one past the atom's last neighbour
+        unsigned begin;            // first neighbour
+        bool extending;            // entered before the chain to the decision was found
+        bool awaitingChild;        // the neighbour at `next` is being searched
+    };
+    PathPositionMap pathPositions;
+    // Scratch containers, kept across conflicts.
+    std::vector<unsigned> uipImplicants;           // calculateFirstUIP
+    AtomStampSet neighbourSet;                     // calculateAtomNeighbours(Learning)
+    AtomStampSet learnTempSet;                     // learnRule
+    std::vector<unsigned> learnTempVector;         // learnRule: atoms of the constraint
+    std::vector<unsigned> learnImplicants;         // learnRule: atoms still to examine
+    AtomStampSet visitedAtoms;                     // learnRule
+    std::vector<ConnectionFrame> connectionFrames; // findConnection: the atoms being walked
+    std::vector<unsigned> connectionNeighbours;    // findConnection: their neighbours
+    AtomStampSet connectionOnPath;                 // findConnection: atoms of connectionFrames
+    // Learned constraints given back by deletion, reused by learnRule (owned).
+    struct LearnedConstraintStore {
+        std::vector<LearnedVeskRule*> free;
+        LearnedConstraintStore() = default;
+        LearnedConstraintStore(const LearnedConstraintStore&) = delete;
+        LearnedConstraintStore& operator=(const LearnedConstraintStore&) = delete;
+        ~LearnedConstraintStore() {
+            for (LearnedVeskRule* rule : free) delete rule;
+        }
+    };
+    LearnedConstraintStore learnedConstraintStore;
+    // A learned constraint with room for n literals, no head, watches 0 and n - 1, activity
+    // and lock 0: from the store when possible.
+    LearnedVeskRule* newLearnedConstraint(unsigned n);
+
+    // ---------------------------------------------------------------------------------
+    // Restarts and deletion
+    // ---------------------------------------------------------------------------------
+
+    bool restart();
+    void deleteLearnedConstraint();
+    // Next restartThreshold after restartCount has moved (Luby or geometric), saturated.
+    void updateRestartThreshold();
+    // The deletion test of the current policy after a conflict (no restart) and after a
+    // propagation without conflict; each deletes when the limit is exceeded.
+    void deleteLearnedConstraintsAfterConflict();
+    void deleteLearnedConstraintsAfterPropagation();
+    // floor(activityIncrement / n), saturated to 64 bits.
+    static std::uint64_t deletionActivityThreshold(double activityIncrement, unsigned n);
+    // Policy 3: max(floor(initialRuleCount / 3.0 * 1.1^restartCount), 3 * initialRuleCount),
+    // saturated to 64 bits.
+    static std::uint64_t growingDeletionLimit(unsigned initialRuleCount, unsigned restartCount);
+    // Luby value times restartConflicts, or the previous threshold times 1.5; saturated.
+    static unsigned nextRestartThreshold(unsigned previous, unsigned restartCount, unsigned restartConflicts,
+                                         bool geometric);
+    // Unlinks and recycles a learned constraint that is no reason.
+    void removeLearnedConstraint(ListNode<VeskRule*>* node);
+    std::vector<ListNode<VeskRule*>*> deletionSurvivors;  // deleteLearnedConstraint scratch
+
+    // ---------------------------------------------------------------------------------
+    // Unfounded sets
+    // ---------------------------------------------------------------------------------
+
+    void haveToCalculateGUS(Atom& atom, Rule* rule);
+    void computeGUS(List<Atom*>& candidates);
+    void computeGUSFinal(List<Atom*>& unfounded);
+    // Runs the computation for every component in componentsWithCandidates, then empties it.
+    void computeGUS();
+
+    bool callComputeGUS;
+    // Candidate list per component id (sized by init to the number of components).
+    std::vector<List<Atom*>> unfoundedCandidates;
+    std::vector<unsigned> componentsWithCandidates;
+    std::vector<Atom*> gusSpreadStack;  // computeGUS scratch: atoms whose support spreads
+
+    // The well-founded run mode: writes the well-founded model into `interpretation`
+    // (2 true, 1 undefined, 4 false) without searching; printInterpretationWithUndefined
+    // prints it afterwards.
+    void computeWellFoundedModel();
+
+    // ---------------------------------------------------------------------------------
+    // Optimisation, enumeration and queries
+    // ---------------------------------------------------------------------------------
+
+    void learnRuleModelFound();
+    LearnedVeskRuleFromModel* insertConstraintFromModel(std::vector<unsigned>& atomIds);
+    bool updateAggregateRepresentingWeakConstraints();
+    std::vector<unsigned> modelFoundAtoms;  // learnRuleModelFound scratch
+
+    // ---------------------------------------------------------------------------------
+    // Model checking
+    // ---------------------------------------------------------------------------------
+
+    bool learnRuleModelCheckerFailure();
+    LearnedVeskRule* insertConstraintFromLoopFormula(std::vector<std::pair<unsigned, unsigned>>& literals);
+
+    // ---------------------------------------------------------------------------------
+    // Services for the heuristics
+    // ---------------------------------------------------------------------------------
+
+    // MOMS estimate over the per-atom lists of short rules; nothing fills those lists.
+    unsigned estimateShortVeskRulesPropagation(const Literal&) const { return 0; }
+
+    // ---------------------------------------------------------------------------------
+    // Search loop and answer-set control
+    // ---------------------------------------------------------------------------------
+
+    void mg();
+    void backtracking();
+    void onModelFound();
+    void printProgramText();
+
+    // Set when the search stopped on an interrupt or the time limit.
+    bool interrupted;
+};
+
+inline void ModelGenerator::pushAtomInStack(Atom& atom, unsigned value) {
+    unsigned* word = &interpretation.values[atom.id];
+    unsigned v = *word;
+    if (value == truth::TRUE_VALUE) {
+        if (v == truth::UNDEFINED) {
+            backtrackingStack.push(word);
+            *word = truth::TRUE_QUEUED;
+            propagationStack.emplace_back(atom.id, truth::TRUE_VALUE);
+        } else if (v == truth::FALSE_VALUE || v == truth::FALSE_QUEUED) {
+            if (conflictAtom == 0) {
+                conflictAtom = atom.id;
+                conflictType = v == truth::FALSE_VALUE ? 1u : 4u;
+            }
+        }
+    } else {
+        if (v == truth::UNDEFINED) {
+            backtrackingStack.push(word);
+            *word = truth::FALSE_QUEUED;
+            propagationStack.emplace_back(atom.id, value);
+        } else if (v == truth::TRUE_VALUE || v == truth::TRUE_QUEUED) {
+            if (conflictAtom == 0) {
+                conflictAtom = atom.id;
+                conflictType = v == truth::TRUE_VALUE ? 1u : 2u;
+            }
+        }
+    }
+}
+
+inline void ModelGenerator::updateInterpretationWatch() {
+    unsigned f = interpretation.firstUndefined;
+    unsigned l = interpretation.lastUndefined;
+    if (f >= l) return;
+    const unsigned* values = interpretation.values;
+    if (!truth::isUndefined(values[f])) {
+        backtrackingStack.push(&interpretation.firstUndefined);
+        while (f < l && !truth::isUndefined(values[f])) ++f;
+        interpretation.firstUndefined = f;
+        if (f >= l) return;
+    }
+    if (!truth::isUndefined(values[l])) {
+        backtrackingStack.push(&interpretation.lastUndefined);
+        while (!truth::isUndefined(values[l])) --l;
+        interpretation.lastUndefined = l;
+    }
+}

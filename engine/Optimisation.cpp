@@ -1,0 +1,87 @@
+// What the engine learns from an answer set: a blocking constraint over the decisions
+// (enumeration), or a tighter bound on the weak-constraint sum (optimisation).
+//
+// The weak-constraint aggregate's sums and bound are 64-bit linear costs; every
+// comparison here is unsigned 64-bit.
+
+#include "engine/ModelGenerator.h"
+#include "heuristics/DecisionHeuristic.h"
+
+LearnedVeskRuleFromModel* ModelGenerator::insertConstraintFromModel(std::vector<unsigned>& atomIds) {
+    const unsigned n = static_cast<unsigned>(atomIds.size());
+    if (n == 0) return nullptr;
+    LearnedVeskRuleFromModel* rule = new LearnedVeskRuleFromModel(n);
+    const unsigned* values = interpretation.values;
+    for (unsigned id : atomIds) {
+        unsigned value = values[id];
+        decisionHeuristic->onLearnedVeskRule(id, value == truth::TRUE_VALUE);
+        rule->literals.push_back(Literal(program.atoms[id], truth::isTrue(value)));
+    }
+    rule->firstWatchPosition = rule->literals[rule->firstWatch].addWatchedConstraint(rule);
+    rule->secondWatchPosition = rule->literals[rule->secondWatch].addWatchedConstraint(rule);
+    program.learnedConstraints.pushBack(rule);
+
+    backtrackingStack.push(&rule->lockCount);
+    rule->lockCount = 1;
+    rule->activity = 0.0;
+    bumpActivity(*rule);  // activity = activityIncrement, with the rescaling rule
+    return rule;
+}
+
+void ModelGenerator::learnRuleModelFound() {
+    if (choices.empty()) return;
+    modelFoundAtoms.clear();
+    modelFoundAtoms.push_back(choices.back().first);
+    for (std::size_t i = 0; i + 1 < choices.size(); ++i) modelFoundAtoms.push_back(choices[i].first);
+    LearnedVeskRuleFromModel* rule = insertConstraintFromModel(modelFoundAtoms);
+    modelFoundAtoms.clear();
+
+    unrollOne();
+    choices.pop_back();
+    choiceLevels.pop_back();
+    if (!choices.empty()) currentChoice = choices.back();
+
+    // Every literal but the first records a decision still in force: the constraint is
+    // unit on the last decision, which takes the other value.
+    const Literal literal = rule->literals[rule->firstWatch];
+    Atom& atom = *literal.getAtom();
+    setReason(atom, rule, 1);
+    pushAtomInStack(atom, literal.isPositive() ? truth::FALSE_VALUE : truth::TRUE_VALUE);
+    updateInterpretationWatch();
+}
+
+namespace {
+// Weight of the heaviest literal that may still be undefined (the top of the window).
+inline std::uint64_t heaviestUndefinedWeight(const Aggregate& aggregate) {
+    return aggregate.literals.empty() ? 0 : aggregate.weights[aggregate.lastUndefinedPosition];
+}
+}  // namespace
+
+bool ModelGenerator::updateAggregateRepresentingWeakConstraints() {
+    Aggregate* aggregate = program.weakConstraintAggregate;
+    if (aggregate == nullptr) return false;
+
+    // Later answer sets must be strictly cheaper. The bound is not on the undo stack.
+    aggregate->lowerBound = aggregate->trueSum;
+    if (choices.empty()) return false;
+
+    do {
+        unrollOne();
+        choices.pop_back();
+        choiceLevels.pop_back();
+    } while (aggregate->trueSum >= aggregate->lowerBound && !choices.empty());
+
+    while (!choices.empty() &&
+           aggregate->trueSum + heaviestUndefinedWeight(*aggregate) >= aggregate->lowerBound) {
+        unrollOne();
+        choices.pop_back();
+        choiceLevels.pop_back();
+    }
+    if (!choices.empty()) currentChoice = choices.back();
+
+    if (aggregate->trueSum >= aggregate->lowerBound) return false;
+
+    aggregateIsFalse(*aggregate);
+    updateInterpretationWatch();
+    return true;
+}

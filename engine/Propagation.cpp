@@ -1,0 +1,367 @@
+// Propagation: watched rules and constraints, support counters, choice rules, the last
+// supporting rule of a true atom, and the unfounded-set step once the queue is empty.
+
+#include "engine/ModelGenerator.h"
+
+namespace {
+
+// The cyclic scan for a new position of the moving watch: from `start`, step forward
+// (mod n), jump over `other`, and stop at the first literal that does not hold
+// (propagated). Returns `start` when there is none.
+inline unsigned findNewWatch(const VeskRule& rule, unsigned start, unsigned other, const unsigned* values) {
+    const unsigned n = static_cast<unsigned>(rule.literals.size());
+    const Literal* literals = rule.literals.data();
+    unsigned i = start;
+    for (;;) {
+        ++i;
+        if (i == n) i = 0;
+        if (i == other) {
+            i = other + 1;
+            if (i == n) i = 0;
+        }
+        if (i == start) return start;
+        const Literal l = literals[i];
+        const unsigned v = values[l.getAtom()->id];
+        if (l.isPositive() ? !truth::isTruePropagated(v) : !truth::isFalsePropagated(v)) return i;
+    }
+}
+
+inline bool literalHoldsPropagated(Literal l, const unsigned* values) {
+    const unsigned v = values[l.getAtom()->id];
+    return l.isPositive() ? truth::isTruePropagated(v) : truth::isFalsePropagated(v);
+}
+
+inline bool literalBrokenPropagated(Literal l, const unsigned* values) {
+    const unsigned v = values[l.getAtom()->id];
+    return l.isPositive() ? truth::isFalsePropagated(v) : truth::isTruePropagated(v);
+}
+
+// Broken or will be broken.
+inline bool literalBroken(Literal l, const unsigned* values) {
+    const unsigned v = values[l.getAtom()->id];
+    return l.isPositive() ? truth::isFalse(v) : truth::isTrue(v);
+}
+
+// Holds or will hold.
+inline bool literalHolds(Literal l, const unsigned* values) {
+    const unsigned v = values[l.getAtom()->id];
+    return l.isPositive() ? truth::isTrue(v) : truth::isFalse(v);
+}
+
+}  // namespace
+
+bool ModelGenerator::propagate() {
+    for (;;) {
+        if (conflictAtom == 0 && !propagationStack.empty()) {
+            const AtomValue entry = propagationStack.back();
+            propagationStack.pop_back();
+            Atom& atom = *program.atoms[entry.first];
+            backtrackingStack.push(&atom.level);
+            atom.level = static_cast<int>(backtrackingStack.levelStarts.size()) - 1;
+            unsigned* word = &interpretation.values[entry.first];
+            backtrackingStack.push(word);
+            *word = entry.second;
+
+            unitPropagation(atom);
+
+            if (entry.second == truth::TRUE_VALUE && atom.supportCount != -1 && !atom.isAggregate()) {
+                if (atom.supportCount == 1) {
+                    lastSupportingRule(atom);
+                } else if (atom.supportCount == 0) {
+                    setReason(atom, nullptr, 3);
+                    pushAtomInStack(atom, truth::FALSE_VALUE);
+                }
+            }
+
+            (this->*(atom.getPropagationFunction()))(atom);
+
+            if (!propagationStack.empty()) continue;
+        } else if (conflictAtom != 0) {
+            break;
+        }
+
+        // The queue is empty: unfounded sets of the components that have candidates.
+        if (callComputeGUS) {
+            for (std::size_t i = 0; i < componentsWithCandidates.size(); ++i)
+                computeGUS(unfoundedCandidates[componentsWithCandidates[i]]);
+            componentsWithCandidates.clear();
+        }
+        if (!propagationStack.empty()) continue;
+        if (conflictAtom == 0) return true;
+        break;
+    }
+
+    // Report the conflict.
+    propagationStack.clear();
+    if (conflictType != 1) {
+        unsigned* word = &interpretation.values[conflictAtom];
+        backtrackingStack.push(word);
+        *word = conflictType;
+    }
+    conflictType = 1;
+    lastConflictAtom = conflictAtom;
+    conflictAtom = 0;
+    return false;
+}
+
+void ModelGenerator::unitPropagation(Atom& atom) {
+    if (interpretation.values[atom.id] == truth::TRUE_VALUE) {
+        checkForSatisfyVeskRules(atom.negativeBodyRules, atom);
+        checkForSatisfyVeskRulesForAtomsInHead(atom.headRules, atom);
+        checkForUpdateWatches(atom.positiveWatchingRules, atom);
+        checkForUpdateWatchesConstraints(atom.positiveWatchingConstraints, atom);
+        checkForFalsifyChoiceRulesBody(atom.negativeBodyChoiceRules, atom);
+        checkForUpdateChoiceRulesStatus(atom.positiveBodyChoiceRules, atom);
+    } else {
+        checkForSatisfyVeskRules(atom.positiveBodyRules, atom);
+        checkForUpdateWatches(atom.negativeWatchingRules, atom);
+        checkForUpdateWatchesConstraints(atom.negativeWatchingConstraints, atom);
+        checkForFalsifyChoiceRulesBody(atom.positiveBodyChoiceRules, atom);
+        checkForUpdateChoiceRulesStatus(atom.negativeBodyChoiceRules, atom);
+    }
+}
+
+void ModelGenerator::checkForSatisfyVeskRules(const RuleContainer<VeskRule*>& rules, Atom& atom) {
+    for (VeskRule* r : rules) {
+        VeskRule& rule = *r;
+        if (rule.supportStatus == 0) {
+            backtrackingStack.push(&rule.supportStatus);
+            rule.supportStatus = 3;
+            backtrackingStack.push(&rule.supportAtom);
+            rule.supportAtom = atom.id;
+            if (rule.headSize > 0) updateSupportCountersForHeadAtoms(rule, nullptr);
+        } else if (rule.supportStatus == 1) {
+            backtrackingStack.push(&rule.supportStatus);
+            rule.supportStatus = 3;
+            backtrackingStack.push(&rule.secondSupportAtom);
+            rule.secondSupportAtom = atom.id;
+            updateSupportCountersForOneAtom(rule, program.atoms[rule.supportAtom]);
+        }
+    }
+}
+
+void ModelGenerator::checkForSatisfyVeskRulesForAtomsInHead(const RuleContainer<VeskRule*>& rules, Atom& atom) {
+    for (VeskRule* r : rules) {
+        VeskRule& rule = *r;
+        if (rule.supportStatus == 0) {
+            backtrackingStack.push(&rule.supportStatus);
+            rule.supportStatus = 1;
+            backtrackingStack.push(&rule.supportAtom);
+            rule.supportAtom = atom.id;
+            updateSupportCountersForHeadAtoms(rule, &atom);
+        } else if (rule.supportStatus == 1) {
+            backtrackingStack.push(&rule.supportStatus);
+            rule.supportStatus = 7;
+            backtrackingStack.push(&rule.secondSupportAtom);
+            rule.secondSupportAtom = atom.id;
+            updateSupportCountersForOneAtom(rule, program.atoms[rule.supportAtom]);
+        }
+    }
+}
+
+void ModelGenerator::updateSupportCountersForHeadAtoms(VeskRule& rule, Atom* except) {
+    const unsigned headSize = rule.headSize;
+    for (unsigned i = 0; i < headSize; ++i) {
+        Atom* head = rule.literals[i].getAtom();
+        if (head == except) continue;
+        if (truth::isFalse(interpretation.values[head->id])) continue;
+        if (head->supportingRule == &rule) haveToCalculateGUS(*head, &rule);
+        if (head->supportCount != -1) {
+            backtrackingStack.push(&head->supportCount);
+            const int count = --head->supportCount;
+            if (count == 0) {
+                setReason(*head, nullptr, 3);
+                pushAtomInStack(*head, truth::FALSE_VALUE);
+            } else if (count == 1 && interpretation.values[head->id] == truth::TRUE_VALUE) {
+                lastSupportingRule(*head);
+            }
+        }
+    }
+}
+
+void ModelGenerator::updateSupportCountersForOneAtom(VeskRule& rule, Atom* atom) {
+    if (truth::isFalse(interpretation.values[atom->id])) return;
+    if (atom->supportingRule == &rule) haveToCalculateGUS(*atom, &rule);
+    if (atom->supportCount != -1) {
+        backtrackingStack.push(&atom->supportCount);
+        const int count = --atom->supportCount;
+        if (count == 0) {
+            setReason(*atom, nullptr, 3);
+            pushAtomInStack(*atom, truth::FALSE_VALUE);
+        } else if (count == 1 && interpretation.values[atom->id] == truth::TRUE_VALUE) {
+            lastSupportingRule(*atom);
+        }
+    }
+}
+
+void ModelGenerator::updateSupportCounterForHeadAtomsChoiceRule(ChoiceRule& rule) {
+    for (Atom* head : rule.heads) {
+        if (truth::isFalse(interpretation.values[head->id])) continue;
+        if (head->supportingRule == &rule) haveToCalculateGUS(*head, &rule);
+        if (head->supportCount != -1) {
+            backtrackingStack.push(&head->supportCount);
+            const int count = --head->supportCount;
+            if (count == 0) {
+                setReason(*head, nullptr, 3);
+                pushAtomInStack(*head, truth::FALSE_VALUE);
+            } else if (count == 1 && interpretation.values[head->id] == truth::TRUE_VALUE) {
+                lastSupportingRule(*head);
+            }
+        }
+    }
+}
+
+void ModelGenerator::checkForFalsifyChoiceRulesBody(const RuleContainer<ChoiceRule*>& rules, Atom& atom) {
+    for (ChoiceRule* rule : rules) {
+        if (rule->falsifyingAtom != 0) continue;
+        backtrackingStack.push(&rule->falsifyingAtom);
+        rule->falsifyingAtom = atom.id;
+        updateSupportCounterForHeadAtomsChoiceRule(*rule);
+    }
+}
+
+void ModelGenerator::checkForUpdateChoiceRulesStatus(const RuleContainer<ChoiceRule*>& rules, Atom& atom) {
+    for (ChoiceRule* rule : rules) {
+        backtrackingStack.push(&rule->undefinedBodyCount);
+        if (--rule->undefinedBodyCount != 0) continue;
+        for (Atom* head : rule->heads) {
+            if (head->supportCount == -1) continue;
+            backtrackingStack.push(&head->supportCount);
+            head->supportCount = -1;
+        }
+    }
+}
+
+void ModelGenerator::lastSupportingRule(Atom& atom) {
+    std::vector<unsigned>* list = newReasonList();
+    list->push_back(atom.id);
+    const unsigned* values = interpretation.values;
+
+    for (VeskRule* r : atom.headRules) {
+        VeskRule& rule = *r;
+        if (rule.supportStatus == 3 || rule.supportStatus == 7) {
+            list->push_back(getReasonForSupport(rule, atom.id));
+            continue;
+        }
+        // The supporting rule fires: other heads false, body true.
+        for (const Literal l : rule.literals) {
+            Atom& x = *l.getAtom();
+            if (&x == &atom) continue;
+            if (literalHolds(l, values)) continue;
+            setReason(x, list, 2);
+            pushAtomInStack(x, l.isPositive() ? truth::TRUE_VALUE : truth::FALSE_VALUE);
+        }
+        backtrackingStack.push(&atom.supportCount);
+        atom.supportCount = -1;
+    }
+
+    for (ChoiceRule* rule : atom.headChoiceRules) {
+        if (rule->falsifyingAtom != 0) {
+            list->push_back(rule->falsifyingAtom);
+            continue;
+        }
+        for (const Literal l : rule->body) {
+            if (literalHolds(l, values)) continue;
+            Atom& x = *l.getAtom();
+            setReason(x, list, 2);
+            pushAtomInStack(x, l.isPositive() ? truth::TRUE_VALUE : truth::FALSE_VALUE);
+        }
+        for (Atom* head : rule->heads) {
+            if (head->supportCount == -1) continue;
+            backtrackingStack.push(&head->supportCount);
+            head->supportCount = -1;
+        }
+    }
+
+    reasonPool.push_back(list);
+}
+
+void ModelGenerator::checkForUpdateWatches(WatchedList<VeskRule*>& list, Atom& atom) {
+    const unsigned* values = interpretation.values;
+    for (auto node = list.startSafeWalk(); node != nullptr; node = list.nextSafeWalk()) {
+        VeskRule& rule = *node->element;
+        if (rule.supportStatus & 1u) continue;
+
+        // The entry itself tells which watch it is (robust to an atom occurring twice).
+        const bool moveFirst = node == rule.firstWatchPosition;
+        const unsigned moving = moveFirst ? rule.firstWatch : rule.secondWatch;
+        const unsigned other = moveFirst ? rule.secondWatch : rule.firstWatch;
+        const Literal otherLiteral = rule.literals[other];
+        if (literalBrokenPropagated(otherLiteral, values)) continue;
+
+        const unsigned found = findNewWatch(rule, moving, other, values);
+        if (found != moving) {
+            list.remove(node);
+            const Literal l = rule.literals[found];
+            WatchedList<VeskRule*>::Position position = l.addWatchedRule(&rule);
+            if (moveFirst) {
+                rule.firstWatch = found;
+                rule.firstWatchPosition = position;
+            } else {
+                rule.secondWatch = found;
+                rule.secondWatchPosition = position;
+            }
+            continue;
+        }
+
+        // Unit on the other watch, or violated.
+        if (literalBroken(otherLiteral, values)) continue;
+        Atom& x = *otherLiteral.getAtom();
+        setReason(x, &rule, 1);
+        pushAtomInStack(x, otherLiteral.isPositive() ? truth::FALSE_VALUE : truth::TRUE_VALUE);
+        if (other < rule.headSize) {
+            backtrackingStack.push(&x.supportCount);
+            x.supportCount = -1;
+        }
+    }
+}
+
+void ModelGenerator::checkForUpdateWatchesConstraints(WatchedList<VeskRule*>& list, Atom& atom) {
+    const unsigned* values = interpretation.values;
+    for (auto node = list.startSafeWalk(); node != nullptr; node = list.nextSafeWalk()) {
+        VeskRule& rule = *node->element;
+        if (rule.supportStatus & 1u) continue;
+
+        const bool moveFirst = node == rule.firstWatchPosition;
+        const unsigned moving = moveFirst ? rule.firstWatch : rule.secondWatch;
+        const unsigned other = moveFirst ? rule.secondWatch : rule.firstWatch;
+        const Literal otherLiteral = rule.literals[other];
+        if (literalBrokenPropagated(otherLiteral, values)) continue;
+
+        const unsigned found = findNewWatch(rule, moving, other, values);
+        if (found != moving) {
+            list.remove(node);
+            const Literal l = rule.literals[found];
+            WatchedList<VeskRule*>::Position position = l.addWatchedConstraint(&rule);
+            if (moveFirst) {
+                rule.firstWatch = found;
+                rule.firstWatchPosition = position;
+            } else {
+                rule.secondWatch = found;
+                rule.secondWatchPosition = position;
+            }
+            continue;
+        }
+
+        if (literalBroken(otherLiteral, values)) continue;
+        if (rule.isLearned()) {
+            LearnedVeskRule& learned = static_cast<LearnedVeskRule&>(rule);
+            backtrackingStack.push(&learned.lockCount);
+            learned.lockCount = 1;
+        }
+        Atom& x = *otherLiteral.getAtom();
+        setReason(x, &rule, 1);
+        pushAtomInStack(x, otherLiteral.isPositive() ? truth::FALSE_VALUE : truth::TRUE_VALUE);
+    }
+}
+
+unsigned ModelGenerator::updateSecondWatch(VeskRule& rule) {
+    const unsigned* values = interpretation.values;
+    if (literalBrokenPropagated(rule.literals[rule.firstWatch], values)) return 0xFFFFFFFEu;
+    const unsigned found = findNewWatch(rule, rule.secondWatch, rule.firstWatch, values);
+    if (found != rule.secondWatch) {
+        rule.secondWatch = found;
+        return 0xFFFFFFFFu;
+    }
+    return rule.firstWatch;
+}

@@ -1,0 +1,162 @@
+// Restart schedule (Luby or geometric), restarts, and deletion of inactive learned
+// constraints. Thresholds are computed in 64 bits and saturate instead of wrapping.
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <typeinfo>
+
+#include "driver/options.h"
+#include "engine/ModelGenerator.h"
+#include "heuristics/DecisionHeuristic.h"
+
+namespace {
+
+const std::uint64_t MAX_U64 = std::numeric_limits<std::uint64_t>::max();
+const unsigned MAX_U32 = std::numeric_limits<unsigned>::max();
+
+// Luby term of i >= 1 (0 is read as 1).
+std::uint64_t luby(std::uint64_t i) {
+    if (i == 0) i = 1;
+    for (;;) {
+        unsigned k = 63u - static_cast<unsigned>(__builtin_clzll(i));  // 2^k <= i < 2^(k+1)
+        std::uint64_t full = k == 63 ? MAX_U64 : (std::uint64_t(1) << (k + 1)) - 1;
+        if (i == full) return std::uint64_t(1) << k;
+        i = i - (std::uint64_t(1) << k) + 1;
+    }
+}
+
+// floor(x) for x >= 0 as a 64-bit value, saturated.
+std::uint64_t saturatedFloor(double x) {
+    if (!(x > 0.0)) return 0;
+    if (x >= 18446744073709551616.0) return MAX_U64;
+    return static_cast<std::uint64_t>(x);
+}
+
+}  // namespace
+
+int computeRestartNumber(int i) {
+    // The restart counter is unsigned: an index past INT_MAX arrives here as a negative int.
+    std::uint64_t value = luby(static_cast<std::uint32_t>(i));
+    return value > static_cast<std::uint64_t>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
+                                                                               : static_cast<int>(value);
+}
+
+unsigned ModelGenerator::nextRestartThreshold(unsigned previous, unsigned restartCount, unsigned restartConflicts,
+                                              bool geometric) {
+    std::uint64_t next;
+    if (geometric) {
+        next = saturatedFloor(static_cast<double>(previous) * 1.5);
+    } else {
+        // luby(i) <= 2^31 for a 32-bit index, so the product fits in 64 bits.
+        next = luby(restartCount) * static_cast<std::uint64_t>(restartConflicts);
+    }
+    return next > MAX_U32 ? MAX_U32 : static_cast<unsigned>(next);
+}
+
+void ModelGenerator::updateRestartThreshold() {
+    restartThreshold = nextRestartThreshold(restartThreshold, restartCount, vesk::options.restartConflicts,
+                                            vesk::options.geometricRestarts);
+}
+
+bool ModelGenerator::restart() {
+    unroll(1);
+    if (!propagationStack.empty() && !propagate()) return false;
+    choices.clear();
+    choiceLevels.clear();
+    propagationStack.clear();
+    updateRestartThreshold();
+    if (!decisionHeuristic->onRestart(restartCount)) return false;
+    if (program.learnedConstraints.size() > 500000) deleteLearnedConstraint();
+    return true;
+}
+
+std::uint64_t ModelGenerator::deletionActivityThreshold(double activityIncrement, unsigned n) {
+    if (n == 0) return 0;
+    return saturatedFloor(activityIncrement / static_cast<double>(n));
+}
+
+std::uint64_t ModelGenerator::growingDeletionLimit(unsigned initialRuleCount, unsigned restartCount) {
+    std::uint64_t grown =
+        saturatedFloor(static_cast<double>(initialRuleCount) / 3.0 * std::pow(1.1, static_cast<double>(restartCount)));
+    std::uint64_t floorLimit = 3 * static_cast<std::uint64_t>(initialRuleCount);
+    return grown < floorLimit ? floorLimit : grown;
+}
+
+void ModelGenerator::deleteLearnedConstraintsAfterConflict() {
+    const std::uint64_t count = program.learnedConstraints.size();
+    switch (vesk::options.deletionPolicy) {
+        case 0:
+            if (count > initialRuleCount / 3) deleteLearnedConstraint();
+            break;
+        case 3:
+            if (count > growingDeletionLimit(initialRuleCount, restartCount)) deleteLearnedConstraint();
+            break;
+        default:
+            break;
+    }
+}
+
+void ModelGenerator::deleteLearnedConstraintsAfterPropagation() {
+    if (vesk::options.deletionPolicy == 1 && program.learnedConstraints.size() > initialRuleCount / 3)
+        deleteLearnedConstraint();
+}
+
+void ModelGenerator::removeLearnedConstraint(ListNode<VeskRule*>* node) {
+    VeskRule* rule = node->element;
+    const Literal& first = rule->literals[rule->firstWatch];
+    Atom* firstAtom = first.getAtom();
+    (first.isPositive() ? firstAtom->positiveWatchingConstraints : firstAtom->negativeWatchingConstraints)
+        .remove(rule->firstWatchPosition);
+    const Literal& second = rule->literals[rule->secondWatch];
+    Atom* secondAtom = second.getAtom();
+    (second.isPositive() ? secondAtom->positiveWatchingConstraints : secondAtom->negativeWatchingConstraints)
+        .remove(rule->secondWatchPosition);
+    rule->firstWatchPosition = nullptr;
+    rule->secondWatchPosition = nullptr;
+    program.learnedConstraints.unlink(node);
+    if (typeid(*rule) == typeid(LearnedVeskRule))
+        learnedConstraintStore.free.push_back(static_cast<LearnedVeskRule*>(rule));
+    else
+        delete rule;
+}
+
+void ModelGenerator::deleteLearnedConstraint() {
+    const unsigned n = program.learnedConstraints.size();
+    if (n == 0) return;
+    long long quota = n / 2;
+    const double threshold = static_cast<double>(deletionActivityThreshold(activityIncrement, n));
+    double sum = 0.0;
+    unsigned unlocked = 0;
+    deletionSurvivors.clear();
+
+    for (auto node = program.learnedConstraints.first(); node != nullptr;) {
+        auto next = node->next;
+        VeskRule* rule = node->element;
+        if (rule->isLearned()) {
+            LearnedVeskRule* learned = static_cast<LearnedVeskRule*>(rule);
+            if (!learned->isLocked()) {
+                sum += learned->activity;
+                ++unlocked;
+                if (learned->activity < threshold) {
+                    removeLearnedConstraint(node);
+                    --quota;
+                } else {
+                    deletionSurvivors.push_back(node);
+                }
+            }
+        }
+        node = next;
+    }
+    if (unlocked == 0) return;
+
+    const double average = sum / unlocked;
+    for (std::size_t i = 0; i < deletionSurvivors.size() && quota > 0; ++i) {
+        auto node = deletionSurvivors[i];
+        if (static_cast<LearnedVeskRule*>(node->element)->activity < average) {
+            removeLearnedConstraint(node);
+            --quota;
+        }
+    }
+    deletionSurvivors.clear();
+}

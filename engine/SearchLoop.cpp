@@ -1,0 +1,182 @@
+// The run (mg) and the conflict-driven search loop.
+
+#include <iostream>
+
+#include "checker/ModelChecker.h"
+#include "driver/ExitCodes.h"
+#include "driver/Interrupt.h"
+#include "driver/options.h"
+#include "engine/ModelGenerator.h"
+#include "heuristics/DecisionHeuristic.h"
+#include "output/OutputBuilder.h"
+
+void ModelGenerator::onModelFound() {
+    outputBuilder->onAnswerSetFound(interpretation, program);
+    if (!program.weakConstraintLevels.empty())
+        outputBuilder->onAnswerSetFoundWithWeakConstraint(interpretation, program);
+}
+
+void ModelGenerator::printProgramText() {
+    program.printProgram(std::cout);
+    std::cout.flush();
+}
+
+void ModelGenerator::mg() {
+    if (program.errorFromGrounding) return;
+
+    if (program.queryAnsweredByGrounding) {
+        const bool holds = program.queryAnswerFromGrounding != 0;
+        if (vesk::options.competitionOutput) {
+            std::cout << (holds ? "yes." : "no.") << std::endl;
+            EXIT_CODE = holds ? 10 : 20;
+        } else if (program.queryType != 0) {
+            std::cout << (holds ? "the query is cautiously true." : "the query is cautiously false.") << std::endl;
+        } else {
+            std::cout << (holds ? "the query is bravely true." : "the query is bravely false.") << std::endl;
+        }
+        return;
+    }
+
+    if (vesk::options.printProgram) {
+        printProgramText();
+        return;
+    }
+
+    // Only the placeholder: one empty answer set (unless an empty rule makes it incoherent).
+    if (program.atoms.size() <= 1 && !program.incoherent) {
+        onModelFound();
+        return;
+    }
+
+    if (!vesk::options.silent) std::cout << vesk::BANNER << "\n" << std::endl;
+
+    if (!initialPropagation()) {
+        outputBuilder->onProgramIncoherent();
+        return;
+    }
+
+    updateInterpretationWatch();
+    if (!isInterpretationTotal()) {
+        if (vesk::options.simplifyProgram && program.allComponentsHeadCycleFree) {
+            program.reduceProgram();
+            initialRuleCount = static_cast<unsigned>(program.rules.size());
+        }
+        backtracking();
+        // Interrupted: the answer sets printed so far stand, no verdict (main reports it).
+        if (interrupted) return;
+        if (answerSetCount == 0) {
+            outputBuilder->onProgramIncoherent();
+            return;
+        }
+    } else if (program.allComponentsHeadCycleFree || modelChecker->isStable(interpretation)) {
+        onModelFound();
+    } else {
+        outputBuilder->onProgramIncoherent();
+        return;
+    }
+
+    if (!program.weakConstraintLevels.empty()) {
+        EXIT_CODE = 30;
+        std::cout << "OPTIMUM" << std::endl;
+    }
+}
+
+void ModelGenerator::backtracking() {
+    const unsigned maxModels = static_cast<unsigned>(vesk::options.numberOfModels);
+    const bool optimising = !program.weakConstraintLevels.empty();
+    vesk::interruptPolled = 1;
+
+    // The total assignment in hand: print it when it is an answer set and learn from it.
+    // False when the search is over.
+    auto onTotal = [&]() -> bool {
+        if (program.allComponentsHeadCycleFree || modelChecker->isStable(interpretation)) {
+            ++answerSetCount;
+            outputBuilder->onAnswerSetFound(interpretation, program);
+            if (optimising) outputBuilder->onAnswerSetFoundWithWeakConstraint(interpretation, program);
+            std::cout << vesk::options.modelSeparator;
+            std::cout.flush();
+            if (answerSetCount >= maxModels && !optimising) return false;
+            if (choices.empty()) return false;
+            if (!optimising) {
+                learnRuleModelFound();
+                return true;
+            }
+            return updateAggregateRepresentingWeakConstraints();
+        }
+        if (choices.empty()) return false;
+        return learnRuleModelCheckerFailure();
+    };
+
+    for (;;) {
+        if (vesk::interruptRequested) {
+            interrupted = true;
+            return;
+        }
+
+        updateInterpretationWatch();
+        if (propagationStack.empty() && conflictAtom == 0) {
+            // Nothing to propagate: a total assignment (e.g. after a restart fixed everything
+            // at level 0) is handled as such; otherwise decide.
+            if (isInterpretationTotal()) {
+                if (!onTotal()) return;
+                continue;
+            }
+            makeAChoice();
+            propagationStack.push_back(currentChoice);
+        }
+
+        if (propagate()) {
+            deleteLearnedConstraintsAfterPropagation();
+            updateInterpretationWatch();
+            if (!isInterpretationTotal()) continue;
+            if (!onTotal()) return;
+            continue;
+        }
+
+        // Conflict.
+        if (backtrackingStack.levelStarts.size() == 1) return;
+        const unsigned uip = calculateFirstUIP();
+        unsigned level = 0;
+        VeskRule* rule = learnRule(uip, level);
+        if (level == 0xFFFFFFFFu || rule == nullptr) return;
+
+        activityIncrement *= activityFactor;
+        ++conflictsSinceNotification;
+        ++conflictsSinceRestart;
+
+        if (rule->literals.size() == 1) {
+            // Backjump to level 0: counts as a restart for the schedule.
+            conflictsSinceRestart = 0;
+            ++restartCount;
+            updateRestartThreshold();
+        }
+
+        if (conflictsSinceNotification == 100) {
+            conflictsSinceNotification = 0;
+            decisionHeuristic->onReachedANumberOfConflicts();
+        }
+
+        if (conflictsSinceRestart == restartThreshold) {
+            ++restartCount;
+            conflictsSinceRestart = 0;
+            if (!restart()) return;
+            continue;
+        }
+
+        deleteLearnedConstraintsAfterConflict();
+
+        unroll(level);
+        trimChoices(level);
+
+        // Assert the learned constraint: its first literal becomes false.
+        const Literal literal = rule->literals[rule->firstWatch];
+        Atom& atom = *literal.getAtom();
+        setReason(atom, rule, 1);
+        pushAtomInStack(atom, literal.isPositive() ? truth::FALSE_VALUE : truth::TRUE_VALUE);
+        if (rule->isLearned()) {
+            LearnedVeskRule& learned = static_cast<LearnedVeskRule&>(*rule);
+            backtrackingStack.push(&learned.lockCount);
+            learned.lockCount = 1;
+        }
+    }
+}

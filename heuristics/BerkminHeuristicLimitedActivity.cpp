@@ -1,0 +1,20 @@
+#include "heuristics/BerkminHeuristicLimitedActivity.h"
+
+#include "engine/ModelGenerator.h"
+
+bool BerkminHeuristicLimitedActivity::onRestart(unsigned) {
+    activityChoices = 0;
+    return true;
+}
+
+bool BerkminHeuristicLimitedActivity::pickLiteralWithActivity() {
+    // The first choices after a restart go by activity; the counter grows with each of them.
+    if (activityChoices <= maximumActivityChoices) {
+        if (!higherGlobalCounter()) return false;
+        ++activityChoices;
+        choosePolarity(*engine->program.atoms[choiceAtom]);
+        return true;
+    }
+    choiceAtom = firstUndefinedAtom();
+    return false;
+}

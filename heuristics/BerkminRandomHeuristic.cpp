@@ -1,0 +1,68 @@
+#include "heuristics/BerkminRandomHeuristic.h"
+
+#include <climits>
+
+#include "driver/options.h"
+#include "engine/ModelGenerator.h"
+#include "heuristics/LearnedConstraintScan.h"
+
+BerkminRandomHeuristic::BerkminRandomHeuristic(ModelGenerator* engine, unsigned numberOfAtoms)
+    : DecisionHeuristic(engine),
+      positiveActivity(numberOfAtoms, 0),
+      negativeActivity(numberOfAtoms, 0),
+      positiveLiteralActivity(numberOfAtoms, 0),
+      negativeLiteralActivity(numberOfAtoms, 0),
+      numberOfAtoms(numberOfAtoms) {}
+
+void BerkminRandomHeuristic::countActivity(unsigned atomId, bool isTrue) {
+    if (atomId >= numberOfAtoms) return;
+    if (isTrue) {
+        ++positiveActivity[atomId];
+        if (positiveLiteralActivity[atomId] != UINT_MAX) ++positiveLiteralActivity[atomId];
+    } else {
+        ++negativeActivity[atomId];
+        if (negativeLiteralActivity[atomId] != UINT_MAX) ++negativeLiteralActivity[atomId];
+    }
+}
+
+void BerkminRandomHeuristic::onUIPComputationTraversal(unsigned atomId, bool isTrue) { countActivity(atomId, isTrue); }
+void BerkminRandomHeuristic::onLearnedVeskRule(unsigned atomId, bool isTrue) { countActivity(atomId, isTrue); }
+
+void BerkminRandomHeuristic::onReachedANumberOfConflicts() {
+    for (unsigned i = 1; i < numberOfAtoms; ++i) {
+        positiveActivity[i] >>= 2;
+        negativeActivity[i] >>= 2;
+    }
+}
+
+void BerkminRandomHeuristic::makeAChoice() {
+    if (pickLiteralFromLearnedConstraints()) return;
+    choiceAtom = firstUndefinedAtom();
+    choiceValue = truth::FALSE_VALUE;
+}
+
+bool BerkminRandomHeuristic::pickLiteralFromLearnedConstraints() { return topMostUndefinedLearnedConstraint(); }
+
+bool BerkminRandomHeuristic::topMostUndefinedLearnedConstraint() {
+    const unsigned* values = engine->interpretation.values;
+    unsigned first = 0;
+    VeskRule* rule = heuristics::topMostOpenLearnedConstraint(
+        engine->program.learnedConstraints, values, static_cast<unsigned>(vesk::options.berkminParameter), first);
+    if (rule == nullptr) return false;
+    const unsigned size = static_cast<unsigned>(rule->literals.size());
+    unsigned best = rule->literals[first].getAtom()->id;
+    unsigned bestScore = positiveActivity[best] + negativeActivity[best];
+    for (unsigned i = first + 1; i < size; ++i) {
+        const unsigned id = rule->literals[i].getAtom()->id;
+        if (!truth::isUndefined(values[id])) continue;
+        const unsigned score = positiveActivity[id] + negativeActivity[id];
+        if (score > bestScore) {
+            bestScore = score;
+            best = id;
+        }
+    }
+    choiceAtom = best;
+    choiceValue = negativeLiteralActivity[best] < positiveLiteralActivity[best] ? truth::TRUE_VALUE
+                                                                                : truth::FALSE_VALUE;
+    return true;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <vector>
+
+#include "heuristics/DecisionHeuristic.h"
+
+// Two heuristics taking turns: the current one changes at every restart whose count is a
+// multiple of 4.
+class MixedHeuristic : public DecisionHeuristic {
+public:
+    // Takes ownership of both.
+    MixedHeuristic(ModelGenerator* engine, unsigned numberOfAtoms, DecisionHeuristic* first,
+                   DecisionHeuristic* second);
+    ~MixedHeuristic() override;
+
+    void makeAChoice() override;
+    void onUIPComputationTraversal(unsigned atomId, bool isTrue) override;
+    void onLearnedVeskRule(unsigned atomId, bool isTrue) override;
+    void onReachedANumberOfConflicts() override;
+    bool onRestart(unsigned restartCount) override;
+    bool onInit() override;
+    void onProgramReduction() override;
+
+    std::vector<DecisionHeuristic*> heuristics;  // owned
+    unsigned currentHeuristic;
+    unsigned numberOfAtoms;
+};

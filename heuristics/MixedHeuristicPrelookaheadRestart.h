@@ -1,0 +1,14 @@
+#pragma once
+
+#include "heuristics/MixedHeuristicPrelookahead.h"
+
+// The mixed heuristic with its look-ahead run once, at the restart numbered lookaheadRestarts.
+class MixedHeuristicPrelookaheadRestart : public MixedHeuristicPrelookahead {
+public:
+    MixedHeuristicPrelookaheadRestart(ModelGenerator* engine, unsigned numberOfAtoms, DecisionHeuristic* first,
+                                      DecisionHeuristic* second)
+        : MixedHeuristicPrelookahead(engine, numberOfAtoms, first, second) {}
+
+    bool onInit() override { return true; }
+    bool onRestart(unsigned restartCount) override;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <vector>
+
+#include "heuristics/DecisionHeuristic.h"
+
+// A random undefined atom with a random value. A scan of the window also draws cacheSize
+// atoms for the next decisions.
+class RandomHeuristic : public DecisionHeuristic {
+public:
+    RandomHeuristic(ModelGenerator* engine, unsigned numberOfAtoms);
+    void makeAChoice() override;
+
+    std::vector<unsigned> candidates;  // scratch: the undefined atoms of the window
+    std::vector<unsigned> cache;       // atoms drawn in advance, taken from the back
+    unsigned cacheSize;
+};

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "input/ProgramBuilder.h"
+
+namespace vesk {
+class ByteScanner;
+}
+
+// An atom of the symbol table.
+struct GringoAtom {
+    unsigned int id;
+    std::string name;
+};
+
+// A cardinality or weight rule: its head, and the aggregate that derives it.
+// A negative weight stands for the negative literal of the atom.
+struct GringoAggregate {
+    unsigned int atom;
+    unsigned int bound;
+    bool sum;
+    std::vector<std::pair<unsigned int, int>> elements;
+    unsigned int auxAtom;
+};
+
+// One literal of a minimize statement, kept as a weak constraint.
+struct GringoWeakLiteral {
+    unsigned int atom;
+    bool positive;
+    bool alwaysViolated;
+    int weight;
+    int level;
+};
+
+// Reader of the lparse/smodels numeric format written by gringo -o smodels.
+// It collects the whole program first and then hands it to the builder.
+class GringoNumericFormat {
+public:
+    explicit GringoNumericFormat(ProgramBuilder* builder);
+
+    void parse(std::istream& in);
+    void parse(const char* data, std::size_t size);
+
+private:
+    enum RuleKind : std::uint8_t { NORMAL, CHOICE, AGGREGATE_LINK };
+
+    // A rule as ranges of `pool`: head atoms, positive body, negative body.
+    // For AGGREGATE_LINK, `start` is the index of the aggregate.
+    struct GringoRule {
+        std::uint32_t start;
+        std::uint32_t headCount;
+        std::uint32_t positiveCount;
+        std::uint32_t negativeCount;
+        RuleKind kind;
+    };
+
+    void preprocessing();
+    void postprocessing();
+    void readNormalRule();
+    void readConstraintRule();
+    void readWeightRule();
+    void readMinimize();
+    void readChoiceRule();
+    void readDisjunctiveRule();
+    void readBody(bool choice);
+    void readAtomsTable();
+    void readComputeStatement();
+    void fileAggregate(unsigned int head, std::int64_t bound, bool weightRule);
+    void addAtom(unsigned int id, const std::string& name);
+    void checkWeakConstraintWeights();
+
+    [[noreturn]] void fail();
+    [[noreturn]] void failUnsupportedType(std::uint32_t type);
+    [[noreturn]] void incoherent();
+    std::uint32_t readUnsignedField();
+    std::uint32_t readCountField();
+    unsigned int readAtom();
+    void ensureAtom(unsigned int id);
+
+    ProgramBuilder* builder;
+
+    std::vector<GringoRule> rules;
+    std::vector<std::uint32_t> pool;
+    std::vector<GringoAtom> atoms;
+    std::vector<GringoAggregate> aggregates;
+    std::vector<GringoWeakLiteral> weakLiterals;
+    std::vector<unsigned int> trueAtoms;
+    std::vector<unsigned int> trueUnsupportedAtoms;
+    std::vector<unsigned int> falseAtoms;
+    unsigned int maxAtomId = 0;
+    unsigned int minimizeStatements = 0;
+    // 1 for an atom that occurs in the literal set of an aggregate.
+    std::vector<std::uint8_t> aggregateTypes;
+
+    vesk::ByteScanner* in = nullptr;
+    const char* inputData = nullptr;
+    std::size_t inputSize = 0;
+    std::uint64_t atomLimit = 0;
+
+    // Scratch of one rule: per atom, the rule stamp at which it was last seen
+    // as head atom, positive and negative body atom.
+    std::vector<std::uint32_t> headSeen, positiveSeen, negativeSeen;
+    std::uint32_t stamp = 0;
+    std::vector<unsigned int> head, positiveBody, negativeBody;
+    std::vector<std::pair<unsigned int, bool>> literals;
+};

@@ -1,0 +1,132 @@
+#include "input/InputHandler.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include "driver/ExitCodes.h"
+#include "driver/InputFile.h"
+#include "driver/options.h"
+#include "input/GringoNumericFormat.h"
+#include "input/VeskNumericFormat.h"
+#include "input/VeskProgramBuilder.h"
+
+namespace {
+
+bool isStandardInput(const char* path) { return std::strcmp(path, "-") == 0 || std::strcmp(path, "--") == 0; }
+
+[[noreturn]] void fatal(const std::string& text) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n\n%s\n", vesk::BANNER, text.c_str());
+    std::fflush(stderr);
+    std::exit(vesk::EXIT_FATAL);
+}
+
+}  // namespace
+
+InputHandler::InputHandler(Program* program) : program(program), builder(nullptr) {}
+
+bool InputHandler::readSource(const char* path, std::string& bytes, std::string& error) {
+    bool fromStdin = isStandardInput(path);
+    int fd = fromStdin ? 0 : ::open(path, O_RDONLY);
+    if (fd < 0) {
+        error = std::string("Cannot open the input file '") + path + "': " + std::strerror(errno) + ".";
+        return false;
+    }
+    bytes.clear();
+    struct stat info;
+    std::size_t chunk = 1 << 20;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        bytes.reserve(static_cast<std::size_t>(info.st_size) + 1);
+    std::size_t used = 0;
+    for (;;) {
+        if (bytes.size() < used + chunk) bytes.resize(used + chunk);
+        ssize_t n = ::read(fd, &bytes[used], chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = std::string("Cannot read the input file '") + (fromStdin ? "standard input" : path) +
+                    "': " + std::strerror(errno) + ".";
+            if (!fromStdin) ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        used += static_cast<std::size_t>(n);
+        if (used > (std::size_t(64) << 20) && chunk < (std::size_t(16) << 20)) chunk *= 2;
+    }
+    bytes.resize(used);
+    if (!fromStdin) ::close(fd);
+    return true;
+}
+
+bool InputHandler::gunzip(const std::string& compressed, std::string& out) {
+    z_stream stream;
+    std::memset(&stream, 0, sizeof stream);
+    if (inflateInit2(&stream, 15 + 16) != Z_OK) return false;
+    out.clear();
+    out.resize(compressed.size() * 4 + 4096);
+    std::size_t produced = 0;
+    std::size_t consumed = 0;
+    bool ok = false;
+    for (;;) {
+        std::size_t inChunk = std::min<std::size_t>(compressed.size() - consumed, 1u << 30);
+        std::size_t outChunk = std::min<std::size_t>(out.size() - produced, 1u << 30);
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()) + consumed);
+        stream.avail_in = static_cast<uInt>(inChunk);
+        stream.next_out = reinterpret_cast<Bytef*>(&out[produced]);
+        stream.avail_out = static_cast<uInt>(outChunk);
+        int rc = inflate(&stream, Z_NO_FLUSH);
+        consumed += inChunk - stream.avail_in;
+        produced += outChunk - stream.avail_out;
+        if (rc == Z_STREAM_END) {
+            // another member may follow
+            if (consumed == compressed.size()) {
+                ok = true;
+                break;
+            }
+            if (inflateReset(&stream) != Z_OK) break;
+            continue;
+        }
+        if (rc == Z_BUF_ERROR && stream.avail_out != 0 && consumed == compressed.size()) break;  // truncated
+        if (rc != Z_OK && rc != Z_BUF_ERROR) break;
+        if (produced == out.size()) out.resize(out.size() * 2);
+    }
+    inflateEnd(&stream);
+    out.resize(produced);
+    return ok;
+}
+
+std::string InputHandler::loadInput() {
+    const char* file = nullptr;
+    std::string message;
+    if (!vesk::chooseInputFile(vesk::options.inputFiles, file, message)) fatal(message);
+    const char* path = file ? file : "-";
+    std::string bytes, error;
+    if (!readSource(path, bytes, error)) fatal(error);
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0x1f && static_cast<unsigned char>(bytes[1]) == 0x8b) {
+        std::string plain;
+        if (!gunzip(bytes, plain))
+            fatal(std::string("The input ") +
+                  (isStandardInput(path) ? std::string("on standard input") : "file '" + std::string(path) + "'") +
+                  " is not valid gzip data.");
+        return plain;
+    }
+    return bytes;
+}
+
+void InputHandler::build() {
+    std::string input = loadInput();
+    builder = new VeskProgramBuilder(program);
+    if (vesk::options.gringoInput) {
+        GringoNumericFormat reader(builder);
+        reader.parse(input.data(), input.size());
+    } else {
+        VeskNumericFormat reader(builder);
+        reader.parse(input.data(), input.size());
+    }
+}

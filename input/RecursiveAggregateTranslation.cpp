@@ -1,0 +1,186 @@
+#include "input/RecursiveAggregateTranslation.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <numeric>
+#include <unordered_map>
+#include <vector>
+
+#include "driver/ExitCodes.h"
+#include "input/ProgramBuilder.h"
+#include "model/AggregateAtomGreater.h"
+#include "model/Program.h"
+
+namespace {
+
+// Counter atoms allowed over all translated aggregates before the run gives up.
+constexpr std::size_t MAX_COUNTER_ATOMS = 20000000;
+
+// Strongly connected components of the graph in compressed rows; iterative Tarjan.
+std::vector<unsigned> components(const std::vector<unsigned>& rowStart, const std::vector<unsigned>& targets) {
+    const unsigned n = static_cast<unsigned>(rowStart.size()) - 1;
+    const unsigned NONE = 0xFFFFFFFFu;
+    std::vector<unsigned> index(n, NONE), low(n, 0), component(n, NONE);
+    std::vector<unsigned> stack, callStack, edgeCursor(n, 0);
+    std::vector<char> onStack(n, 0);
+    unsigned counter = 0, componentCount = 0;
+    for (unsigned root = 0; root < n; ++root) {
+        if (index[root] != NONE) continue;
+        callStack.push_back(root);
+        index[root] = low[root] = counter++;
+        edgeCursor[root] = rowStart[root];
+        stack.push_back(root);
+        onStack[root] = 1;
+        while (!callStack.empty()) {
+            unsigned v = callStack.back();
+            if (edgeCursor[v] < rowStart[v + 1]) {
+                unsigned w = targets[edgeCursor[v]++];
+                if (index[w] == NONE) {
+                    index[w] = low[w] = counter++;
+                    edgeCursor[w] = rowStart[w];
+                    stack.push_back(w);
+                    onStack[w] = 1;
+                    callStack.push_back(w);
+                } else if (onStack[w] && index[w] < low[v]) {
+                    low[v] = index[w];
+                }
+                continue;
+            }
+            callStack.pop_back();
+            if (!callStack.empty()) {
+                unsigned parent = callStack.back();
+                if (low[v] < low[parent]) low[parent] = low[v];
+            }
+            if (low[v] == index[v]) {
+                unsigned w;
+                do {
+                    w = stack.back();
+                    stack.pop_back();
+                    onStack[w] = 0;
+                    component[w] = componentCount;
+                } while (w != v);
+                ++componentCount;
+            }
+        }
+    }
+    return component;
+}
+
+struct Element {
+    unsigned atom;
+    bool positive;
+    std::uint64_t weight;
+};
+
+void translate(const Aggregate& aggregate, ProgramBuilder& builder, std::size_t& counterAtoms) {
+    const std::uint64_t originalBound = aggregate.lowerBound;
+    std::vector<Element> elements;
+    for (unsigned i = 0; i < aggregate.size(); ++i) {
+        std::uint64_t w = aggregate.weights[i];
+        if (w == 0) continue;
+        if (w > originalBound) w = originalBound;
+        elements.push_back(Element{aggregate.literals[i].getAtomId(), aggregate.literals[i].isPositive(), w});
+    }
+    std::uint64_t divisor = 0;
+    for (const Element& e : elements) divisor = std::gcd(divisor, e.weight);
+    if (divisor == 0) return;
+    std::uint64_t bound = (originalBound + divisor - 1) / divisor;
+    for (Element& e : elements) e.weight /= divisor;
+
+    const unsigned m = static_cast<unsigned>(elements.size());
+    std::vector<std::uint64_t> prefix(m + 1, 0);
+    for (unsigned i = 0; i < m; ++i) prefix[i + 1] = prefix[i] + elements[i].weight;
+    if (bound == 0 || prefix[m] < bound) return;  // fixed at level 0 by the sums
+
+    // Node (i, k): the first i elements weigh at least k; (m, bound) is the aggregate atom.
+    std::vector<std::unordered_map<std::uint64_t, unsigned>> nodes(m + 1);
+    std::vector<std::vector<std::uint64_t>> pending(m + 1);
+    nodes[m].emplace(bound, aggregate.aggregateAtomId);
+    pending[m].push_back(bound);
+    auto node = [&](unsigned i, std::uint64_t k) {
+        auto it = nodes[i].find(k);
+        if (it != nodes[i].end()) return it->second;
+        if (++counterAtoms > MAX_COUNTER_ATOMS) {
+            std::cerr << vesk::BANNER << "\n\nAggregate in a positive loop too large to translate." << std::endl;
+            std::exit(vesk::EXIT_FATAL);
+        }
+        unsigned id = builder.addAuxAtom();
+        nodes[i].emplace(k, id);
+        pending[i].push_back(k);
+        return id;
+    };
+    for (unsigned i = m; i >= 1; --i) {
+        const Element& e = elements[i - 1];
+        // pending[i] may not grow while it is walked: nodes are created one level down.
+        for (std::size_t p = 0; p < pending[i].size(); ++p) {
+            std::uint64_t k = pending[i][p];
+            unsigned head = nodes[i][k];
+            if (k <= prefix[i - 1]) {
+                unsigned below = node(i - 1, k);
+                VeskRule* rule = builder.startVeskRule(2, 1);
+                builder.addHeadAtom(rule, head);
+                builder.addBodyLiteral(rule, below, true);
+                builder.endVeskRule(rule);
+            }
+            if (k <= e.weight) {
+                VeskRule* rule = builder.startVeskRule(2, 1);
+                builder.addHeadAtom(rule, head);
+                builder.addBodyLiteral(rule, e.atom, e.positive);
+                builder.endVeskRule(rule);
+            } else if (k - e.weight <= prefix[i - 1]) {
+                unsigned below = node(i - 1, k - e.weight);
+                VeskRule* rule = builder.startVeskRule(3, 1);
+                builder.addHeadAtom(rule, head);
+                builder.addBodyLiteral(rule, e.atom, e.positive);
+                builder.addBodyLiteral(rule, below, true);
+                builder.endVeskRule(rule);
+            }
+        }
+        std::vector<std::uint64_t>().swap(pending[i]);
+        std::unordered_map<std::uint64_t, unsigned>().swap(nodes[i]);
+    }
+}
+
+}  // namespace
+
+unsigned translateRecursiveAggregates(Program& program, ProgramBuilder& builder) {
+    const std::vector<Atom*>& atoms = program.atoms;
+    const unsigned n = static_cast<unsigned>(atoms.size());
+    if (n == 0 || program.aggregates.empty()) return 0;
+
+    // Positive dependencies, aggregate atoms included.
+    std::vector<unsigned> rowStart(n + 1, 0), targets;
+    for (unsigned a = 0; a < n; ++a) {
+        rowStart[a] = static_cast<unsigned>(targets.size());
+        const Atom& atom = *atoms[a];
+        for (VeskRule* r : atom.headRules)
+            for (std::size_t i = r->headSize; i < r->literals.size(); ++i)
+                if (r->literals[i].isPositive()) targets.push_back(r->literals[i].getAtomId());
+        for (ChoiceRule* cr : atom.headChoiceRules)
+            for (const Literal& l : cr->body)
+                if (l.isPositive()) targets.push_back(l.getAtomId());
+        if (atom.isAggregate()) {
+            const Aggregate* aggregate = static_cast<const AggregateAtomGreater&>(atom).getAggregate();
+            if (aggregate != nullptr && aggregate != program.weakConstraintAggregate)
+                for (const Literal& l : aggregate->literals)
+                    if (l.isPositive()) targets.push_back(l.getAtomId());
+        }
+    }
+    rowStart[n] = static_cast<unsigned>(targets.size());
+    std::vector<unsigned> component = components(rowStart, targets);
+
+    std::vector<const Aggregate*> recursive;
+    for (const Aggregate* aggregate : program.aggregates) {
+        if (aggregate == program.weakConstraintAggregate || aggregate->aggregateAtomId >= n) continue;
+        unsigned c = component[aggregate->aggregateAtomId];
+        for (const Literal& l : aggregate->literals)
+            if (l.isPositive() && component[l.getAtomId()] == c) {
+                recursive.push_back(aggregate);
+                break;
+            }
+    }
+    std::size_t counterAtoms = 0;
+    for (const Aggregate* aggregate : recursive) translate(*aggregate, builder, counterAtoms);
+    return static_cast<unsigned>(recursive.size());
+}

@@ -1,0 +1,379 @@
+#include "input/VeskNumericFormat.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "driver/ExitCodes.h"
+#include "input/InputSource.h"
+
+using vesk::ByteScanner;
+using vesk::ReadStatus;
+
+namespace {
+
+enum : std::uint8_t { PLAIN = 0, IN_SET = 1, GREATER = 2, DOUBLE_GUARDS = 3, KIND_MASK = 3, HAS_AGGREGATE = 4 };
+
+void printBannerMessage(const char* text) {
+    std::fprintf(stderr, "%s\n\n%s\n", vesk::BANNER, text);
+    std::fflush(stderr);
+}
+
+}  // namespace
+
+VeskNumericFormat::VeskNumericFormat(ProgramBuilder* builder) : builder(builder) {}
+
+void VeskNumericFormat::parse(std::istream& stream) {
+    std::string text = vesk::readWholeStream(stream);
+    parse(text.data(), text.size());
+}
+
+void VeskNumericFormat::fail() {
+    printBannerMessage("Error during parsing.");
+    vesk::printFormatHint(inputData, inputSize, false);
+    vesk::readerExit(vesk::EXIT_FATAL);
+}
+
+std::uint32_t VeskNumericFormat::readUnsignedField() {
+    std::uint32_t v = 0;
+    if (in->readUnsigned(v) != ReadStatus::Ok) fail();
+    return v;
+}
+
+std::int32_t VeskNumericFormat::readIntField() {
+    std::int32_t v = 0;
+    if (in->readInt(v) != ReadStatus::Ok) fail();
+    return v;
+}
+
+// A count of items that follow; each item takes at least this many bytes
+// (digits and separators), so a count the rest of the input cannot hold is an error.
+std::uint32_t VeskNumericFormat::readCountField(std::uint32_t bytesPerItem) {
+    std::uint32_t k = readUnsignedField();
+    if (static_cast<std::uint64_t>(k) * bytesPerItem > in->remaining() + bytesPerItem) fail();
+    return k;
+}
+
+// An existing atom other than the placeholder.
+std::uint32_t VeskNumericFormat::readAtomId() {
+    std::uint32_t id = readUnsignedField();
+    if (id == 0 || id >= atomKinds.size()) fail();
+    return id;
+}
+
+// A signed literal of an existing atom other than the placeholder.
+std::int32_t VeskNumericFormat::readLiteral() {
+    std::int32_t e = readIntField();
+    if (e == 0 || e == INT32_MIN) fail();
+    std::uint32_t atom = static_cast<std::uint32_t>(e < 0 ? -e : e);
+    if (atom >= atomKinds.size()) fail();
+    return e;
+}
+
+void VeskNumericFormat::nextStamp() {
+    if (++stamp == 0) {
+        std::fill(headSeen.begin(), headSeen.end(), 0);
+        std::fill(positiveSeen.begin(), positiveSeen.end(), 0);
+        std::fill(negativeSeen.begin(), negativeSeen.end(), 0);
+        stamp = 1;
+    }
+}
+
+void VeskNumericFormat::createAtom(std::uint32_t id, std::uint8_t kind, const std::string& name) {
+    switch (kind) {
+        case PLAIN: builder->addAtom(id, name); break;
+        case IN_SET: builder->addAtomInAnAggregateSet(id, name); break;
+        case GREATER: builder->addAggregateAtomGreater(id, name); break;
+        default: builder->addAggregateAtomDoubleGuards(id, name); break;
+    }
+    atomKinds.push_back(kind);
+    headSeen.push_back(0);
+    positiveSeen.push_back(0);
+    negativeSeen.push_back(0);
+}
+
+void VeskNumericFormat::parse(const char* data, std::size_t size) {
+    ByteScanner scanner(data, size);
+    in = &scanner;
+    inputData = data;
+    inputSize = size;
+
+    builder->startProgram();
+    std::int32_t zero = 0, major = 0, minor = 0;
+    if (in->readInt(zero) != ReadStatus::Ok || zero != 0) fail();
+    major = readIntField();
+    minor = readIntField();
+    if (major == 2 && minor == 0) {
+        parse_2_0();
+    } else if (major == 1 && (minor == 0 || minor == 1)) {
+        printBannerMessage("This version is no longer supported.");
+        vesk::readerExit(vesk::EXIT_FATAL);
+    } else {
+        fail();
+    }
+
+    // An aggregate atom without its aggregate has nothing to propagate.
+    for (std::uint8_t kind : atomKinds)
+        if ((kind & KIND_MASK) >= GREATER && !(kind & HAS_AGGREGATE)) fail();
+    checkWeakConstraintWeights();
+    builder->endProgram();
+    in = nullptr;
+}
+
+// The costs of all levels are folded into one 32-bit number; refuse weights
+// for which that number would overflow.
+void VeskNumericFormat::checkWeakConstraintWeights() {
+    std::int64_t multiplier = 1;
+    for (const auto& level : levelWeights) {
+        multiplier *= 1 + level.second;
+        if (multiplier > INT32_MAX) fail();
+    }
+}
+
+void VeskNumericFormat::parse_2_0() {
+    for (;;) {
+        std::int32_t code = 0;
+        ReadStatus s = in->readInt(code);
+        if (s == ReadStatus::End) return;
+        if (s == ReadStatus::Bad) fail();
+        switch (code) {
+            case 1: readVeskRule(); break;
+            case 2:
+            case 3:
+            case 4: readFixedAtoms(code); break;
+            case 10: readCount(); break;
+            case 11: readSum(); break;
+            case 15: readWeakConstraint(); break;
+            case -1: readComment(); break;
+            case -2: readAtomTable(); break;
+            case -3: readMessage(); break;
+            case -5: readAtomTableWithAggregates(); break;
+            case -6: builder->setQueryType(readUnsignedField()); break;
+            default: fail();
+        }
+    }
+}
+
+void VeskNumericFormat::readAtomTable() { readTable(false); }
+
+void VeskNumericFormat::readAtomTableWithAggregates() { readTable(true); }
+
+// Entries must have strictly increasing ids starting with the placeholder 0,
+// so that every atom lands at the position of its id.
+void VeskNumericFormat::readTable(bool withTypes) {
+    const std::uint64_t limit = vesk::atomIdLimit(inputSize);
+    for (;;) {
+        std::int32_t v = 0;
+        if (in->readInt(v) != ReadStatus::Ok) return;
+        if (v == -4) {
+            std::int32_t total = readIntField();
+            if (total < 0 || static_cast<std::uint64_t>(total) < atomKinds.size() ||
+                static_cast<std::uint64_t>(total) > limit)
+                fail();
+            if (atomKinds.empty() && total > 0) fail();
+            for (std::uint32_t id = static_cast<std::uint32_t>(atomKinds.size()); id < static_cast<std::uint32_t>(total); ++id)
+                createAtom(id, PLAIN, std::string());
+            return;
+        }
+        if (v == -1) {
+            builder->readComment(in->restOfLine());
+            continue;
+        }
+        if (v < 0 || static_cast<std::uint64_t>(v) < atomKinds.size() || static_cast<std::uint64_t>(v) > limit) fail();
+        if (atomKinds.empty() && v != 0) fail();
+        std::int32_t type = 0;
+        if (withTypes) {
+            type = readIntField();
+            if (type < 0 || type > 3) fail();
+        }
+        std::string rest = in->restOfLine();
+        std::string name = rest.size() < 2 ? std::string() : rest.substr(2);
+        for (std::uint32_t id = static_cast<std::uint32_t>(atomKinds.size()); id < static_cast<std::uint32_t>(v); ++id)
+            createAtom(id, PLAIN, std::string());
+        switch (type) {
+            case 0: createAtom(static_cast<std::uint32_t>(v), PLAIN, name); break;
+            case 1:
+                if (!name.empty() && name[0] == '#') name.clear();
+                createAtom(static_cast<std::uint32_t>(v), IN_SET, name);
+                break;
+            case 2: createAtom(static_cast<std::uint32_t>(v), GREATER, std::string()); break;
+            default: createAtom(static_cast<std::uint32_t>(v), DOUBLE_GUARDS, std::string()); break;
+        }
+    }
+}
+
+void VeskNumericFormat::readFixedAtoms(int code) {
+    std::uint32_t k = readCountField(2);
+    for (std::uint32_t i = 0; i < k; ++i) {
+        std::uint32_t id = readAtomId();
+        if (code == 2)
+            builder->addTrueSupportedAtom(id);
+        else if (code == 3)
+            builder->addTrueUnsupportedAtom(id);
+        else
+            builder->addFalseAtom(id);
+    }
+}
+
+// Head entries are compared with head entries and body entries with body
+// entries. A head atom a with the body literal a makes the rule always
+// satisfied, a body with a and not a never holds: both rules are dropped. A
+// head atom a with the body literal not a cannot be derived by the rule and
+// leaves the head.
+void VeskNumericFormat::readVeskRule() {
+    std::uint32_t n = readCountField(2);
+    std::uint32_t h = readUnsignedField();
+    if (n < h) fail();
+    nextStamp();
+    heads.clear();
+    entries.clear();
+    bool trivial = false;
+    for (std::uint32_t i = 0; i < h; ++i) {
+        std::int32_t e = readLiteral();
+        if (e > 0) fail();  // head atoms are written negated
+        std::uint32_t a = static_cast<std::uint32_t>(-e);
+        if (headSeen[a] == stamp) continue;
+        headSeen[a] = stamp;
+        heads.push_back(a);
+    }
+    for (std::uint32_t i = h; i < n; ++i) {
+        std::int32_t e = readLiteral();
+        std::uint32_t a = static_cast<std::uint32_t>(e < 0 ? -e : e);
+        if (e > 0) {
+            if (positiveSeen[a] == stamp) continue;
+            positiveSeen[a] = stamp;
+            if (negativeSeen[a] == stamp || headSeen[a] == stamp) trivial = true;
+        } else {
+            if (negativeSeen[a] == stamp) continue;
+            negativeSeen[a] = stamp;
+            if (positiveSeen[a] == stamp) trivial = true;
+        }
+        entries.push_back(e);
+    }
+    if (trivial) return;
+
+    std::uint32_t keptHeads = 0;
+    for (std::uint32_t a : heads)
+        if (negativeSeen[a] != stamp) heads[keptHeads++] = a;
+    heads.resize(keptHeads);
+
+    VeskRule* rule = builder->startVeskRule(static_cast<unsigned>(heads.size() + entries.size()), keptHeads);
+    for (std::uint32_t a : heads) builder->addHeadAtom(rule, a);
+    if (keptHeads > 0) {
+        for (std::int32_t e : entries)
+            builder->addBodyLiteral(rule, static_cast<unsigned>(e < 0 ? -e : e), e > 0);
+    } else {
+        for (std::int32_t e : entries)
+            builder->addBodyLiteralInConstraint(rule, static_cast<unsigned>(e < 0 ? -e : e), e > 0);
+    }
+    builder->endVeskRule(rule);
+}
+
+void VeskNumericFormat::readCount() {
+    std::uint32_t atom = readAtomId();
+    std::uint32_t lower = readUnsignedField();
+    std::uint32_t upper = readUnsignedField();
+    std::uint32_t k = readCountField(2);
+    if (k == 0) fail();  // an aggregate needs at least one literal
+    std::uint8_t& kind = atomKinds[atom];
+    if ((kind & KIND_MASK) < GREATER || (kind & HAS_AGGREGATE)) fail();
+    entries.clear();
+    for (std::uint32_t i = 0; i < k; ++i) {
+        std::uint32_t id = readAtomId();
+        if ((atomKinds[id] & KIND_MASK) != IN_SET) fail();
+        entries.push_back(static_cast<std::int32_t>(id));
+    }
+    kind |= HAS_AGGREGATE;
+    Aggregate* aggregate = builder->startAggregateCount(atom, lower, upper, k);
+    for (std::uint32_t i = 0; i < k; ++i) builder->addAtomInTheAggregate(entries[i], 1, aggregate, i);
+    builder->endAggregateCount(aggregate);
+}
+
+// Elements are ordered by ascending absolute weight (the sign only marks a
+// negative literal), keeping the input order among equal weights.
+void VeskNumericFormat::readSum() {
+    std::uint32_t atom = readAtomId();
+    std::uint32_t lower = readUnsignedField();
+    std::uint32_t upper = readUnsignedField();
+    std::uint32_t k = readCountField(4);
+    if (k == 0) fail();
+    std::uint8_t& kind = atomKinds[atom];
+    if ((kind & KIND_MASK) < GREATER || (kind & HAS_AGGREGATE)) fail();
+    pairs.clear();
+    std::int64_t total = 0;
+    for (std::uint32_t i = 0; i < k; ++i) {
+        std::int32_t id = readIntField();
+        if (id <= 0 || static_cast<std::uint32_t>(id) >= atomKinds.size()) fail();
+        if ((atomKinds[id] & KIND_MASK) != IN_SET) fail();
+        std::int32_t weight = readIntField();
+        if (weight == INT32_MIN) fail();
+        total += weight < 0 ? -static_cast<std::int64_t>(weight) : weight;
+        if (total > INT32_MAX) fail();
+        pairs.emplace_back(id, weight);
+    }
+    kind |= HAS_AGGREGATE;
+    std::stable_sort(pairs.begin(), pairs.end(), [](const std::pair<std::int32_t, std::int32_t>& x,
+                                                    const std::pair<std::int32_t, std::int32_t>& y) {
+        return std::abs(x.second) < std::abs(y.second);
+    });
+    Aggregate* aggregate = builder->startAggregateSum(atom, lower, upper, k);
+    for (std::uint32_t i = 0; i < k; ++i) builder->addAtomInTheAggregate(pairs[i].first, pairs[i].second, aggregate, i);
+    builder->endAggregateSum(aggregate);
+}
+
+void VeskNumericFormat::readWeakConstraint() {
+    std::int32_t weight = readIntField();
+    std::int32_t level = readIntField();
+    std::uint32_t k = readCountField(2);
+    // The weights become the weights of one sum aggregate: they cannot be negative.
+    if (weight < 0) fail();
+    // The auxiliary atom is appended to the atoms: the placeholder must exist.
+    if (atomKinds.empty()) fail();
+    nextStamp();
+    entries.clear();
+    bool neverViolated = false;
+    for (std::uint32_t i = 0; i < k; ++i) {
+        std::int32_t e = readLiteral();
+        std::uint32_t a = static_cast<std::uint32_t>(e < 0 ? -e : e);
+        std::vector<std::uint32_t>& seen = e > 0 ? positiveSeen : negativeSeen;
+        std::vector<std::uint32_t>& opposite = e > 0 ? negativeSeen : positiveSeen;
+        if (seen[a] == stamp) continue;
+        seen[a] = stamp;
+        if (opposite[a] == stamp) neverViolated = true;
+        entries.push_back(e);
+    }
+    if (neverViolated) return;
+    levelWeights[level] += weight;
+    if (levelWeights[level] > INT32_MAX) fail();
+    unsigned aux = builder->addAuxAtomForWeakConstraint();
+    if (aux != atomKinds.size()) fail();
+    atomKinds.push_back(IN_SET);
+    headSeen.push_back(0);
+    positiveSeen.push_back(0);
+    negativeSeen.push_back(0);
+    WeakConstraint* constraint = builder->startWeakConstraint(static_cast<unsigned>(entries.size() + 1), weight, level);
+    builder->addAuxAtomInWeakConstraint(constraint, aux);
+    for (std::int32_t e : entries)
+        builder->addLiteralInWeakConstraint(constraint, static_cast<unsigned>(e < 0 ? -e : e), e > 0);
+    builder->endWeakConstraint(constraint);
+}
+
+void VeskNumericFormat::readMessage() {
+    std::uint32_t kind = readUnsignedField();
+    builder->startMessageFromGrounding(kind);
+    if (kind == 0) {
+        std::uint32_t code = readUnsignedField();
+        if (code == 0)
+            printBannerMessage("Non-ground queries are not supported.");
+        else if (code == 1)
+            printBannerMessage("Error during parsing.");
+        builder->setErrorFromGrounding(code);
+    } else if (kind == 1) {
+        std::uint32_t type = readUnsignedField();
+        std::uint32_t answer = readUnsignedField();
+        builder->setMessageFromGrounding(type, answer);
+    }
+    builder->endMessageFromGrounding();
+}
+
+void VeskNumericFormat::readComment() { builder->readComment(in->restOfLine()); }

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <istream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "input/ProgramBuilder.h"
+
+namespace vesk {
+class ByteScanner;
+}
+
+// Reader of the solver's own numeric format; drives a ProgramBuilder record by record.
+class VeskNumericFormat {
+public:
+    explicit VeskNumericFormat(ProgramBuilder* builder);
+
+    // Reads the whole input and calls endProgram; on an error prints the
+    // message and ends the process.
+    void parse(std::istream& in);
+    void parse(const char* data, std::size_t size);
+
+private:
+    void parse_2_0();
+    void readAtomTable();
+    void readAtomTableWithAggregates();
+    void readVeskRule();
+    void readCount();
+    void readSum();
+    void readWeakConstraint();
+    void readMessage();
+    void readComment();
+    void readFixedAtoms(int code);
+
+    // Helpers that end the process on malformed input.
+    [[noreturn]] void fail();
+    std::uint32_t readUnsignedField();
+    std::int32_t readIntField();
+    std::uint32_t readCountField(std::uint32_t bytesPerItem);
+    std::uint32_t readAtomId();
+    std::int32_t readLiteral();
+    void readTable(bool withTypes);
+    void createAtom(std::uint32_t id, std::uint8_t kind, const std::string& name);
+    void nextStamp();
+    void checkWeakConstraintWeights();
+
+    ProgramBuilder* builder;
+
+    vesk::ByteScanner* in = nullptr;
+    const char* inputData = nullptr;
+    std::size_t inputSize = 0;
+
+    // Per atom: its kind (0 plain, 1 in an aggregate set, 2 aggregate atom,
+    // 3 aggregate atom with two guards), plus 4 once it has an aggregate.
+    std::vector<std::uint8_t> atomKinds;
+    // Per atom: the record stamp at which it was last seen as head atom,
+    // positive body literal, negative body literal.
+    std::vector<std::uint32_t> headSeen, positiveSeen, negativeSeen;
+    std::uint32_t stamp = 0;
+    std::vector<std::int32_t> entries;
+    std::vector<std::uint32_t> heads;
+    std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
+    // Sum of the weak-constraint weights of each level.
+    std::map<std::int32_t, std::int64_t> levelWeights;
+};

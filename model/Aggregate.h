@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <vector>
+
+#include "model/Literal.h"
+
+// A count (type 10) or sum (type 11) aggregate with a lower bound: its atom holds when the
+// weights of the true literals add up to at least lowerBound.
+//
+// Weights, sums and the lower bound are unsigned 64-bit (the weak-constraint aggregate holds
+// linear costs that need more than 32 bits). Weights are never negative and ascend along
+// the set. trueSum, possibleSum and the two positions are search state: record them on the
+// undo stack before writing (Stack::push(std::uint64_t*) for the sums).
+// An aggregate built with an empty set has lastUndefinedPosition 0 and no literal: test
+// literals.empty() before reading literals[lastUndefinedPosition].
+class Aggregate {
+public:
+    Aggregate(unsigned aggregateAtomId, std::uint64_t lowerBound, unsigned upperBound, unsigned n,
+              unsigned aggregateType);
+
+    unsigned aggregateAtomId;
+    unsigned upperBound;             // as read; 2147483647 when absent; unused by propagation
+    std::uint64_t lowerBound;
+    unsigned aggregateType;          // 10 count, 11 sum
+    std::vector<Literal> literals;
+    std::vector<std::uint64_t> weights;
+    std::uint64_t trueSum;           // weights of the true literals
+    std::uint64_t possibleSum;       // weights of the literals not false
+    unsigned firstUndefinedPosition;
+    unsigned lastUndefinedPosition;
+
+    unsigned size() const { return static_cast<unsigned>(literals.size()); }
+    bool isSum() const { return aggregateType == 11; }
+};
+
+// "#sum{ <2:a>,<3:not b> } >= 4" / "#count{ <1:a>,<1:b> } >= 1"
+std::ostream& operator<<(std::ostream& out, const Aggregate& aggregate);

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "model/Interpretation.h"
+#include "model/RuleContainer.h"
+#include "model/WatchedList.h"
+
+class Atom;
+class ChoiceRule;
+class ModelGenerator;
+class Rule;
+class VeskRule;
+
+// The aggregate propagation run when an atom is assigned.
+typedef void (ModelGenerator::*PropagationFunction)(Atom&);
+
+// What Atom::reason points to; its meaning depends on reasonKind.
+typedef void* ReasonPointer;
+
+// One ground atom. Created with `new` by the program builder, owned by Program.
+//
+// getPropagationFunction() of Atom and of its subclasses is defined by the engine
+// (engine/AggregatePropagation.cpp), since it takes the address of a ModelGenerator member.
+// Being the first out-of-line virtual, it also anchors the vtables there; the other virtuals
+// are inline.
+class Atom {
+public:
+    Atom(unsigned id, std::string name);
+    // Deleting through Atom* must reach the subclasses' members too.
+    virtual ~Atom() {}
+
+    Atom(const Atom&) = delete;
+    Atom& operator=(const Atom&) = delete;
+
+    virtual unsigned getNegativeOccurrencesAggregates() const { return 0; }
+    virtual unsigned getPositiveOccurrencesAggregates() const { return 0; }
+    // Plain atom: &ModelGenerator::aggregatesPropagationNothing.
+    virtual PropagationFunction getPropagationFunction();
+    virtual bool isAggregate() const { return false; }
+
+    // Value queries on ::currentInterpretation (set by the engine), see Interpretation.h.
+    unsigned getValue() const { return currentInterpretation->values[id]; }
+    bool isTrue() const { return truth::isTrue(getValue()); }
+    bool isFalse() const { return truth::isFalse(getValue()); }
+    bool isUndefined() const { return truth::isUndefined(getValue()); }
+    bool isTruePropagated() const { return truth::isTruePropagated(getValue()); }
+    bool isFalsePropagated() const { return truth::isFalsePropagated(getValue()); }
+
+    std::string name;         // "" for hidden atoms (no name, or removed by the filters)
+    unsigned chosen;          // 1 while the atom is a decision; undone by the engine
+    unsigned componentId;     // component in the positive dependency graph (0 until computed)
+    unsigned id;              // position in Program::atoms and in the interpretation
+    ReasonPointer reason;     // see reasonKind
+    bool trueSupported;       // declared true and supported by the input
+    int level;                // decision level of propagation, -1 when unassigned
+    RuleContainer<VeskRule*> negativeBodyRules;   // rules with head and weak constraints with "not a" in the body
+    RuleContainer<VeskRule*> headRules;           // rules with a in the head (weak constraints: their aux atom)
+    RuleContainer<VeskRule*> positiveBodyRules;   // rules with head and weak constraints with a in the body
+    WatchedList<VeskRule*> positiveWatchingRules;        // rules with head watching the literal a
+    WatchedList<VeskRule*> negativeWatchingRules;        // rules with head watching "not a"
+    WatchedList<VeskRule*> positiveWatchingConstraints;  // constraints (input and learned) watching a
+    WatchedList<VeskRule*> negativeWatchingConstraints;  // constraints watching "not a"
+    RuleContainer<ChoiceRule*> negativeBodyChoiceRules;
+    RuleContainer<ChoiceRule*> positiveBodyChoiceRules;
+    RuleContainer<ChoiceRule*> headChoiceRules;
+    int supportCount;         // rules that may still support the atom; -1: not tracked (supported)
+    unsigned reasonKind;      // 0 none, 1 VeskRule*, 2 std::vector<unsigned>* of atom ids,
+                              // 3 no support left (reason null), 5 decision or level-0 fact (null)
+    Rule* supportingRule;     // source pointer for unfounded sets
+    unsigned supported;       // well-founded support flag (0/1)
+};
+
+// Writes the name; an unnamed aggregate atom as its aggregate; otherwise "#hidden<id>".
+std::ostream& operator<<(std::ostream& out, const Atom& atom);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <vector>
+
+#include "model/Atom.h"
+
+class Aggregate;
+
+// An atom that may occur in aggregate sets (weak-constraint auxiliary atoms are too).
+// One entry of aggregates/positions per occurrence, in the order the literals were added:
+// aggregates[j]->literals[positions[j]] is a literal of this atom.
+class AtomInAnAggregateSet : public Atom {
+public:
+    AtomInAnAggregateSet(unsigned id, std::string name)
+        : Atom(id, std::move(name)), positiveAggregateOccurrences(0), negativeAggregateOccurrences(0) {}
+
+    unsigned getNegativeOccurrencesAggregates() const override { return negativeAggregateOccurrences; }
+    unsigned getPositiveOccurrencesAggregates() const override { return positiveAggregateOccurrences; }
+    // &ModelGenerator::aggregatesPropagationAtom (defined by the engine).
+    PropagationFunction getPropagationFunction() override;
+
+    virtual void incrementNegativeOccurrencesForAggregates(unsigned k) { negativeAggregateOccurrences += k; }
+    virtual void incrementPositiveOccurrencesForAggregates(unsigned k) { positiveAggregateOccurrences += k; }
+
+    std::vector<Aggregate*> aggregates;
+    std::vector<unsigned> positions;
+    unsigned positiveAggregateOccurrences;
+    unsigned negativeAggregateOccurrences;
+};

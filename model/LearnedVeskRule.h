@@ -1,0 +1,19 @@
+#pragma once
+
+#include "model/VeskRule.h"
+
+// A constraint learned from a conflict: no head, first watch at 0, second at the last index.
+// Its literal of atom a with the positive mark records that a was true; the unmarked
+// literal records that a was false.
+class LearnedVeskRule : public VeskRule {
+public:
+    explicit LearnedVeskRule(unsigned size)
+        : VeskRule(size, 0, 0, size > 0 ? size - 1 : 0), activity(0.0), lockCount(0) {}
+
+    bool isLearned() const override { return true; }
+    virtual bool isLocked() const { return lockCount != 0; }
+    virtual bool isLearnedFromModel() const { return false; }
+
+    double activity;
+    unsigned lockCount;  // 1 while the reason of the literal asserted after a backjump; undone
+};

@@ -1,0 +1,271 @@
+#include "model/Program.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <limits>
+#include <sstream>
+#include <unordered_set>
+
+#include "driver/ExitCodes.h"
+#include "driver/options.h"
+#include "model/AtomInAnAggregateSet.h"
+
+Program::Program()
+    : components(nullptr),
+      numberOfComponents(0),
+      errorFromGrounding(false),
+      queryAnsweredByGrounding(false),
+      allComponentsHeadCycleFree(true),
+      queryType(-1),
+      queryAnswerFromGrounding(-1),
+      weakConstraintAggregate(nullptr),
+      incoherent(false) {}
+
+Program::~Program() {
+    for (Atom* atom : atoms) delete atom;
+    for (VeskRule* rule : rules) delete rule;
+    for (ChoiceRule* rule : choiceRules) delete rule;
+    for (Aggregate* aggregate : aggregates) delete aggregate;
+    for (auto node = learnedConstraints.first(); node != nullptr; node = node->next) delete node->element;
+    for (WeakConstraint* constraint : weakConstraints) delete constraint;
+}
+
+void Program::printVeskRule(VeskRule& rule, std::ostream& out) {
+    rule.print(out);
+    out.flush();
+}
+
+void Program::printVeskRule(VeskRule& rule) { printVeskRule(rule, std::cout); }
+
+void Program::printVeskRuleStdError(VeskRule& rule) { printVeskRule(rule, std::cerr); }
+
+std::string Program::veskRuleToString(VeskRule& rule) {
+    std::ostringstream out;
+    rule.print(out);
+    return out.str();
+}
+
+void Program::printProgram(std::ostream& out) {
+    for (VeskRule* rule : rules) printVeskRule(*rule, out);
+    for (ChoiceRule* rule : choiceRules) {
+        rule->print(out);
+        out.flush();
+    }
+    for (Atom* atom : trueSupportedAtoms) out << *atom << "." << std::endl;
+    for (Atom* atom : falseAtoms) out << ":- " << *atom << "." << std::endl;
+    for (Atom* atom : trueUnsupportedAtoms) out << ":- not " << *atom << "." << std::endl;
+}
+
+std::int64_t Program::getCostOfLevel(int i, std::int64_t cost) const {
+    if (i < 0 || static_cast<std::size_t>(i) + 1 >= levelMultipliers.size()) return 0;
+    std::int64_t levelCost = (cost % levelMultipliers[i + 1]) / levelMultipliers[i];
+    if (static_cast<std::size_t>(i) < weakConstraintCostOffset.size()) levelCost += weakConstraintCostOffset[i];
+    return levelCost;
+}
+
+void Program::aggregatesInit() {
+    if (!vesk::options.aggregatesHeuristic) return;
+    // Occurrence estimates for the heuristics: one per literal of a set.
+    for (Aggregate* aggregate : aggregates) {
+        for (const Literal& literal : aggregate->literals) {
+            Atom* atom = literal.getAtom();
+            if (atom->isAggregate()) continue;
+            AtomInAnAggregateSet* setAtom = dynamic_cast<AtomInAnAggregateSet*>(atom);
+            if (setAtom == nullptr) continue;
+            if (literal.isPositive()) setAtom->incrementPositiveOccurrencesForAggregates(1);
+            else setAtom->incrementNegativeOccurrencesForAggregates(1);
+        }
+    }
+}
+
+namespace {
+[[noreturn]] void costOverflow() {
+    std::cerr << vesk::BANNER << "\n\nThe weights of the weak constraints are too large: "
+              << "the total cost does not fit in 64 bits." << std::endl;
+    std::exit(vesk::EXIT_FATAL);
+}
+
+std::int64_t checkedMultiply(std::int64_t a, std::int64_t b) {
+    std::int64_t result;
+    if (__builtin_mul_overflow(a, b, &result)) costOverflow();
+    return result;
+}
+
+std::int64_t checkedAdd(std::int64_t a, std::int64_t b) {
+    std::int64_t result;
+    if (__builtin_add_overflow(a, b, &result)) costOverflow();
+    return result;
+}
+}  // namespace
+
+void Program::computeLinearCostsForWeakConstraints() {
+    std::sort(weakConstraintLevels.begin(), weakConstraintLevels.end());
+    levelMultipliers.clear();
+    weakConstraintCostOffset.clear();
+    levelMultipliers.push_back(1);
+    std::int64_t running = 1;
+    for (int level : weakConstraintLevels) {
+        std::int64_t multiplier = levelMultipliers.back();
+        std::int64_t offset = 0;
+        auto it = weakConstraintsByLevel.find(level);
+        if (it != weakConstraintsByLevel.end()) {
+            for (auto node = it->second.first(); node != nullptr; node = node->next) {
+                WeakConstraint* constraint = node->element;
+                std::int64_t weight = constraint->weight;
+                if (weight < 0) {
+                    offset += weight;  // at most 2^32 weights of 32 bits: no overflow
+                    weight = -weight;
+                }
+                constraint->linearWeight = checkedMultiply(multiplier, weight);
+                running = checkedAdd(running, constraint->linearWeight);
+            }
+        }
+        levelMultipliers.push_back(running);
+        weakConstraintCostOffset.push_back(offset);
+    }
+}
+
+void Program::buildDependencyGraph() {
+    for (std::size_t i = 0; i < atoms.size(); ++i) {
+        unsigned from = static_cast<unsigned>(i);
+        dependencyGraph.addEdge(from, 0);
+        Atom* atom = atoms[i];
+        if (atom == nullptr) continue;
+        for (VeskRule* rule : atom->headRules) {
+            for (std::size_t j = rule->headSize; j < rule->literals.size(); ++j) {
+                const Literal& literal = rule->literals[j];
+                if (literal.isPositive() && literal.getAtom()->id > 0) dependencyGraph.addEdge(from, literal.getAtom()->id);
+            }
+        }
+        for (ChoiceRule* rule : atom->headChoiceRules) {
+            for (const Literal& literal : rule->body) {
+                if (literal.isPositive() && literal.getAtom()->id > 0) dependencyGraph.addEdge(from, literal.getAtom()->id);
+            }
+        }
+    }
+}
+
+bool Program::isCyclic(unsigned component) {
+    Component& c = components[component];
+    if (c.atoms.size() == 1 && !dependencyGraph.existSelfLoop(c.atoms[0])) return false;
+    c.cyclic = true;
+    return true;
+}
+
+bool Program::isHeadCycleFree(unsigned component) {
+    Component& c = components[component];
+    // A rule with one head atom is met once at most (heads carry no duplicates), so only
+    // disjunctive rules can be met twice.
+    std::unordered_set<VeskRule*> seen;
+    for (unsigned atomId : c.atoms) {
+        for (VeskRule* rule : atoms[atomId]->headRules) {
+            if (rule->headSize < 2) continue;
+            if (!seen.insert(rule).second) return false;
+        }
+    }
+    c.headCycleFree = true;
+    return true;
+}
+
+namespace {
+// Whether the rule has a head atom in component c that is not true-supported, that is,
+// whether the first pass gives it an entry in headAtomsInComponent.
+bool hasRelevantHeadInComponent(const VeskRule* rule, unsigned c) {
+    for (unsigned i = 0; i < rule->headSize; ++i) {
+        const Atom* head = rule->literals[i].getAtom();
+        if (head->componentId == c && !head->trueSupported) return true;
+    }
+    return false;
+}
+
+bool hasRelevantHeadInComponent(const ChoiceRule* rule, unsigned c) {
+    for (const Atom* head : rule->heads)
+        if (head->componentId == c && !head->trueSupported) return true;
+    return false;
+}
+}  // namespace
+
+void Program::componentsStrongConnected() {
+    if (atoms.empty()) return;
+    components = dependencyGraph.componentsStrongConnected();
+    numberOfComponents = dependencyGraph.numberOfComponents;
+    for (unsigned c = 1; c < numberOfComponents; ++c)
+        for (unsigned atomId : components[c].atoms) atoms[atomId]->componentId = c;
+
+    // Classify first, so that the relation maps can be sized once.
+    std::size_t ruleEntries = 0;
+    std::size_t atomEntries = 0;
+    for (unsigned c = 1; c < numberOfComponents; ++c) {
+        Component& component = components[c];
+        if (component.atoms.size() == 1 && !dependencyGraph.existSelfLoop(component.atoms[0])) continue;
+        component.cyclic = true;
+        if (!isHeadCycleFree(c)) {
+            allComponentsHeadCycleFree = false;
+            continue;
+        }
+        headCycleFreeComponents.push_back(c);
+        atomEntries += component.atoms.size();
+        for (unsigned atomId : component.atoms)
+            ruleEntries += atoms[atomId]->headRules.size() + atoms[atomId]->headChoiceRules.size();
+    }
+    if (headCycleFreeComponents.empty()) return;
+    headAtomsInComponent.reserve(ruleEntries);
+    positiveBodyAtomsInComponent.reserve(ruleEntries);
+    externalSupportingRules.reserve(atomEntries);
+    internalSupportingRules.reserve(atomEntries);
+    rulesWithPositiveBodyAtomInComponent.reserve(atomEntries);
+
+    for (unsigned c : headCycleFreeComponents) {
+        Component& component = components[c];
+
+        // Supporting rules of each atom, split by whether they depend on the component.
+        for (unsigned atomId : component.atoms) {
+            Atom* atom = atoms[atomId];
+            if (atom->trueSupported) {
+                atom->supported = 1;
+                continue;
+            }
+            std::vector<Rule*> internal;
+            std::vector<Rule*> external;
+            for (VeskRule* rule : atom->headRules) {
+                std::pair<unsigned, Rule*> key(c, rule);
+                headAtomsInComponent[key].push_back(atomId);
+                std::vector<Atom*> inComponent;
+                for (std::size_t j = rule->headSize; j < rule->literals.size(); ++j) {
+                    const Literal& literal = rule->literals[j];
+                    if (literal.isPositive() && literal.getAtom()->componentId == c) inComponent.push_back(literal.getAtom());
+                }
+                bool isInternal = !inComponent.empty();
+                positiveBodyAtomsInComponent[key] = std::move(inComponent);
+                (isInternal ? internal : external).push_back(rule);
+            }
+            for (ChoiceRule* rule : atom->headChoiceRules) {
+                std::pair<unsigned, Rule*> key(c, rule);
+                headAtomsInComponent[key].push_back(atomId);
+                std::vector<Atom*> inComponent;
+                for (const Literal& literal : rule->body) {
+                    if (literal.isPositive() && literal.getAtom()->componentId == c) inComponent.push_back(literal.getAtom());
+                }
+                bool isInternal = !inComponent.empty();
+                positiveBodyAtomsInComponent[key] = std::move(inComponent);
+                (isInternal ? internal : external).push_back(rule);
+            }
+            std::pair<unsigned, unsigned> atomKey(c, atomId);
+            externalSupportingRules.emplace(atomKey, std::move(external));
+            internalSupportingRules.emplace(atomKey, std::move(internal));
+        }
+
+        // Rules through which a change of the atom's support spreads inside the component:
+        // those with an entry in headAtomsInComponent for c.
+        for (unsigned atomId : component.atoms) {
+            Atom* atom = atoms[atomId];
+            std::vector<Rule*> spreading;
+            for (VeskRule* rule : atom->positiveBodyRules)
+                if (hasRelevantHeadInComponent(rule, c)) spreading.push_back(rule);
+            for (ChoiceRule* rule : atom->positiveBodyChoiceRules)
+                if (hasRelevantHeadInComponent(rule, c)) spreading.push_back(rule);
+            rulesWithPositiveBodyAtomInComponent.emplace(std::pair<unsigned, unsigned>(c, atomId), std::move(spreading));
+        }
+    }
+}

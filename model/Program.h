@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "model/Aggregate.h"
+#include "model/Atom.h"
+#include "model/ChoiceRule.h"
+#include "model/DependencyGraph.h"
+#include "model/List.h"
+#include "model/VeskRule.h"
+#include "model/WeakConstraint.h"
+
+// (first, second) -> first * 53 + second, 32-bit.
+struct IntegerPairHasher {
+    std::size_t operator()(const std::pair<unsigned, unsigned>& p) const {
+        return static_cast<unsigned>(p.first * 53u + p.second);
+    }
+};
+
+// (first, rule) -> first * 53 + address of the rule, 32-bit.
+struct RuleIntegerPairHasher {
+    std::size_t operator()(const std::pair<unsigned, Rule*>& p) const {
+        return static_cast<unsigned>(p.first * 53u + static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(p.second)));
+    }
+};
+
+typedef std::unordered_map<std::pair<unsigned, unsigned>, std::vector<Rule*>, IntegerPairHasher> ComponentAtomRules;
+
+// The ground program. Filled by VeskProgramBuilder, completed by its endProgram, then read
+// by the engine, which appends (and deletes) learned constraints.
+//
+// Degenerate input rules (the builder's choice):
+//  - a rule with no literal at all is kept in `rules` without watches and sets `incoherent`:
+//    the program has no answer set (the engine checks the flag before searching);
+//  - a rule with one literal watches it twice like a unit learned constraint, and its
+//    consequence is fixed at level 0: a fact "a." puts a in trueSupportedAtoms, a constraint
+//    ":- a." puts a in falseAtoms, ":- not a." puts a in trueUnsupportedAtoms.
+class Program {
+public:
+    Program();
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    std::vector<Aggregate*> aggregates;       // owned; the weak-constraint aggregate is last
+    std::vector<Atom*> atoms;                 // owned; atoms[i]->id == i; 0 is the placeholder
+    std::vector<unsigned> headCycleFreeComponents;
+    Component* components;                    // owned by dependencyGraph
+    unsigned numberOfComponents;
+    DependencyGraph dependencyGraph;
+    bool errorFromGrounding;
+    std::vector<Atom*> falseAtoms;
+    std::unordered_map<std::pair<unsigned, Rule*>, std::vector<unsigned>, RuleIntegerPairHasher> headAtomsInComponent;
+    List<VeskRule*> learnedConstraints;       // owned
+    bool queryAnsweredByGrounding;
+    ComponentAtomRules rulesWithPositiveBodyAtomInComponent;
+    ComponentAtomRules externalSupportingRules;
+    ComponentAtomRules internalSupportingRules;
+    std::unordered_map<std::pair<unsigned, Rule*>, std::vector<Atom*>, RuleIntegerPairHasher> positiveBodyAtomsInComponent;
+    bool allComponentsHeadCycleFree;
+    std::vector<Atom*> trueSupportedAtoms;
+    std::vector<Atom*> trueUnsupportedAtoms;
+    int queryType;                            // -1 none, 0 brave, other cautious
+    int queryAnswerFromGrounding;
+    std::vector<VeskRule*> rules;             // owned; weak constraints are not here
+    std::vector<ChoiceRule*> choiceRules;     // owned
+    std::vector<int> weakConstraintLevels;    // sorted ascending by computeLinearCostsForWeakConstraints
+    std::vector<std::int64_t> levelMultipliers;
+    std::unordered_map<int, List<WeakConstraint*>> weakConstraintsByLevel;
+    Aggregate* weakConstraintAggregate;       // null without weak constraints
+
+    // Set when the input contains a rule without literals (always violated).
+    bool incoherent;
+    // Per position of weakConstraintLevels: the sum of the negative weights of the level
+    // (see WeakConstraint). getCostOfLevel adds it, so printed costs are the true ones.
+    std::vector<std::int64_t> weakConstraintCostOffset;
+    // Every weak constraint, in input order (deleted by ~Program).
+    std::vector<WeakConstraint*> weakConstraints;
+
+    void printVeskRule(VeskRule& rule, std::ostream& out);
+    void printVeskRule(VeskRule& rule);
+    void printVeskRuleStdError(VeskRule& rule);
+    std::string veskRuleToString(VeskRule& rule);
+    // The program printout: rules, choice rules, "a.", ":- a.", ":- not a." lines.
+    void printProgram(std::ostream& out);
+
+    // Cost of level position i: (cost mod m[i+1]) / m[i] plus the level's offset.
+    std::int64_t getCostOfLevel(int i, std::int64_t cost) const;
+    void reduceProgram() {}
+
+    void aggregatesInit();
+    // Sorts the levels, fills levelMultipliers, weakConstraintCostOffset and every
+    // linearWeight. 64-bit; ends the process with a message when the costs do not fit.
+    void computeLinearCostsForWeakConstraints();
+    void buildDependencyGraph();
+    void componentsStrongConnected();
+    bool isHeadCycleFree(unsigned component);
+    bool isCyclic(unsigned component);
+};

@@ -1,0 +1,11 @@
+#include "output/OutputBuilder.h"
+
+#include <iostream>
+
+void ThirdCompetitionOutputBuilder::onAnswerSetFound(Interpretation& interpretation, Program& program) {
+    std::cout << "ANSWER SET FOUND" << std::endl;
+    printTrueAtoms(interpretation, program, ". ", true);
+    std::cout << std::endl;
+}
+
+void ThirdCompetitionOutputBuilder::onProgramIncoherent() { std::cout << "INCONSISTENT" << std::endl; }

@@ -1,0 +1,424 @@
+#!/usr/bin/env python3
+"""Differential tester: vesk against clasp on random programs.
+
+For each generated program (gen.py): ground it with `gringo -o smodels`, take
+clasp's answer sets as the reference (`clasp 0`, with `--opt-mode=enum` for
+programs with minimize statements so that every answer set comes with its
+cost), run `vesk --gringo -n 0` on the ground file and `vesk -n 0` on its
+native form (smodels2native.py), and compare:
+  * without weak constraints: the same set of answer sets, none printed
+    twice, "INCOHERENT" exactly when there is none, exit status 0;
+  * with weak constraints: every printed set is an answer set, its cost line
+    is its cost, costs strictly decrease, the last one is optimal, "OPTIMUM"
+    is printed, exit status 30 ("INCOHERENT" and 0 when there is none).
+On a mismatch the program is settled by brute.py (the definition of answer
+sets): if vesk agrees with the definition, clasp was wrong and the program is
+kept as a regression case; otherwise the failure is shrunk (rules deleted
+while it persists) and saved with its ground form and all outputs.
+
+  difftest.py [--profile P ...] [--count N] [--seed S] [--vesk PATH]
+              [--jobs N] [--skip-profile P ...] [--vesk-args "..."] [--out DIR]
+"""
+
+import argparse
+import multiprocessing
+import os
+import shlex
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import brute  # noqa: E402
+import gen  # noqa: E402
+import smodels  # noqa: E402
+import smodels2native  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(HERE))
+BANNER = "VESK 1.0[ BETA ]"
+TIMEOUT = 20
+
+
+def load_config(path=os.path.join(HERE, "difftest.cfg")):
+    cfg = {"skip": {}, "gringo-types": {1, 2, 3, 8}, "gringo-card-negative": False}
+    with open(path) as f:
+        for line in f:
+            w = line.split()
+            if not w or w[0].startswith("#"):
+                continue
+            if w[0] == "skip":
+                cfg["skip"][w[1]] = " ".join(w[2:])
+            elif w[0] == "gringo-types":
+                cfg["gringo-types"] = {int(x) for x in w[1:]}
+            elif w[0] == "gringo-card-negative":
+                cfg["gringo-card-negative"] = w[1] == "yes"
+    return cfg
+
+
+def run(cmd, stdin_text, timeout=TIMEOUT):
+    try:
+        p = subprocess.run(cmd, input=stdin_text, capture_output=True, text=True, timeout=timeout)
+        return p.returncode, p.stdout, p.stderr
+    except subprocess.TimeoutExpired as e:
+        out = e.stdout.decode() if isinstance(e.stdout, bytes) else (e.stdout or "")
+        return None, out, "timeout after %ds" % timeout
+
+
+# ---------------------------------------------------------------- parsing
+
+def parse_clasp(out):
+    """[(frozenset of atoms, cost vector)] in clasp's order, and whether it finished."""
+    models = []
+    lines = out.split("\n")
+    for i, l in enumerate(lines):
+        if l.startswith("Answer:"):
+            atoms = frozenset(lines[i + 1].split())
+            cost = []
+            if i + 2 < len(lines) and lines[i + 2].startswith("Optimization:"):
+                cost = [int(x) for x in lines[i + 2].split()[1:]]
+            models.append((atoms, cost))
+    done = any(l.strip() in ("SATISFIABLE", "UNSATISFIABLE", "OPTIMUM FOUND") for l in lines)
+    return models, done
+
+
+def parse_vesk(out):
+    """dict: sets [(frozenset, [(cost, level)] or None)], incoherent, optimum, errors."""
+    res = {"sets": [], "incoherent": False, "optimum": False, "errors": []}
+    lines = out.split("\n")
+    if lines and lines[-1] == "":
+        lines.pop()
+    if lines and lines[0] == BANNER:
+        lines = lines[1:]
+    elif lines and not lines[0].startswith("{"):
+        res["errors"].append("no banner: %r" % lines[0])
+    for l in lines:
+        if l == "":
+            continue
+        if l.startswith("{") and l.endswith("}"):
+            inner = l[1:-1]
+            atoms = inner.split(", ") if inner else []
+            res["sets"].append([frozenset(atoms), None, len(atoms)])
+        elif l.startswith("COST"):
+            if not res["sets"] or res["sets"][-1][1] is not None:
+                res["errors"].append("cost line without answer set: %r" % l)
+                continue
+            cl = []
+            for tok in l.split()[1:]:
+                c, _, lv = tok.partition("@")
+                cl.append((int(c), int(lv)))
+            res["sets"][-1][1] = cl
+        elif l == "INCOHERENT":
+            res["incoherent"] = True
+        elif l == "OPTIMUM":
+            res["optimum"] = True
+        else:
+            res["errors"].append("unexpected line: %r" % l)
+    for s in res["sets"]:
+        if len(s[0]) != s[2]:
+            res["errors"].append("atom printed twice in one answer set: %s" % fmt(s[0]))
+    return res
+
+
+def fmt(s):
+    return "{" + ", ".join(sorted(s)) + "}"
+
+
+# ------------------------------------------------------------- comparison
+
+def compare(ref, out, rc, err, prog, opt_levels):
+    """Errors of one vesk run against a reference [(set, cost vector)]."""
+    errors = []
+    if rc is None:
+        return ["timeout"] + ([err] if err else [])
+    v = parse_vesk(out)
+    errors += v["errors"]
+    ref_sets = {}
+    for s, c in ref:
+        ref_sets.setdefault(s, []).append(c)
+    m = len(prog.minimize())
+    if not opt_levels:
+        printed = [s for s, _, _ in v["sets"]]
+        seen = set()
+        for s in printed:
+            if s in seen:
+                errors.append("printed twice: %s" % fmt(s))
+            seen.add(s)
+        for s in sorted(seen - set(ref_sets), key=sorted):
+            errors.append("not an answer set: %s" % fmt(s))
+        for s in sorted(set(ref_sets) - seen, key=sorted):
+            errors.append("missing: %s" % fmt(s))
+        if any(c is not None for _, c, _ in v["sets"]):
+            errors.append("cost line without weak constraints")
+        if v["optimum"]:
+            errors.append("OPTIMUM without weak constraints")
+        if ref and v["incoherent"]:
+            errors.append("INCOHERENT printed for a coherent program")
+        if not ref and not v["incoherent"]:
+            errors.append("INCOHERENT missing")
+        if rc != 0:
+            errors.append("exit status %d, expected 0" % rc)
+        return errors
+    # optimisation: expected cost list of a vector, highest priority first
+    def expect(vec):
+        return [vec[m - 1 - i] for i in sorted(opt_levels, reverse=True)]
+    if not ref:
+        if v["sets"]:
+            errors.append("answer set printed for an incoherent program")
+        if not v["incoherent"]:
+            errors.append("INCOHERENT missing")
+        if v["optimum"]:
+            errors.append("OPTIMUM for an incoherent program")
+        if rc != 0:
+            errors.append("exit status %d, expected 0" % rc)
+        return errors
+    best = min(expect(c) for _, c in ref)
+    prev = None
+    for s, cl, _ in v["sets"]:
+        if s not in ref_sets:
+            errors.append("not an answer set: %s" % fmt(s))
+            continue
+        if cl is None:
+            errors.append("no cost line after %s" % fmt(s))
+            continue
+        levels = [lv for _, lv in cl]
+        if levels != sorted(set(levels), reverse=True):
+            errors.append("cost levels not strictly descending: %s" % cl)
+        got = [c for c, _ in cl]
+        wanted = [expect(c) for c in ref_sets[s]]
+        if got not in wanted:
+            errors.append("cost of %s printed %s, is %s" % (fmt(s), got, wanted[0]))
+        if prev is not None and not got < prev:
+            errors.append("cost %s does not improve on %s" % (got, prev))
+        prev = got
+    if not v["sets"]:
+        errors.append("no answer set printed (optimum %s)" % best)
+    elif prev is not None and prev != best:
+        errors.append("last cost %s is not the optimum %s" % (prev, best))
+    if not v["optimum"]:
+        errors.append("OPTIMUM missing")
+    if v["incoherent"]:
+        errors.append("INCOHERENT printed for a coherent program")
+    if rc != 30:
+        errors.append("exit status %s, expected 30" % rc)
+    return errors
+
+
+# ---------------------------------------------------------------- checking
+
+class Checker:
+    def __init__(self, vesk, vesk_args, cfg):
+        self.vesk = vesk
+        self.vesk_args = vesk_args
+        self.cfg = cfg
+
+    def gringo_path_ok(self, prog):
+        if not prog.rule_types() <= self.cfg["gringo-types"]:
+            return False
+        if prog.has_negative_card() and not self.cfg["gringo-card-negative"]:
+            return False
+        return True
+
+    def check(self, text, definition=False):
+        """(status, messages, artefacts); status pass | clasp-wrong | fail | bad-input."""
+        art = {"program.lp": text}
+        rc, ground, err = run(["gringo", "-o", "smodels"], text)
+        if rc != 0:
+            return "bad-input", ["gringo: " + err.strip()], art
+        art["ground.smodels"] = ground
+        prog = smodels.parse(ground)
+        levels = smodels2native.effective_levels(prog)
+        clasp_cmd = ["clasp", "0"] + (["--opt-mode=enum"] if prog.minimize() else [])
+        crc, cout, cerr = run(clasp_cmd, ground)
+        art["clasp.out"] = cout
+        ref, done = parse_clasp(cout)
+        if not done:
+            return "bad-input", ["clasp did not finish: " + cerr.strip()], art
+        native = smodels2native.convert(prog)
+        art["native.txt"] = native
+        runs = []
+        if self.gringo_path_ok(prog):
+            runs.append(("gringo", [self.vesk, "--gringo", "-n", "0"] + self.vesk_args, ground))
+        runs.append(("native", [self.vesk, "-n", "0"] + self.vesk_args, native))
+        results = []
+        for name, cmd, inp in runs:
+            vrc, vout, verr = run(cmd, inp)
+            art["vesk-%s.out" % name] = "%s\n--- stderr ---\n%s--- exit status: %s\n" % (vout, verr, vrc)
+            results.append((name, vrc, vout, verr))
+        msgs = []
+        for name, vrc, vout, verr in results:
+            msgs += ["%s: %s" % (name, e) for e in compare(ref, vout, vrc, verr, prog, levels)]
+        if not msgs and not definition:
+            return "pass", [], art
+        # settle against the definition (always for the regression programs)
+        try:
+            bref = brute.answer_sets(prog)
+        except brute.TooBig as e:
+            return "fail", msgs + ["(brute force not possible: %s)" % e], art
+        art["brute.out"] = "\n".join(fmt(s) + (" cost %s" % c if c else "") for s, c in bref) + "\n"
+        bmsgs = []
+        for name, vrc, vout, verr in results:
+            bmsgs += ["%s: %s" % (name, e) for e in compare(bref, vout, vrc, verr, prog, levels)]
+        if not bmsgs:
+            return ("clasp-wrong" if msgs else "pass"), msgs, art
+        return "fail", bmsgs, art
+
+
+def shrink(checker, text, status):
+    header = [l for l in text.split("\n") if l.startswith("%")]
+    lines = [l for l in text.split("\n") if l and not l.startswith("%")]
+    changed = True
+    budget = 300
+    while changed and budget > 0:
+        changed = False
+        i = len(lines) - 1
+        while i >= 0 and budget > 0:
+            cand = lines[:i] + lines[i + 1:]
+            budget -= 1
+            st, _, _ = checker.check("\n".join(header + cand) + "\n")
+            if st == status:
+                lines = cand
+                changed = True
+            i -= 1
+    return "\n".join(header + lines) + "\n"
+
+
+def save(dirname, art, msgs):
+    os.makedirs(dirname, exist_ok=True)
+    for k, v in art.items():
+        with open(os.path.join(dirname, k), "w") as f:
+            f.write(v)
+    with open(os.path.join(dirname, "reason.txt"), "w") as f:
+        f.write("\n".join(msgs) + "\n")
+
+
+_checker = None
+
+
+def _init(vesk, vesk_args, cfg):
+    global _checker
+    _checker = Checker(vesk, vesk_args, cfg)
+
+
+def _task(job):
+    profile, seed, outdir = job
+    if profile == "regression":
+        with open(seed) as f:
+            text = f.read()
+        st, msgs, art = _checker.check(text, definition=True)
+        seed = os.path.basename(seed)
+    else:
+        text = gen.generate(profile, seed)
+        st, msgs, art = _checker.check(text)
+    if st in ("fail", "clasp-wrong"):
+        name = "%s-%s" % (profile, seed)
+        sub = "failures" if st == "fail" else "clasp-wrong"
+        d = os.path.join(outdir, sub, name)
+        small = shrink(_checker, text, st)
+        st2, msgs2, art2 = _checker.check(small)
+        save(os.path.join(d, "shrunk"), art2, msgs2)
+        save(d, art, msgs)
+    return profile, seed, st, msgs
+
+
+def _brute_task(job):
+    profile, seed = job
+    text = gen.generate(profile, seed)
+    rc, ground, err = run(["gringo", "-o", "smodels"], text)
+    prog = smodels.parse(ground)
+    crc, cout, cerr = run(["clasp", "0"] + (["--opt-mode=enum"] if prog.minimize() else []), ground)
+    ref, _ = parse_clasp(cout)
+    try:
+        b = brute.answer_sets(prog)
+    except brute.TooBig:
+        return profile, seed, "too-big"
+    key = lambda l: sorted((sorted(s), c) for s, c in l)  # noqa: E731
+    if key(b) == key(ref):
+        return profile, seed, "agree"
+    for s, c in set((s, tuple(c)) for s, c in ref) - set((s, tuple(c)) for s, c in b):
+        if not brute.projections(prog, set(s)):
+            return profile, seed, "clasp-extra"
+    return profile, seed, "differ"
+
+
+def check_brute(a):
+    profiles = a.profile or gen.PROFILES
+    jobs = [(p, "%s.%d" % (a.seed, i)) for p in profiles for i in range(a.count)]
+    counts = {}
+    with multiprocessing.Pool(a.jobs) as pool:
+        for p, seed, st in pool.imap_unordered(_brute_task, jobs, chunksize=4):
+            counts[st] = counts.get(st, 0) + 1
+            if st != "agree" and st != "too-big":
+                print("%s: %s seed %s" % (st, p, seed))
+    print("brute against clasp: %s" % ", ".join("%s %d" % kv for kv in sorted(counts.items())))
+    return 1 if counts.get("differ") else 0
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--profile", action="append", help="profile to run (repeatable; default all)")
+    ap.add_argument("--count", type=int, default=100, help="programs per profile")
+    ap.add_argument("--seed", default="1", help="base seed")
+    ap.add_argument("--vesk", default=os.path.join(ROOT, "build", "vesk"))
+    ap.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) // 2))
+    ap.add_argument("--skip-profile", action="append", default=[])
+    ap.add_argument("--vesk-args", default="", help="extra options for vesk, e.g. --heuristic-berkmintwo")
+    ap.add_argument("--out", default="difftest-out", help="directory for failures")
+    ap.add_argument("--all", action="store_true", help="also run the profiles that the config skips")
+    ap.add_argument("--regressions", action="store_true",
+                    help="also run tests/diff/regressions/*.lp, judged by the definition of answer sets")
+    ap.add_argument("--check-brute", action="store_true",
+                    help="self-test: compare brute.py with clasp instead of running vesk")
+    ap.add_argument("-v", "--verbose", action="store_true")
+    a = ap.parse_args()
+    cfg = load_config()
+    if a.check_brute:
+        return check_brute(a)
+    if not (os.path.isfile(a.vesk) and os.access(a.vesk, os.X_OK)):
+        print("difftest: no vesk binary at %s" % a.vesk, file=sys.stderr)
+        return 2
+    profiles = a.profile or gen.PROFILES
+    for p in profiles:
+        if p not in gen.PROFILES:
+            print("difftest: unknown profile %s (known: %s)" % (p, ", ".join(gen.PROFILES)), file=sys.stderr)
+            return 2
+    run_profiles = []
+    for p in profiles:
+        if p in a.skip_profile:
+            print("skipped: %s (--skip-profile)" % p)
+        elif p in cfg["skip"] and not a.all:
+            print("skipped: %s (%s)" % (p, cfg["skip"][p]))
+        else:
+            run_profiles.append(p)
+    jobs = [(p, "%s.%d" % (a.seed, i), a.out) for p in run_profiles for i in range(a.count)]
+    if a.regressions:
+        rdir = os.path.join(HERE, "regressions")
+        files = sorted(os.path.join(rdir, f) for f in os.listdir(rdir) if f.endswith(".lp"))
+        jobs = [("regression", f, a.out) for f in files] + jobs
+        run_profiles = ["regression"] + run_profiles
+    stats = {p: {"pass": 0, "fail": 0, "clasp-wrong": 0, "bad-input": 0} for p in run_profiles}
+    t0 = time.time()
+    vesk_args = shlex.split(a.vesk_args)
+    with multiprocessing.Pool(a.jobs, initializer=_init, initargs=(a.vesk, vesk_args, cfg)) as pool:
+        for profile, seed, st, msgs in pool.imap_unordered(_task, jobs, chunksize=4):
+            stats[profile][st] += 1
+            if st == "fail" or (a.verbose and msgs):
+                print("%s %s seed %s: %s" % (st.upper(), profile, seed, "; ".join(msgs[:4])))
+            elif st == "clasp-wrong":
+                print("clasp wrong (vesk agrees with the definition): %s seed %s" % (profile, seed))
+            elif st == "bad-input":
+                print("bad input: %s seed %s: %s" % (profile, seed, "; ".join(msgs)))
+    for p in run_profiles:
+        s = stats[p]
+        print("%-20s %5d passed %5d failed %5d clasp-wrong %3d bad-input" % (p, s["pass"], s["fail"], s["clasp-wrong"], s["bad-input"]))
+    passed = sum(s["pass"] + s["clasp-wrong"] for s in stats.values())
+    failed = sum(s["fail"] + s["bad-input"] for s in stats.values())
+    print("time: %.1fs; failures saved under %s" % (time.time() - t0, a.out) if failed else "time: %.1fs" % (time.time() - t0))
+    print("difftest: %d passed, %d failed" % (passed, failed))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

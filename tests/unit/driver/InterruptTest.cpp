@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "driver/ExitCodes.h"
+#include "driver/InputFile.h"
+#include "driver/Interrupt.h"
+
+namespace {
+
+void resetFlags() {
+    vesk::interruptRequested = 0;
+    vesk::interruptPolled = 0;
+    EXIT_CODE = 0;
+}
+
+TEST(Interrupt, PolledSignalOnlySetsTheFlag) {
+    resetFlags();
+    vesk::interruptPolled = 1;
+    vesk::installInterruptHandlers(0);
+    std::raise(SIGINT);
+    EXPECT_EQ(1, vesk::interruptRequested);
+    vesk::removeInterruptHandlers();
+    resetFlags();
+    vesk::interruptPolled = 1;
+    vesk::installInterruptHandlers(0);
+    std::raise(SIGTERM);
+    EXPECT_EQ(1, vesk::interruptRequested);
+    vesk::removeInterruptHandlers();
+    resetFlags();
+}
+
+TEST(Interrupt, UnpolledSignalEndsTheProcessAtOnce) {
+    EXPECT_EXIT(
+        {
+            resetFlags();
+            vesk::installInterruptHandlers(0);
+            std::raise(SIGINT);
+            std::exit(7);
+        },
+        testing::ExitedWithCode(vesk::EXIT_INTERRUPTED), "^INTERRUPTED\n$");
+}
+
+TEST(Interrupt, SecondSignalEndsTheProcessEvenWhenPolled) {
+    EXPECT_EXIT(
+        {
+            resetFlags();
+            vesk::interruptPolled = 1;
+            vesk::installInterruptHandlers(0);
+            std::raise(SIGTERM);
+            std::raise(SIGTERM);
+            std::exit(7);
+        },
+        testing::ExitedWithCode(vesk::EXIT_INTERRUPTED), "INTERRUPTED");
+}
+
+TEST(Interrupt, ImmediateExitKeepsAnAnswerAlreadyReported) {
+    for (int code : {10, 30}) {
+        EXPECT_EXIT(
+            {
+                resetFlags();
+                EXIT_CODE = code;
+                vesk::installInterruptHandlers(0);
+                std::raise(SIGINT);
+                std::exit(7);
+            },
+            testing::ExitedWithCode(code), "INTERRUPTED");
+    }
+    EXPECT_EXIT(
+        {
+            resetFlags();
+            EXIT_CODE = 20;
+            vesk::installInterruptHandlers(0);
+            std::raise(SIGINT);
+            std::exit(7);
+        },
+        testing::ExitedWithCode(vesk::EXIT_INTERRUPTED), "INTERRUPTED");
+}
+
+TEST(Interrupt, TimeLimitRaisesTheFlag) {
+    resetFlags();
+    vesk::interruptPolled = 1;
+    auto start = std::chrono::steady_clock::now();
+    vesk::installInterruptHandlers(1);
+    while (!vesk::interruptRequested && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    vesk::removeInterruptHandlers();
+    EXPECT_EQ(1, vesk::interruptRequested);
+    EXPECT_GT(waited, 0.9);
+    EXPECT_LT(waited, 2.0);
+    resetFlags();
+}
+
+TEST(Interrupt, RemovedHandlersDisarmTheAlarm) {
+    resetFlags();
+    vesk::interruptPolled = 1;
+    vesk::installInterruptHandlers(1);
+    vesk::removeInterruptHandlers();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+    EXPECT_EQ(0, vesk::interruptRequested);  // and the process is still alive
+    resetFlags();
+}
+
+TEST(Interrupt, FinishSetsTheStatusAndWritesTheLine) {
+    const std::vector<std::pair<int, int>> cases = {{0, 1}, {20, 1}, {10, 10}, {30, 30}};
+    for (const auto& c : cases) {
+        resetFlags();
+        EXIT_CODE = c.first;
+        testing::internal::CaptureStderr();
+        vesk::finishInterruptedRun();
+        EXPECT_EQ("INTERRUPTED\n", testing::internal::GetCapturedStderr());
+        EXPECT_EQ(c.second, EXIT_CODE) << "from " << c.first;
+    }
+    resetFlags();
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+char* volatile allocationSink = nullptr;
+#endif
+
+TEST(OutOfMemory, FailedAllocationExitsWith33) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reports failed allocations itself";
+#else
+    EXPECT_EXIT(
+        {
+            vesk::installOutOfMemoryHandler();
+            volatile std::size_t huge = std::size_t(1) << 62;
+            allocationSink = new char[huge];  // escapes, so the allocation stays
+            std::exit(7);
+        },
+        testing::ExitedWithCode(vesk::EXIT_OUT_OF_MEMORY), "out of memory");
+#endif
+}
+
+TEST(InputFile, ChoosingTheOperand) {
+    struct Case {
+        std::vector<const char*> operands;
+        bool ok;
+        const char* file;
+    };
+    const std::vector<Case> cases = {
+        {{}, true, nullptr},
+        {{"-"}, true, nullptr},
+        {{"--"}, true, nullptr},
+        {{"--", "-"}, true, nullptr},
+        {{"p.lp"}, true, "p.lp"},
+        {{"p.lp", "q.lp"}, false, nullptr},
+        {{"-", "p.lp"}, false, nullptr},
+        {{"p.lp", "--"}, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        const char* file = "unset";
+        std::string message;
+        bool ok = vesk::chooseInputFile(c.operands, file, message);
+        EXPECT_EQ(c.ok, ok) << c.operands.size();
+        if (ok) {
+            EXPECT_TRUE(message.empty());
+            if (c.file == nullptr)
+                EXPECT_EQ(nullptr, file);
+            else
+                EXPECT_STREQ(c.file, file);
+        } else {
+            EXPECT_FALSE(message.empty());
+        }
+    }
+}
+
+TEST(InputFile, UnreadableFilesAreReported) {
+    std::string message;
+    EXPECT_FALSE(vesk::redirectStandardInput("/nonexistent/dir/p.lp", message));
+    EXPECT_NE(std::string::npos, message.find("cannot open input file '/nonexistent/dir/p.lp'")) << message;
+    message.clear();
+    EXPECT_FALSE(vesk::redirectStandardInput(VESK_SOURCE_DIR, message));
+    EXPECT_NE(std::string::npos, message.find("is a directory")) << message;
+}
+
+TEST(InputFile, RedirectionMakesStandardInputReadTheFile) {
+    EXPECT_EXIT(
+        {
+            std::string message;
+            std::string path = std::string(VESK_SOURCE_DIR) + "/tests/e2e/cases/version.expected-out";
+            if (!vesk::redirectStandardInput(path.c_str(), message))
+                std::exit(2);
+            char line[64] = {0};
+            if (!std::fgets(line, sizeof line, stdin))
+                std::exit(3);
+            std::exit(std::string(line) == "vesk 1.0\n" ? 0 : 4);
+        },
+        testing::ExitedWithCode(0), "^$");
+}
+
+}  // namespace

@@ -1,0 +1,358 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "driver/options.h"
+
+namespace {
+
+// getopt_long permutes its argument vector, so every parse gets fresh copies.
+class Argv {
+public:
+    explicit Argv(const std::vector<std::string>& args) : storage{"vesk"} {
+        storage.insert(storage.end(), args.begin(), args.end());
+        for (std::string& s : storage)
+            pointers.push_back(&s[0]);
+        pointers.push_back(nullptr);
+    }
+    int argc() const { return static_cast<int>(storage.size()); }
+    char* const* argv() { return pointers.data(); }
+
+private:
+    std::vector<std::string> storage;
+    std::vector<char*> pointers;
+};
+
+// inputFiles points into the argument vector, so the vectors outlive the records.
+std::deque<std::unique_ptr<Argv>> argvs;
+
+vesk::Options parsed(const std::vector<std::string>& args, std::string* errors = nullptr) {
+    argvs.push_back(std::make_unique<Argv>(args));
+    Argv& a = *argvs.back();
+    vesk::Options o;
+    testing::internal::CaptureStderr();
+    o.parse(a.argc(), a.argv());
+    std::string err = testing::internal::GetCapturedStderr();
+    if (errors)
+        *errors = err;
+    return o;
+}
+
+std::vector<std::string> files(const vesk::Options& o) {
+    return std::vector<std::string>(o.inputFiles.begin(), o.inputFiles.end());
+}
+
+void expectSame(const vesk::Options& want, const vesk::Options& got) {
+    EXPECT_EQ(want.polarity, got.polarity);
+    EXPECT_EQ(want.numberOfModels, got.numberOfModels);
+    EXPECT_EQ(want.silent, got.silent);
+    EXPECT_EQ(want.wellFounded, got.wellFounded);
+    EXPECT_EQ(want.deterministic, got.deterministic);
+    EXPECT_EQ(want.printStatistics, got.printStatistics);
+    EXPECT_EQ(want.printStatisticsAndExit, got.printStatisticsAndExit);
+    EXPECT_EQ(want.heuristic, got.heuristic);
+    EXPECT_EQ(want.deletionPolicy, got.deletionPolicy);
+    EXPECT_EQ(want.printProgram, got.printProgram);
+    EXPECT_EQ(want.statisticsLevel, got.statisticsLevel);
+    EXPECT_EQ(files(want), files(got));
+    EXPECT_EQ(want.negativeFilter, got.negativeFilter);
+    EXPECT_EQ(want.positiveFilter, got.positiveFilter);
+    EXPECT_EQ(want.partialModelCheckingOff, got.partialModelCheckingOff);
+    EXPECT_EQ(want.competitionOutput, got.competitionOutput);
+    EXPECT_EQ(want.thirdCompetitionOutput, got.thirdCompetitionOutput);
+    EXPECT_EQ(want.maxLearnedConstraintSize, got.maxLearnedConstraintSize);
+    EXPECT_EQ(want.lookaheadIterations, got.lookaheadIterations);
+    EXPECT_EQ(want.subsumption, got.subsumption);
+    EXPECT_EQ(want.restartConflicts, got.restartConflicts);
+    EXPECT_EQ(want.randomSeed, got.randomSeed);
+    EXPECT_EQ(want.momsSeed, got.momsSeed);
+    EXPECT_EQ(want.lookaheadRestarts, got.lookaheadRestarts);
+    EXPECT_EQ(want.aggregatesHeuristic, got.aggregatesHeuristic);
+    EXPECT_EQ(want.geometricRestarts, got.geometricRestarts);
+    EXPECT_EQ(want.modelSeparator, got.modelSeparator);
+    EXPECT_EQ(want.gringoInput, got.gringoInput);
+    EXPECT_EQ(want.simplifyProgram, got.simplifyProgram);
+    EXPECT_EQ(want.berkminParameter, got.berkminParameter);
+    EXPECT_EQ(want.timeLimit, got.timeLimit);
+}
+
+struct Case {
+    std::vector<std::string> args;
+    std::function<void(vesk::Options&)> change;  // applied to the defaults
+};
+
+TEST(Options, DefaultsWithoutArguments) {
+    vesk::Options o = parsed({});
+    EXPECT_EQ(0, o.polarity);
+    EXPECT_EQ(-1, o.numberOfModels);
+    EXPECT_FALSE(o.silent);
+    EXPECT_FALSE(o.wellFounded);
+    EXPECT_FALSE(o.deterministic);
+    EXPECT_FALSE(o.printStatistics);
+    EXPECT_FALSE(o.printStatisticsAndExit);
+    EXPECT_EQ(0, o.heuristic);
+    EXPECT_EQ(0, o.deletionPolicy);
+    EXPECT_FALSE(o.printProgram);
+    EXPECT_EQ(-1, o.statisticsLevel);
+    EXPECT_TRUE(o.inputFiles.empty());
+    EXPECT_TRUE(o.negativeFilter.empty());
+    EXPECT_TRUE(o.positiveFilter.empty());
+    EXPECT_FALSE(o.partialModelCheckingOff);
+    EXPECT_FALSE(o.competitionOutput);
+    EXPECT_FALSE(o.thirdCompetitionOutput);
+    EXPECT_EQ(-1, o.maxLearnedConstraintSize);
+    EXPECT_EQ(-1, o.lookaheadIterations);
+    EXPECT_FALSE(o.subsumption);
+    EXPECT_EQ(32u, o.restartConflicts);
+    EXPECT_EQ(37, o.randomSeed);
+    EXPECT_EQ(1231023, o.momsSeed);
+    EXPECT_EQ(40, o.lookaheadRestarts);
+    EXPECT_FALSE(o.aggregatesHeuristic);
+    EXPECT_FALSE(o.geometricRestarts);
+    EXPECT_EQ("\n", o.modelSeparator);
+    EXPECT_FALSE(o.gringoInput);
+    EXPECT_FALSE(o.simplifyProgram);
+    EXPECT_EQ(-1, o.berkminParameter);
+    EXPECT_EQ(0u, o.timeLimit);
+}
+
+TEST(Options, FreshRecordHasEmptySeparatorAndSmallFilterTables) {
+    vesk::Options o;
+    EXPECT_EQ("", o.modelSeparator);
+    EXPECT_GE(o.positiveFilter.bucket_count(), 10u);
+    EXPECT_GE(o.negativeFilter.bucket_count(), 10u);
+    EXPECT_TRUE(o.inputFiles.empty());
+}
+
+TEST(Options, TableOfArguments) {
+    using O = vesk::Options;
+    const std::vector<Case> cases = {
+        {{"-n", "0"}, [](O&) {}},
+        {{"-n", "abc"}, [](O&) {}},
+        {{"-n", "3"}, [](O& o) { o.numberOfModels = 3; }},
+        {{"-n", "-4"}, [](O& o) { o.numberOfModels = -4; }},
+        {{"-n3"}, [](O& o) { o.numberOfModels = 3; }},
+        {{"--competition-output", "-n", "5"},
+         [](O& o) { o.competitionOutput = o.silent = true; o.modelSeparator = ""; o.numberOfModels = 5; }},
+        {{"-n", "5", "--competition-output"},
+         [](O& o) { o.competitionOutput = o.silent = true; o.modelSeparator = ""; o.numberOfModels = 1; }},
+        {{"--third-competition-output"},
+         [](O& o) { o.thirdCompetitionOutput = o.silent = true; o.modelSeparator = ""; o.numberOfModels = 1; }},
+        {{"--silent"}, [](O& o) { o.silent = true; o.modelSeparator = ""; }},
+        {{"--restarts=10"}, [](O& o) { o.restartConflicts = 32; }},
+        {{"--restarts", "31"}, [](O& o) { o.restartConflicts = 32; }},
+        {{"--restarts=33"}, [](O& o) { o.restartConflicts = 33; }},
+        {{"--restarts=-1"}, [](O& o) { o.restartConflicts = 4294967295u; }},
+        {{"--restarts=x"}, [](O& o) { o.restartConflicts = 32; }},
+        {{"--geometric-restarts"}, [](O& o) { o.geometricRestarts = true; o.restartConflicts = 100; }},
+        {{"--geometric-restarts=500"}, [](O& o) { o.geometricRestarts = true; o.restartConflicts = 500; }},
+        {{"--geometric-restarts=99"}, [](O& o) { o.geometricRestarts = true; o.restartConflicts = 100; }},
+        {{"--restarts=500", "--geometric-restarts"},
+         [](O& o) { o.geometricRestarts = true; o.restartConflicts = 500; }},
+        {{"--geometric-restarts=500", "--restarts=40"},
+         [](O& o) { o.geometricRestarts = true; o.restartConflicts = 40; }},
+        {{"--delete=7"}, [](O&) {}},
+        {{"--delete=3"}, [](O& o) { o.deletionPolicy = 3; }},
+        {{"--delete=1"}, [](O& o) { o.deletionPolicy = 1; }},
+        {{"--delete=2", "--delete=-2"}, [](O&) {}},
+        {{"--max-learnedconstraints-size=-5"}, [](O& o) { o.maxLearnedConstraintSize = 32; }},
+        {{"--max-learnedconstraints-size=31"}, [](O& o) { o.maxLearnedConstraintSize = 32; }},
+        {{"--max-learnedconstraints-size=40"}, [](O& o) { o.maxLearnedConstraintSize = 40; }},
+        {{"--polarity=2"}, [](O& o) { o.polarity = 2; }},
+        {{"--polarity", "1"}, [](O& o) { o.polarity = 1; }},
+        {{"--det"}, [](O& o) { o.deterministic = true; }},
+        {{"--det", "--wf"}, [](O& o) { o.deterministic = o.wellFounded = true; }},
+        {{"--stats"}, [](O& o) { o.printStatistics = true; }},
+        {{"--stats=2"}, [](O& o) { o.printStatistics = true; o.statisticsLevel = 2; }},
+        {{"--stats-exit=1"}, [](O& o) { o.printStatisticsAndExit = true; o.statisticsLevel = 1; }},
+        {{"--heuristic-lookahead"}, [](O& o) { o.heuristic = 2; }},
+        {{"--heuristic-lookahead-berkmin"}, [](O& o) { o.heuristic = 3; }},
+        {{"--heuristic-random", "--heuristic-berkmin"}, [](O&) {}},
+        {{"--heuristic-berkmin=7"}, [](O& o) { o.berkminParameter = 7; }},
+        {{"--heuristic-berkmintwo"}, [](O& o) { o.heuristic = 6; }},
+        {{"--heuristic-berkmintwo=3"}, [](O& o) { o.heuristic = 6; o.berkminParameter = 3; }},
+        {{"--heuristic-berkmintwolight=4"}, [](O& o) { o.heuristic = 5; o.berkminParameter = 4; }},
+        {{"--heuristic-berkminmoms"}, [](O& o) { o.heuristic = 4; }},
+        {{"--heuristic-berkminmoms=9"}, [](O& o) { o.heuristic = 4; o.momsSeed = 9; }},
+        {{"--heuristic-berkminbalancedmo=9"}, [](O& o) { o.heuristic = 13; }},
+        {{"--heuristic-firstundefined"}, [](O& o) { o.heuristic = 1; }},
+        {{"--heuristic-random"}, [](O& o) { o.heuristic = 7; }},
+        {{"--heuristic-random=5"}, [](O& o) { o.heuristic = 7; o.randomSeed = 5; }},
+        // An optional argument must be attached with '='; otherwise it is an operand.
+        {{"--heuristic-random", "5"}, [](O& o) { o.heuristic = 7; o.inputFiles = {"5"}; }},
+        {{"--heuristic-prelookahead=6"}, [](O& o) { o.heuristic = 8; o.lookaheadIterations = 6; }},
+        {{"--heuristic-prelookaheadlight"}, [](O& o) { o.heuristic = 9; }},
+        {{"--heuristic-prelookaheadlight=2"}, [](O& o) { o.heuristic = 9; o.lookaheadIterations = 2; }},
+        {{"--heuristic-mixed"}, [](O& o) { o.heuristic = 10; }},
+        {{"--heuristic-mixedprelookahead"}, [](O& o) { o.heuristic = 11; }},
+        {{"--heuristic-mixedrestartlookahead=8"}, [](O& o) { o.heuristic = 12; o.lookaheadRestarts = 8; }},
+        {{"--heuristic-berkminrandom=2"}, [](O& o) { o.heuristic = 14; o.berkminParameter = 2; }},
+        {{"--heuristic-berkminlimitedactivity"}, [](O& o) { o.heuristic = 15; }},
+        {{"--printprogram"}, [](O& o) { o.printProgram = true; }},
+        {{"--partial-mc-off"}, [](O& o) { o.partialModelCheckingOff = true; }},
+        {{"--subsumption"}, [](O& o) { o.subsumption = true; }},
+        {{"--subsumption", "--no-subsumption"}, [](O&) {}},
+        {{"--no-heuristic-aggregates"}, [](O&) {}},
+        {{"--gringo"}, [](O& o) { o.gringoInput = true; }},
+        {{"--simplify-program"}, [](O& o) { o.simplifyProgram = true; }},
+        {{"--filter=p,,q"}, [](O& o) { o.positiveFilter = {"p", "q", ""}; }},
+        {{"--filter=p,q", "--neg-filter=q"},
+         [](O& o) { o.positiveFilter = {"p", "q"}; o.negativeFilter = {"q"}; }},
+        {{"--neg-filter", "a", "--neg-filter=b,a"}, [](O& o) { o.negativeFilter = {"a", "b"}; }},
+        {{"--filter="}, [](O& o) { o.positiveFilter = {""}; }},
+        {{"--trace-mg", "3", "--trace-parser=1", "--trace-std", "x", "--trace-mc", "1", "--trace-us", "1"},
+         [](O&) {}},
+        {{"--stdin"}, [](O& o) { o.inputFiles = {"--"}; }},
+        {{"a.lp", "--gringo", "b.lp"}, [](O& o) { o.gringoInput = true; o.inputFiles = {"a.lp", "b.lp"}; }},
+        {{"--stdin", "c.lp"}, [](O& o) { o.inputFiles = {"--", "c.lp"}; }},
+        {{"--", "--det"}, [](O& o) { o.inputFiles = {"--det"}; }},
+        {{"-"}, [](O& o) { o.inputFiles = {"-"}; }},
+        {{"--time-limit=10"}, [](O& o) { o.timeLimit = 10; }},
+        {{"--time-limit", "0"}, [](O&) {}},
+        {{"--det", "--restarts=100", "--det"},
+         [](O& o) { o.deterministic = true; o.restartConflicts = 100; }},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const std::string& a : c.args)
+            joined += a + " ";
+        SCOPED_TRACE(joined);
+        std::string errors;
+        vesk::Options got = parsed(c.args, &errors);
+        EXPECT_EQ("", errors);
+        vesk::Options want = parsed({});
+        c.change(want);
+        expectSame(want, got);
+    }
+}
+
+// Bad options write "error" on standard error, are skipped, and scanning goes on.
+TEST(Options, BadOptionsWriteErrorAndContinue) {
+    using O = vesk::Options;
+    struct BadCase {
+        std::vector<std::string> args;
+        int errorLines;
+        std::function<void(O&)> change;
+    };
+    const std::vector<BadCase> cases = {
+        {{"-0", "--det"}, 1, [](O& o) { o.deterministic = true; }},
+        {{"-1"}, 1, [](O&) {}},
+        {{"-0", "-1", "-0"}, 3, [](O&) {}},
+        {{"--bogus", "--wf"}, 1, [](O& o) { o.wellFounded = true; }},
+        {{"-x", "-n", "2"}, 1, [](O& o) { o.numberOfModels = 2; }},
+        {{"--gringo", "--delete"}, 1, [](O& o) { o.gringoInput = true; }},
+        {{"--det=1"}, 1, [](O&) {}},
+        {{"--time-limit=abc", "--det"}, 1, [](O& o) { o.deterministic = true; }},
+        {{"--time-limit=-3"}, 1, [](O&) {}},
+        {{"--time-limit=5s"}, 1, [](O&) {}},
+        {{"-n"}, 1, [](O&) {}},
+    };
+    for (const BadCase& c : cases) {
+        std::string joined;
+        for (const std::string& a : c.args)
+            joined += a + " ";
+        SCOPED_TRACE(joined);
+        std::string errors;
+        vesk::Options got = parsed(c.args, &errors);
+        // The scanner may print its own diagnostic first; the "error" lines are ours.
+        std::istringstream lines(errors);
+        std::string line;
+        int errorLines = 0;
+        while (std::getline(lines, line))
+            errorLines += line == "error";
+        EXPECT_EQ(c.errorLines, errorLines) << errors;
+        ASSERT_GE(errors.size(), 6u);
+        EXPECT_EQ("error\n", errors.substr(errors.size() - 6));
+        vesk::Options want = parsed({});
+        c.change(want);
+        expectSame(want, got);
+    }
+}
+
+TEST(Options, ZeroAndOneAloneWriteExactlyTheErrorLine) {
+    std::string errors;
+    parsed({"-0"}, &errors);
+    EXPECT_EQ("error\n", errors);
+}
+
+TEST(Options, ParsingTwiceStartsFromTheDefaults) {
+    Argv first({"--det", "-n", "4", "--restarts=77"});
+    Argv second({"--wf"});
+    vesk::Options o;
+    o.parse(first.argc(), first.argv());
+    o.parse(second.argc(), second.argv());
+    EXPECT_FALSE(o.deterministic);
+    EXPECT_TRUE(o.wellFounded);
+    EXPECT_EQ(-1, o.numberOfModels);
+    EXPECT_EQ(32u, o.restartConflicts);
+}
+
+std::string expectedHelp() {
+    std::ifstream in(std::string(VESK_SOURCE_DIR) + "/tests/e2e/cases/help.expected-out", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(Help, ScreenIsExact) {
+    std::string want = expectedHelp();
+    ASSERT_FALSE(want.empty());
+    testing::internal::CaptureStdout();
+    Help::printHelp();
+    EXPECT_EQ(want, testing::internal::GetCapturedStdout());
+}
+
+TEST(Help, SectionTitlesArePaddedTo39Characters) {
+    std::istringstream lines(expectedHelp());
+    std::string line, previous;
+    int titles = 0;
+    bool afterDashes = false;
+    while (std::getline(lines, line)) {
+        if (afterDashes && !line.empty()) {
+            EXPECT_EQ(39u, line.size()) << line;
+            ++titles;
+            afterDashes = false;
+        }
+        if (line == std::string(27, '-'))
+            afterDashes = true;
+    }
+    EXPECT_EQ(4, titles);
+}
+
+TEST(Help, DashHAndHelpPrintTheScreenAndExitZero) {
+    for (const char* flag : {"-h", "--help"}) {
+        SCOPED_TRACE(flag);
+        EXPECT_EXIT(
+            {
+                std::freopen("/dev/null", "w", stdout);
+                Argv a({"--det", flag, "--bogus"});
+                vesk::Options o;
+                o.parse(a.argc(), a.argv());
+                std::exit(7);  // not reached
+            },
+            testing::ExitedWithCode(0), "^$");
+    }
+}
+
+TEST(Options, VersionPrintsAndExitsZero) {
+    EXPECT_EXIT(
+        {
+            std::freopen("/dev/null", "w", stdout);
+            Argv a({"--version"});
+            vesk::Options o;
+            o.parse(a.argc(), a.argv());
+            std::exit(7);
+        },
+        testing::ExitedWithCode(0), "^$");
+    EXPECT_STRNE("", vesk::VERSION_LINE);
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "driver/options.h"
+#include "model/Aggregate.h"
+#include "model/AggregateAtomGreater.h"
+#include "model/Atom.h"
+#include "model/Interpretation.h"
+#include "model/Literal.h"
+
+namespace {
+
+struct FilterGuard {
+    ~FilterGuard() {
+        vesk::options.positiveFilter.clear();
+        vesk::options.negativeFilter.clear();
+    }
+};
+
+template <class T>
+std::string show(const T& x) {
+    std::ostringstream out;
+    out << x;
+    return out.str();
+}
+
+TEST(AtomTest, PositiveFilterHidesOtherPredicates) {
+    FilterGuard guard;
+    vesk::options.positiveFilter.insert("q");
+    Atom p(3, "p(1)");
+    Atom q(4, "q(a,f(b))");
+    EXPECT_EQ(p.name, "");
+    EXPECT_EQ(show(p), "#hidden3");
+    EXPECT_EQ(q.name, "q(a,f(b))");
+}
+
+TEST(AtomTest, NegativeFilterMatchesThePredicateExactly) {
+    FilterGuard guard;
+    vesk::options.negativeFilter.insert("p");
+    const char* hidden[] = {"p", "p(1)", "p(f(x))"};
+    for (const char* name : hidden) EXPECT_EQ(Atom(1, name).name, "") << name;
+    EXPECT_EQ(Atom(1, "pp(1)").name, "pp(1)");
+}
+
+TEST(AtomTest, NoFilterKeepsNamesAndInitialState) {
+    Atom a(7, "a");
+    EXPECT_EQ(a.name, "a");
+    EXPECT_EQ(a.level, -1);
+    EXPECT_EQ(a.supportCount, 0);
+    EXPECT_EQ(a.reasonKind, 0u);
+    EXPECT_EQ(a.reason, nullptr);
+    EXPECT_FALSE(a.trueSupported);
+}
+
+TEST(AtomTest, LiteralsPrintWithSign) {
+    Atom a(1, "a");
+    Atom h(5, "");
+    EXPECT_EQ(show(Literal::negative(&a)), "not a");
+    EXPECT_EQ(show(Literal::positive(&a)), "a");
+    EXPECT_EQ(show(Literal(&h, false)), "not #hidden5");
+}
+
+TEST(AtomTest, UnnamedAggregateAtomPrintsItsAggregate) {
+    Atom a(1, "a");
+    Atom b(2, "b");
+    AggregateAtomGreater g(3, "");
+    Aggregate sum(3, 4, 2147483647u, 2, 11);
+    sum.literals = {Literal::positive(&a), Literal::negative(&b)};
+    sum.weights = {2, 3};
+    g.setAggregate(&sum);
+    EXPECT_EQ(show(g), "#sum{ <2:a>,<3:not b> } >= 4");
+    AggregateAtomGreater named(4, "g");
+    named.setAggregate(&sum);
+    EXPECT_EQ(show(named), "g");
+}
+
+TEST(LiteralTest, IsOneWordAndKeepsTheSign) {
+    static_assert(sizeof(Literal) == sizeof(void*), "a literal is one word");
+    Atom a(1, "a");
+    Literal pos(&a, true);
+    EXPECT_EQ(pos.getAtom(), &a);
+    EXPECT_TRUE(pos.isPositive());
+    EXPECT_EQ(pos.getOpposite(), Literal::negative(&a));
+    EXPECT_EQ(pos.getOpposite().getAtom(), &a);
+    EXPECT_NE(pos, pos.getOpposite());
+}
+
+TEST(InterpretationTest, InitAndValueQueries) {
+    Interpretation empty;
+    empty.init(1);
+    EXPECT_EQ(empty.firstUndefined, 1u);
+    EXPECT_EQ(empty.lastUndefined, 0u);
+    EXPECT_TRUE(empty.isTotal());
+
+    Interpretation interpretation;
+    interpretation.init(4);
+    EXPECT_EQ(interpretation.lastUndefined, 3u);
+    EXPECT_FALSE(interpretation.isTotal());
+    Interpretation* saved = currentInterpretation;
+    currentInterpretation = &interpretation;
+    Atom a(2, "a");
+    struct Case {
+        unsigned value;
+        bool isTrue, isFalse, isUndefined, truePropagated, falsePropagated;
+    } cases[] = {
+        {1, false, false, true, false, false},
+        {3, true, false, true, false, false},
+        {5, false, true, true, false, false},
+        {2, true, false, false, true, false},
+        {4, false, true, false, false, true},
+    };
+    for (const Case& c : cases) {
+        interpretation.values[2] = c.value;
+        EXPECT_EQ(a.isTrue(), c.isTrue) << c.value;
+        EXPECT_EQ(a.isFalse(), c.isFalse) << c.value;
+        EXPECT_EQ(a.isUndefined(), c.isUndefined) << c.value;
+        EXPECT_EQ(a.isTruePropagated(), c.truePropagated) << c.value;
+        EXPECT_EQ(a.isFalsePropagated(), c.falsePropagated) << c.value;
+        EXPECT_EQ(Literal::negative(&a).isTrue(), c.isFalse) << c.value;
+        EXPECT_EQ(Literal::negative(&a).isFalsePropagated(), c.truePropagated) << c.value;
+    }
+    currentInterpretation = saved;
+}
+
+}  // namespace

@@ -1,0 +1,357 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "input/VeskProgramBuilder.h"
+#include "model/AggregateAtomGreater.h"
+#include "model/AtomInAnAggregateSet.h"
+#include "model/Program.h"
+
+namespace {
+
+// Builds programs over the atoms 1..n named a, b, c, ... ; literal l > 0 is atom l, l < 0 "not -l".
+class BuilderTest : public ::testing::Test {
+protected:
+    void atoms(unsigned n, bool inAggregateSets = false) {
+        builder.startProgram();
+        builder.addAtom(0, "");
+        for (unsigned i = 1; i <= n; ++i) {
+            std::string name(1, static_cast<char>('a' + i - 1));
+            if (inAggregateSets) builder.addAtomInAnAggregateSet(i, name);
+            else builder.addAtom(i, name);
+        }
+    }
+    VeskRule* rule(std::vector<unsigned> head, std::vector<int> body) {
+        VeskRule* r = builder.startVeskRule(static_cast<unsigned>(head.size() + body.size()),
+                                            static_cast<unsigned>(head.size()));
+        for (unsigned h : head) builder.addHeadAtom(r, h);
+        for (int l : body) {
+            unsigned id = static_cast<unsigned>(l < 0 ? -l : l);
+            if (head.empty()) builder.addBodyLiteralInConstraint(r, id, l > 0);
+            else builder.addBodyLiteral(r, id, l > 0);
+        }
+        builder.endVeskRule(r);
+        return r;
+    }
+    ChoiceRule* choice(std::vector<unsigned> head, std::vector<int> body) {
+        ChoiceRule* r = builder.startChoiceRule(static_cast<unsigned>(body.size()), static_cast<unsigned>(head.size()));
+        for (unsigned h : head) builder.addHeadAtomInChoiceRule(r, h);
+        for (int l : body) builder.addBodyLiteralInChoiceRule(r, static_cast<unsigned>(l < 0 ? -l : l), l > 0);
+        builder.endChoiceRule(r);
+        return r;
+    }
+    WeakConstraint* weak(int weight, int level, std::vector<int> body) {
+        unsigned aux = builder.addAuxAtomForWeakConstraint();
+        WeakConstraint* w = builder.startWeakConstraint(static_cast<unsigned>(body.size() + 1), weight, level);
+        builder.addAuxAtomInWeakConstraint(w, aux);
+        for (int l : body) builder.addLiteralInWeakConstraint(w, static_cast<unsigned>(l < 0 ? -l : l), l > 0);
+        builder.endWeakConstraint(w);
+        return w;
+    }
+    Atom* atom(unsigned i) { return program.atoms[i]; }
+    unsigned componentOf(unsigned i) { return atom(i)->componentId; }
+
+    Program program;
+    VeskProgramBuilder builder{&program};
+};
+
+bool inList(const WatchedList<VeskRule*>& list, const VeskRule* r) {
+    for (auto p = list.first(); p; p = p->next)
+        if (p->element == r) return true;
+    return false;
+}
+
+TEST_F(BuilderTest, RuleOccurrencesWatchesAndSupport) {
+    atoms(4);
+    VeskRule* r = rule({1, 2}, {3, -4});
+    ASSERT_EQ(r->literals.size(), 4u);
+    EXPECT_EQ(r->literals[0], Literal::negative(atom(1)));
+    EXPECT_EQ(r->literals[3], Literal::negative(atom(4)));
+    EXPECT_EQ(atom(1)->supportCount, 1);
+    EXPECT_EQ(atom(1)->headRules.size(), 1u);
+    EXPECT_EQ(atom(3)->positiveBodyRules.size(), 1u);
+    EXPECT_EQ(atom(4)->negativeBodyRules.size(), 1u);
+    EXPECT_NE(r->firstWatch, r->secondWatch);
+    ASSERT_LT(r->secondWatch, 4u);
+    for (unsigned w : {r->firstWatch, r->secondWatch}) {
+        const Literal& l = r->literals[w];
+        const WatchedList<VeskRule*>& list =
+            l.isPositive() ? l.getAtom()->positiveWatchingRules : l.getAtom()->negativeWatchingRules;
+        EXPECT_TRUE(inList(list, r));
+    }
+    EXPECT_EQ(r->firstWatchPosition->element, r);
+    EXPECT_EQ(r->secondWatchPosition->element, r);
+    EXPECT_EQ(program.rules, (std::vector<VeskRule*>{r}));
+}
+
+TEST_F(BuilderTest, TwoLiteralRulesWatchBothPositions) {
+    atoms(2);
+    for (int i = 0; i < 20; ++i) {
+        VeskRule* r = rule({1}, {2});
+        EXPECT_EQ(r->firstWatch + r->secondWatch, 1u);
+    }
+}
+
+TEST_F(BuilderTest, WatchesDependOnlyOnTheRandomSequence) {
+    auto draw = []() {
+        std::srand(1);
+        Program p;
+        VeskProgramBuilder b(&p);
+        for (unsigned i = 0; i < 7; ++i) b.addAtom(i, "");
+        std::vector<unsigned> watches;
+        for (int k = 0; k < 10; ++k) {
+            VeskRule* r = b.startVeskRule(6, 1);
+            b.addHeadAtom(r, 1);
+            for (unsigned j = 2; j <= 6; ++j) b.addBodyLiteral(r, j, true);
+            b.endVeskRule(r);
+            watches.push_back(r->firstWatch * 10 + r->secondWatch);
+        }
+        return watches;
+    };
+    EXPECT_EQ(draw(), draw());
+}
+
+TEST_F(BuilderTest, IntegrityConstraintIsOnlyInConstraintWatchLists) {
+    atoms(2);
+    VeskRule* c = rule({}, {1, -2});
+    EXPECT_EQ(atom(1)->positiveBodyRules.size() + atom(2)->negativeBodyRules.size(), 0u);
+    EXPECT_TRUE(inList(atom(1)->positiveWatchingConstraints, c));
+    EXPECT_TRUE(inList(atom(2)->negativeWatchingConstraints, c));
+    EXPECT_TRUE(atom(1)->positiveWatchingRules.empty());
+}
+
+TEST_F(BuilderTest, RulesWithFewerThanTwoLiterals) {
+    atoms(3);
+    VeskRule* fact = rule({1}, {});
+    VeskRule* never = rule({}, {2});
+    VeskRule* must = rule({}, {-3});
+    EXPECT_EQ(fact->firstWatch, 0u);
+    EXPECT_EQ(fact->secondWatch, 0u);
+    EXPECT_EQ(atom(1)->negativeWatchingRules.size(), 2u);
+    EXPECT_EQ(atom(2)->positiveWatchingConstraints.size(), 2u);
+    EXPECT_EQ(program.trueSupportedAtoms, (std::vector<Atom*>{atom(1)}));
+    EXPECT_TRUE(atom(1)->trueSupported);
+    EXPECT_EQ(program.falseAtoms, (std::vector<Atom*>{atom(2)}));
+    EXPECT_EQ(program.trueUnsupportedAtoms, (std::vector<Atom*>{atom(3)}));
+    EXPECT_FALSE(program.incoherent);
+    EXPECT_EQ(program.rules.size(), 3u);
+    (void)never;
+    (void)must;
+
+    VeskRule* empty = rule({}, {});
+    EXPECT_TRUE(program.incoherent);
+    EXPECT_EQ(empty->firstWatchPosition, nullptr);
+    EXPECT_EQ(program.veskRuleToString(*empty), ".\n");
+}
+
+TEST_F(BuilderTest, ChoiceRules) {
+    atoms(3);
+    ChoiceRule* c0 = choice({1, 2}, {3});
+    ChoiceRule* c1 = choice({3}, {});
+    EXPECT_EQ(c0->id, 0u);
+    EXPECT_EQ(c1->id, 1u);
+    EXPECT_EQ(c0->undefinedBodyCount, 1u);
+    EXPECT_EQ(c1->undefinedBodyCount, 0u);
+    EXPECT_EQ(atom(1)->supportCount, 1);
+    EXPECT_EQ(atom(3)->positiveBodyChoiceRules.size(), 1u);
+    EXPECT_EQ(atom(3)->headChoiceRules.size(), 1u);
+}
+
+TEST_F(BuilderTest, AggregatesAndSetAtoms) {
+    builder.addAtom(0, "");
+    for (unsigned i = 1; i <= 3; ++i) builder.addAtomInAnAggregateSet(i, std::string(1, static_cast<char>('a' + i - 1)));
+    builder.addAggregateAtomGreater(4, "");
+    builder.addAggregateAtomGreater(5, "");
+    Aggregate* sum = builder.startAggregateSum(4, 5, 10, 3);
+    builder.addAtomInTheAggregate(1, 1, sum, 0);
+    builder.addAtomInTheAggregate(2, -2, sum, 1);
+    builder.addAtomInTheAggregate(3, 4, sum, 2);
+    builder.endAggregateSum(sum);
+    Aggregate* count = builder.startAggregateCount(5, 1, 2147483647u, 2);
+    builder.addAtomInTheAggregate(1, 1, count, 0);
+    builder.addAtomInTheAggregate(3, 1, count, 1);
+    builder.endAggregateCount(count);
+    builder.endProgram();
+
+    EXPECT_EQ(sum->possibleSum, 7u);
+    EXPECT_EQ(sum->trueSum, 0u);
+    EXPECT_EQ(sum->firstUndefinedPosition, 0u);
+    EXPECT_EQ(sum->lastUndefinedPosition, 2u);
+    EXPECT_EQ(static_cast<AggregateAtomGreater*>(atom(4))->getAggregate(), sum);
+    std::ostringstream out;
+    out << *atom(4) << " " << *atom(5);
+    EXPECT_EQ(out.str(), "#sum{ <1:a>,<2:not b>,<4:c> } >= 5 #count{ <1:a>,<1:c> } >= 1");
+    AtomInAnAggregateSet* a = static_cast<AtomInAnAggregateSet*>(atom(1));
+    EXPECT_EQ(a->aggregates, (std::vector<Aggregate*>{sum, count}));
+    EXPECT_EQ(a->positions, (std::vector<unsigned>{0, 0}));
+    EXPECT_EQ(static_cast<AtomInAnAggregateSet*>(atom(3))->positions, (std::vector<unsigned>{2, 1}));
+    EXPECT_EQ(program.aggregates, (std::vector<Aggregate*>{sum, count}));
+    for (unsigned i = 1; i <= 5; ++i) {
+        EXPECT_EQ(atom(i)->getPositiveOccurrencesAggregates(), 0u);
+        EXPECT_EQ(atom(i)->getNegativeOccurrencesAggregates(), 0u);
+    }
+    EXPECT_EQ(program.weakConstraintAggregate, nullptr);
+}
+
+TEST_F(BuilderTest, WeakConstraintsBecomeOneSumAggregate) {
+    atoms(2);
+    WeakConstraint* w1 = weak(3, 2, {1});
+    WeakConstraint* w2 = weak(1, 1, {});
+    WeakConstraint* w3 = weak(1, 2, {-2});
+    EXPECT_EQ(w2->firstWatch, 0u);
+    EXPECT_EQ(w2->secondWatch, 0u);
+    EXPECT_EQ(w1->secondWatch, 1u);
+    EXPECT_EQ(program.weakConstraintLevels, (std::vector<int>{2, 1}));
+    const List<WeakConstraint*>& level2 = program.weakConstraintsByLevel.at(2);
+    ASSERT_EQ(level2.size(), 2u);
+    EXPECT_EQ(level2.first()->element, w1);
+    EXPECT_EQ(level2.last()->element, w3);
+    EXPECT_TRUE(program.rules.empty());
+    builder.addFalseAtom(2);
+    builder.endProgram();
+
+    EXPECT_EQ(program.weakConstraintLevels, (std::vector<int>{1, 2}));
+    EXPECT_EQ(program.levelMultipliers, (std::vector<std::int64_t>{1, 2, 10}));
+    EXPECT_EQ(w2->linearWeight, 1);
+    EXPECT_EQ(w1->linearWeight, 6);
+    EXPECT_EQ(w3->linearWeight, 2);
+    Aggregate* g = program.weakConstraintAggregate;
+    ASSERT_NE(g, nullptr);
+    Atom* last = program.atoms.back();
+    EXPECT_EQ(g->aggregateAtomId, last->id);
+    EXPECT_EQ(program.falseAtoms.back(), last);
+    EXPECT_EQ(program.aggregates.back(), g);
+    EXPECT_EQ(g->lowerBound, 10u);
+    EXPECT_EQ(g->upperBound, 2147483647u);
+    EXPECT_EQ(g->weights, (std::vector<std::uint64_t>{1, 2, 6}));
+    EXPECT_EQ(g->literals[0].getAtom(), w2->getAuxAtom());
+    EXPECT_EQ(g->literals[2].getAtom(), w1->getAuxAtom());
+    EXPECT_TRUE(g->literals[0].isPositive());
+}
+
+TEST_F(BuilderTest, NegativeWeightCountsTheNegatedAuxAtom) {
+    atoms(1);
+    WeakConstraint* w = weak(-4, 0, {1});
+    builder.endProgram();
+    Aggregate* g = program.weakConstraintAggregate;
+    ASSERT_EQ(g->literals.size(), 1u);
+    EXPECT_EQ(g->literals[0], Literal::negative(w->getAuxAtom()));
+    EXPECT_EQ(g->weights[0], 4u);
+    EXPECT_EQ(program.getCostOfLevel(0, 0), -4);  // body true: aux true, negated literal false
+    EXPECT_EQ(program.getCostOfLevel(0, 4), 0);
+}
+
+TEST_F(BuilderTest, NoWeakConstraintsNoExtraAtom) {
+    atoms(2);
+    rule({1}, {2});
+    builder.endProgram();
+    EXPECT_EQ(program.atoms.size(), 3u);
+    EXPECT_TRUE(program.aggregates.empty());
+    EXPECT_TRUE(program.weakConstraintLevels.empty());
+}
+
+TEST_F(BuilderTest, FixedAtomsQueriesAndMessages) {
+    atoms(3);
+    builder.addTrueSupportedAtom(2);
+    builder.addTrueUnsupportedAtom(3);
+    builder.addFalseAtom(1);
+    builder.setQueryType(0);
+    EXPECT_EQ(program.queryType, 0);
+    builder.setMessageFromGrounding(1, 0);
+    EXPECT_EQ(program.queryType, 1);
+    EXPECT_TRUE(program.queryAnsweredByGrounding);
+    EXPECT_EQ(program.queryAnswerFromGrounding, 0);
+    builder.setErrorFromGrounding(42);
+    EXPECT_TRUE(program.errorFromGrounding);
+    EXPECT_TRUE(atom(2)->trueSupported);
+    choice({1, 2}, {-3});
+    rule({}, {1, 2});
+    std::ostringstream out;
+    program.printProgram(out);
+    EXPECT_EQ(out.str(), " :- a, b.\n{ a ; b} :- not c.\nb.\n:- a.\n:- not c.\n");
+}
+
+// Dependency graph and components.
+
+TEST_F(BuilderTest, NoPositiveRecursion) {
+    atoms(3);
+    rule({1}, {2, -3});
+    rule({1, 2}, {});
+    builder.endProgram();
+    EXPECT_TRUE(program.allComponentsHeadCycleFree);
+    EXPECT_TRUE(program.headCycleFreeComponents.empty());
+    EXPECT_EQ(program.numberOfComponents, 4u);
+    for (unsigned c = 0; c < program.numberOfComponents; ++c) EXPECT_FALSE(program.components[c].cyclic);
+    EXPECT_EQ(program.components[0].atoms, (std::vector<unsigned>{0}));
+    // a depends on b: b's component is finished first.
+    EXPECT_LT(componentOf(2), componentOf(1));
+}
+
+TEST_F(BuilderTest, LoopThroughAChoiceRuleIsCyclicAndHeadCycleFree) {
+    atoms(2);
+    choice({1}, {1, 2});
+    builder.endProgram();
+    unsigned c = componentOf(1);
+    EXPECT_TRUE(program.components[c].cyclic);
+    EXPECT_TRUE(program.components[c].headCycleFree);
+    EXPECT_EQ(program.headCycleFreeComponents, (std::vector<unsigned>{c}));
+    EXPECT_TRUE(program.dependencyGraph.existSelfLoop(1));
+}
+
+TEST_F(BuilderTest, PositiveLoopRelations) {
+    atoms(4);  // a b c d
+    VeskRule* ab = rule({1}, {2});
+    VeskRule* ba = rule({2}, {1});
+    VeskRule* ac = rule({1}, {3});
+    VeskRule* da = rule({4}, {1});
+    builder.endProgram();
+    unsigned c = componentOf(1);
+    ASSERT_EQ(c, componentOf(2));
+    EXPECT_NE(c, componentOf(3));
+    EXPECT_LT(c, componentOf(4));
+    EXPECT_GT(c, componentOf(3));
+    EXPECT_EQ(program.components[c].atoms, (std::vector<unsigned>{1, 2}));
+    EXPECT_EQ(program.headCycleFreeComponents, (std::vector<unsigned>{c}));
+    EXPECT_EQ(program.internalSupportingRules.at({c, 1u}), (std::vector<Rule*>{ab}));
+    EXPECT_EQ(program.externalSupportingRules.at({c, 1u}), (std::vector<Rule*>{ac}));
+    EXPECT_EQ(program.rulesWithPositiveBodyAtomInComponent.at({c, 2u}), (std::vector<Rule*>{ab}));
+    EXPECT_EQ(program.rulesWithPositiveBodyAtomInComponent.at({c, 1u}), (std::vector<Rule*>{ba}));
+    EXPECT_EQ(program.headAtomsInComponent.at({c, ab}), (std::vector<unsigned>{1}));
+    EXPECT_TRUE(program.positiveBodyAtomsInComponent.at({c, ac}).empty());
+    EXPECT_EQ(program.positiveBodyAtomsInComponent.at({c, ba}), (std::vector<Atom*>{atom(1)}));
+    EXPECT_EQ(program.headAtomsInComponent.count({c, da}), 0u);
+}
+
+TEST_F(BuilderTest, DisjunctiveLoopIsNotHeadCycleFree) {
+    atoms(3);
+    rule({1, 2}, {3});
+    rule({3}, {1});
+    rule({3}, {2});
+    builder.endProgram();
+    unsigned c = componentOf(1);
+    EXPECT_EQ(program.components[c].atoms, (std::vector<unsigned>{1, 2, 3}));
+    EXPECT_TRUE(program.components[c].cyclic);
+    EXPECT_FALSE(program.components[c].headCycleFree);
+    EXPECT_FALSE(program.allComponentsHeadCycleFree);
+    EXPECT_TRUE(program.headCycleFreeComponents.empty());
+}
+
+TEST_F(BuilderTest, ChoiceRulesDoNotBreakHeadCycleFreedom) {
+    atoms(3);
+    choice({1, 2}, {3});
+    rule({3}, {1});
+    rule({3}, {2});
+    builder.addTrueSupportedAtom(2);
+    builder.endProgram();
+    unsigned c = componentOf(1);
+    EXPECT_TRUE(program.components[c].headCycleFree);
+    EXPECT_TRUE(program.allComponentsHeadCycleFree);
+    EXPECT_EQ(atom(2)->supported, 1u);
+    EXPECT_EQ(program.externalSupportingRules.count({c, 2u}), 0u);
+    EXPECT_EQ(program.rulesWithPositiveBodyAtomInComponent.count({c, 2u}), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "driver/options.h"
+#include "input/GringoNumericFormat.h"
+#include "tests/unit/readers/RecordingBuilder.h"
+
+namespace {
+
+std::string readGringo(const std::string& text) {
+    RecordingBuilder builder;
+    GringoNumericFormat reader(&builder);
+    reader.parse(text.data(), text.size());
+    EXPECT_TRUE(builder.atomsInOrder);
+    return builder.joined();
+}
+
+// Rules, then an empty symbol table and the usual compute statement.
+std::string rulesOnly(const std::string& rules) { return rules + "\n0\n0\nB+\n0\nB-\n1\n0\n1\n"; }
+
+std::string atoms(unsigned int n) {
+    std::string s = "startProgram\n";
+    for (unsigned int i = 0; i < n; ++i) s += "addAtom " + std::to_string(i) + "\n";
+    return s;
+}
+
+const char* const PARSE_ERROR = "VESK 1\\.0\\[ BETA \\]\n\nError during parsing\\.\n";
+
+}  // namespace
+
+TEST(GringoFormat, WorkedExample) {
+    std::string calls = readGringo("1 2 1 1 3\n1 3 1 1 2\n8 2 4 5 0 0\n1 1 2 0 4 5\n0\n2 a\n3 b\n4 c\n5 d\n0\nB+\n0\nB-\n1\n0\n1\n");
+    EXPECT_EQ(calls,
+              "startProgram\naddAtom 0\naddAtom 1 a\naddAtom 2 b\naddAtom 3 c\naddAtom 4 d\n"
+              "startVeskRule 2 1\naddHeadAtom 1\naddBodyLiteral 2 0\nendVeskRule\n"
+              "startVeskRule 2 1\naddHeadAtom 2\naddBodyLiteral 1 0\nendVeskRule\n"
+              "startVeskRule 2 2\naddHeadAtom 3\naddHeadAtom 4\nendVeskRule\n"
+              "startVeskRule 2 0\naddBodyLiteralInConstraint 3 1\naddBodyLiteralInConstraint 4 1\nendVeskRule\n"
+              "endProgram\n");
+}
+
+TEST(GringoFormat, RuleSimplification) {
+    struct Case {
+        const char* rules;
+        const char* calls;
+    } cases[] = {
+        {"1 2 0 0", "addTrueSupportedAtom 1\n"},
+        {"1 1 1 0 2", "addFalseAtom 1\n"},
+        {"1 1 1 1 2", "addTrueUnsupportedAtom 1\n"},
+        {"1 2 1 1 2", "addTrueUnsupportedAtom 1\n"},  // a :- not a.
+        {"1 2 1 0 2", ""},                            // a :- a.
+        {"1 2 2 1 3 3", ""},                          // a :- b, not b.
+        {"8 2 2 3 1 1 2", "startVeskRule 2 1\naddHeadAtom 2\naddBodyLiteral 1 0\nendVeskRule\n"},
+        {"3 1 2 1 1 2", "startChoiceRule 1 0\naddBodyLiteralInChoiceRule 1 0\nendChoiceRule\n"},
+        // {a; b} :- a. keeps the choice of b
+        {"3 2 2 3 1 0 2", "startChoiceRule 1 1\naddHeadAtomInChoiceRule 2\naddBodyLiteralInChoiceRule 1 1\nendChoiceRule\n"},
+        // repeated literals are kept once
+        {"8 3 2 3 2 0 0", "startVeskRule 2 2\naddHeadAtom 1\naddHeadAtom 2\nendVeskRule\n"},
+        {"1 2 3 1 3 4 4", "startVeskRule 3 1\naddHeadAtom 1\naddBodyLiteral 3 1\naddBodyLiteral 2 0\nendVeskRule\n"},
+        // the false atom: out of heads, a rule with it in the positive body is dropped,
+        // not false is dropped from a body
+        {"8 2 1 2 1 0 3", "startVeskRule 2 1\naddHeadAtom 1\naddBodyLiteral 2 1\nendVeskRule\n"},
+        {"3 2 1 2 0 0", "startChoiceRule 0 1\naddHeadAtomInChoiceRule 1\nendChoiceRule\n"},
+        {"1 2 2 0 1 3", ""},
+        {"1 1 1 0 1", ""},
+        {"1 2 2 1 1 3", "startVeskRule 2 1\naddHeadAtom 1\naddBodyLiteral 2 1\nendVeskRule\n"},
+        {"1 2 1 1 1", "addTrueSupportedAtom 1\n"},
+    };
+    for (const Case& c : cases) {
+        std::string calls = readGringo(rulesOnly(c.rules));
+        std::string body = calls.substr(calls.rfind("addAtom"));
+        body = body.substr(body.find('\n') + 1);
+        EXPECT_EQ(body, std::string(c.calls) + "endProgram\n") << c.rules;
+    }
+}
+
+TEST(GringoFormat, EmptyConstraintOutput) {
+    struct Case {
+        bool competition;
+        bool third;
+        bool silent;
+        int status;
+        const char* output;
+    } cases[] = {
+        {false, false, false, 0, "VESK 1.0[ BETA ]\n\nINCOHERENT\n"},
+        {false, false, true, 0, ""},
+        {true, false, true, 20, "INCONSISTENT\n"},
+        {false, true, true, 0, "INCONSISTENT\n"},
+    };
+    for (const Case& c : cases) {
+        // :- .  and  :- not false.  and  false :- 0 {}.  and the false atom in B+
+        const std::string inputs[] = {rulesOnly("1 1 0 0"), rulesOnly("1 1 1 1 1"), rulesOnly("2 1 0 0 0"),
+                                      "1 2 1 0 3\n0\n3 b\n0\nB+\n1\n0\nB-\n0\n1\n"};
+        for (const std::string& input : inputs) {
+            std::string out = std::string("/tmp/vesk-reader-test-") + std::to_string(getpid()) + ".out";
+            EXPECT_EXIT(
+                {
+                    freopen(out.c_str(), "w", stdout);
+                    vesk::options.competitionOutput = c.competition;
+                    vesk::options.thirdCompetitionOutput = c.third;
+                    vesk::options.silent = c.silent;
+                    readGringo(input);
+                },
+                testing::ExitedWithCode(c.status), "")
+                << input;
+            FILE* f = fopen(out.c_str(), "r");
+            ASSERT_NE(f, nullptr);
+            char buffer[256] = {0};
+            size_t n = fread(buffer, 1, sizeof buffer - 1, f);
+            fclose(f);
+            remove(out.c_str());
+            EXPECT_EQ(std::string(buffer, n), c.output) << input;
+        }
+    }
+}
+
+TEST(GringoFormat, CardinalityRules) {
+    // 3 :- 2 {1, 2, 4}. on a fresh aggregate atom 5
+    std::string calls = readGringo(rulesOnly("2 4 3 0 2 2 3 5"));
+    EXPECT_EQ(calls,
+              "startProgram\naddAtom 0\naddAtomInAnAggregateSet 1\naddAtomInAnAggregateSet 2\naddAtom 3\n"
+              "addAtomInAnAggregateSet 4\naddAuxAggregateAtomGreater -> 5\n"
+              "startVeskRule 2 1\naddHeadAtom 3\naddBodyLiteral 5 1\nendVeskRule\n"
+              "startAggregateCount 5 2 4294967295 3\naddAtomInTheAggregate 1 1 0\naddAtomInTheAggregate 2 1 1\n"
+              "addAtomInTheAggregate 4 1 2\nendAggregateCount\nendProgram\n");
+    // a negative literal makes it a sum with weight -1
+    calls = readGringo(rulesOnly("2 4 3 1 2 2 3 5"));
+    EXPECT_NE(calls.find("startAggregateSum 5 2 4294967295 3\naddAtomInTheAggregate 1 -1 0\naddAtomInTheAggregate 2 1 1\n"
+                         "addAtomInTheAggregate 4 1 2\nendAggregateSum\n"),
+              std::string::npos)
+        << calls;
+    // head 1: the aggregate must not hold; two rules on one head get two aggregate atoms
+    calls = readGringo(rulesOnly("2 1 2 0 1 2 3\n2 4 2 0 2 2 3\n2 4 1 0 1 2"));
+    EXPECT_NE(calls.find("addAuxAggregateAtomGreater -> 4\naddAuxAggregateAtomGreater -> 5\naddAuxAggregateAtomGreater -> 6\n"
+                         "startVeskRule 2 1\naddHeadAtom 3\naddBodyLiteral 5 1\nendVeskRule\n"
+                         "startVeskRule 2 1\naddHeadAtom 3\naddBodyLiteral 6 1\nendVeskRule\n"),
+              std::string::npos)
+        << calls;
+    EXPECT_NE(calls.find("addFalseAtom 4\nendProgram"), std::string::npos) << calls;
+    // the false atom in the set: positive never counts, negative always counts
+    calls = readGringo(rulesOnly("2 4 3 1 2 1 2 3"));
+    EXPECT_NE(calls.find("startAggregateCount 4 1 4294967295 2\naddAtomInTheAggregate 1 1 0\naddAtomInTheAggregate 2 1 1\n"),
+              std::string::npos)
+        << calls;
+    // bound reached by nothing: dropped; bound 0: the head is a fact
+    EXPECT_EQ(readGringo(rulesOnly("2 4 2 0 3 2 3")).find("Aggregate"), std::string::npos);
+    EXPECT_NE(readGringo(rulesOnly("2 4 2 0 0 2 3")).find("addTrueSupportedAtom 3\nendProgram"), std::string::npos);
+}
+
+TEST(GringoFormat, WeightRules) {
+    // p :- 2 #sum{1:a; 2:not b; 3:c}. as written by gringo
+    std::string calls = readGringo("3 3 2 3 4 0 0\n5 7 2 3 1 3 2 4 2 1 3\n1 8 1 0 7\n0\n2 a\n3 b\n4 c\n8 p\n0\nB+\n0\nB-\n1\n0\n1\n");
+    EXPECT_NE(calls.find("addAtomInAnAggregateSet 1 a\naddAtomInAnAggregateSet 2 b\naddAtomInAnAggregateSet 3 c\n"
+                         "addAtom 4\naddAtom 5\naddAtom 6\naddAtom 7 p\naddAuxAggregateAtomGreater -> 8\n"),
+              std::string::npos)
+        << calls;
+    EXPECT_NE(calls.find("startAggregateSum 8 2 4294967295 3\naddAtomInTheAggregate 1 1 0\naddAtomInTheAggregate 2 -2 1\n"
+                         "addAtomInTheAggregate 3 3 2\nendAggregateSum\n"),
+              std::string::npos)
+        << calls;
+    // weights 0 are left out; elements ascend by weight
+    calls = readGringo(rulesOnly("5 5 4 3 0 2 3 4 5 0 1"));
+    EXPECT_NE(calls.find("startAggregateSum 5 4 4294967295 2\naddAtomInTheAggregate 3 1 0\naddAtomInTheAggregate 1 5 1\n"),
+              std::string::npos)
+        << calls;
+}
+
+TEST(GringoFormat, MinimizeStatements) {
+    // the later statement is the more important one: it gets the higher level
+    std::string calls = readGringo(rulesOnly("3 2 2 3 0 0\n6 0 2 1 2 3 1 2\n6 0 1 0 3 4\n6 0 2 1 1 1 5 6"));
+    EXPECT_NE(calls.find("addAuxAtomForWeakConstraint -> 3\nstartWeakConstraint 2 1 1\naddAuxAtomInWeakConstraint 3\n"
+                         "addLiteralInWeakConstraint 1 0\nendWeakConstraint\n"
+                         "addAuxAtomForWeakConstraint -> 4\nstartWeakConstraint 2 2 1\naddAuxAtomInWeakConstraint 4\n"
+                         "addLiteralInWeakConstraint 2 1\nendWeakConstraint\n"
+                         "addAuxAtomForWeakConstraint -> 5\nstartWeakConstraint 2 4 2\naddAuxAtomInWeakConstraint 5\n"
+                         "addLiteralInWeakConstraint 2 1\nendWeakConstraint\n"
+                         "addAuxAtomForWeakConstraint -> 6\nstartWeakConstraint 1 5 3\naddAuxAtomInWeakConstraint 6\n"
+                         "endWeakConstraint\nendProgram\n"),
+              std::string::npos)
+        << calls;
+}
+
+TEST(GringoFormat, SymbolTable) {
+    // names run to the end of the line
+    std::string calls = readGringo("1 2 0 0\n0\n2 p(\"a b\")\n0\nB+\n0\nB-\n1\n0\n1\n");
+    EXPECT_EQ(calls, "startProgram\naddAtom 0\naddAtom 1 p(\"a b\")\naddTrueSupportedAtom 1\nendProgram\n");
+    // a table that names only format atom 5 while rules reach format atom 8
+    calls = readGringo("1 8 1 1 2\n0\n5 e\n0\nB+\n0\nB-\n1\n0\n1\n");
+    EXPECT_EQ(calls.substr(0, calls.find("startVeskRule")),
+              "startProgram\naddAtom 0\naddAtom 1\naddAtom 2\naddAtom 3\naddAtom 4 e\naddAtom 5\naddAtom 6\naddAtom 7\n");
+    // named atoms beyond every rule are created
+    calls = readGringo("0\n3 c\n0\nB+\n0\nB-\n1\n0\n1\n");
+    EXPECT_EQ(calls, "startProgram\naddAtom 0\naddAtom 1\naddAtom 2 c\nendProgram\n");
+}
+
+TEST(GringoFormat, ComputeStatement) {
+    // B+ atoms must be true but need support; atoms beyond the range are created
+    std::string calls = readGringo("1 2 1 0 3\n0\n0\nB+\n2\n0\nB-\n1\n6\n0\n1\n");
+    EXPECT_EQ(calls,
+              atoms(6) + "startVeskRule 2 1\naddHeadAtom 1\naddBodyLiteral 2 1\nendVeskRule\n"
+                         "addTrueUnsupportedAtom 1\naddFalseAtom 5\nendProgram\n");
+}
+
+TEST(GringoFormat, NumberOfModels) {
+    EXPECT_EXIT(
+        {
+            testing::internal::CaptureStdout();
+            readGringo("0\n0\nB+\n0\nB-\n1\n0\n0\n");
+            fputs(testing::internal::GetCapturedStdout().c_str(), stderr);
+        },
+        testing::ExitedWithCode(65), "");
+    std::string out = std::string("/tmp/vesk-reader-models-") + std::to_string(getpid());
+    EXPECT_EXIT(
+        {
+            freopen(out.c_str(), "w", stdout);
+            readGringo("0\n0\nB+\n0\nB-\n1\n0\n0\n");
+        },
+        testing::ExitedWithCode(65), "");
+    FILE* f = fopen(out.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    char buffer[128] = {0};
+    size_t n = fread(buffer, 1, sizeof buffer - 1, f);
+    fclose(f);
+    remove(out.c_str());
+    EXPECT_EQ(std::string(buffer, n), "VESK 1.0[ BETA ]\n\nError during parsing.\n");
+}
+
+TEST(GringoFormat, UnknownRuleType) {
+    EXPECT_EXIT(readGringo(rulesOnly("7 1 2 3")), testing::ExitedWithCode(65),
+                "Error during parsing\\.\nRule type 7 is not supported\\.\n");
+    EXPECT_EXIT(readGringo(rulesOnly("4 1")), testing::ExitedWithCode(65), "Rule type 4 is not supported");
+}
+
+TEST(GringoFormat, MalformedInputs) {
+    const std::string inputs[] = {
+        "", "1 2 1", "1 2 1 1", "x", "1 0 0 0\n0\n0\nB+\n0\nB-\n0\n1\n",  // format atom 0
+        rulesOnly("1 2 1 2 3"),                                         // more negative than all literals
+        rulesOnly("1 2 4000000000 0"), rulesOnly("8 4000000000 2"), rulesOnly("3 -1 2 0 0"),
+        rulesOnly("1 2 1 0 99999999999"),
+        rulesOnly("1 900000000 0 0"),                 // an atom far beyond what the input can hold
+        rulesOnly("2 4 2 0 1 2"),                     // cut short: the next number is read as an atom
+        rulesOnly("5 4 1 1 0 2 3000000000"),          // weight out of range
+        rulesOnly("5 4 1 2 0 2 3 2000000000 2000000000"),
+        rulesOnly("6 1 1 0 2 1"), rulesOnly("6 0 2 0 2 3 1"),
+        rulesOnly("6 0 1 0 2 50000\n6 0 1 0 3 50000"),  // cost levels overflow
+        "0\n2 a\n2 b\n0\nB+\n0\nB-\n1\n0\n1\n",       // a repeated atom number
+        "0\n1 f\n0\nB+\n0\nB-\n1\n0\n1\n",            // a name for the false atom
+        "0\n2 a\n", "0\n0\nB+\n0\nB-\n1\n0\n", "0\n0\nB+\n0\n", "0\n0\nB", "0\n0\nB+\n0\nB-\n-1\n0\n1\n",
+    };
+    for (const std::string& input : inputs)
+        EXPECT_EXIT(readGringo(input), testing::ExitedWithCode(65), PARSE_ERROR) << input;
+}
+
+TEST(GringoFormat, WrongFormatHints) {
+    EXPECT_EXIT(readGringo("0 2 0\n-2\n0\n1  a\n-4\n2\n"), testing::ExitedWithCode(65),
+                "Error during parsing\\.\nThe input looks like the native numeric format: read it with 'vesk' without "
+                "'--gringo'\\.\n$");
+    EXPECT_EXIT(readGringo("asp 1 0 0\n1 0 1 2 0 0\n0\n"), testing::ExitedWithCode(65), "aspif format");
+    EXPECT_EXIT(readGringo(rulesOnly("1 2 1 0 0")), testing::ExitedWithCode(65), "Error during parsing\\.\n$");
+}

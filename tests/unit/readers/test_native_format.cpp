@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "input/VeskNumericFormat.h"
+#include "tests/unit/readers/RecordingBuilder.h"
+
+namespace {
+
+std::string readNative(const std::string& text, RecordingBuilder* out = nullptr) {
+    RecordingBuilder builder;
+    VeskNumericFormat reader(&builder);
+    reader.parse(text.data(), text.size());
+    EXPECT_TRUE(builder.atomsInOrder);
+    if (out) *out = builder;
+    return builder.joined();
+}
+
+const char* const TABLE3 = "0 2 0\n-2\n0\n1  a\n2  b\n3  c\n-4\n4\n";
+
+std::string withTable(const std::string& records) { return TABLE3 + records; }
+
+const char* const PARSE_ERROR = "VESK 1\\.0\\[ BETA \\]\n\nError during parsing\\.\n";
+
+}  // namespace
+
+TEST(NativeFormat, WorkedExample) {
+    std::string calls = readNative(withTable("1 3 2 -1 -2 -3\n1 2 0 1 2\n15 2 1 1 1\n4 1 3\n"));
+    EXPECT_EQ(calls,
+              "startProgram\naddAtom 0\naddAtom 1 a\naddAtom 2 b\naddAtom 3 c\n"
+              "startVeskRule 3 2\naddHeadAtom 1\naddHeadAtom 2\naddBodyLiteral 3 0\nendVeskRule\n"
+              "startVeskRule 2 0\naddBodyLiteralInConstraint 1 1\naddBodyLiteralInConstraint 2 1\nendVeskRule\n"
+              "addAuxAtomForWeakConstraint -> 4\nstartWeakConstraint 2 2 1\naddAuxAtomInWeakConstraint 4\n"
+              "addLiteralInWeakConstraint 1 1\nendWeakConstraint\n"
+              "addFalseAtom 3\nendProgram\n");
+}
+
+TEST(NativeFormat, EmptyRecordStream) { EXPECT_EQ(readNative("0 2 0"), "startProgram\nendProgram\n"); }
+
+TEST(NativeFormat, HeaderErrors) {
+    EXPECT_EXIT(readNative("0 1 0"), testing::ExitedWithCode(65),
+                "VESK 1\\.0\\[ BETA \\]\n\nThis version is no longer supported\\.\n");
+    EXPECT_EXIT(readNative("0 1 1"), testing::ExitedWithCode(65), "no longer supported");
+    for (const char* header : {"0 2 1", "0 3 0", "0 1 2", "1 2 0", "", "0 2", "x"})
+        EXPECT_EXIT(readNative(header), testing::ExitedWithCode(65), PARSE_ERROR) << header;
+}
+
+TEST(NativeFormat, RuleSimplification) {
+    struct Case {
+        const char* record;
+        const char* calls;
+    } cases[] = {
+        // a :- a. and a :- b, not b. never reach the builder
+        {"1 2 1 -1 1", ""},
+        {"1 3 1 -1 2 -2", ""},
+        // a :- not a, b. : the body literal not a is no repeat of the head atom a
+        {"1 3 1 -1 -1 2",
+         "startVeskRule 2 0\naddBodyLiteralInConstraint 1 0\naddBodyLiteralInConstraint 2 1\nendVeskRule\n"},
+        // a | a :- b. keeps one head atom
+        {"1 3 2 -1 -1 2", "startVeskRule 2 1\naddHeadAtom 1\naddBodyLiteral 2 1\nendVeskRule\n"},
+        // a :- not a. loses its head and keeps the body literal
+        {"1 2 1 -1 -1", "startVeskRule 1 0\naddBodyLiteralInConstraint 1 0\nendVeskRule\n"},
+        // a | b :- not a, c.
+        {"1 4 2 -1 -2 -1 3",
+         "startVeskRule 3 1\naddHeadAtom 2\naddBodyLiteral 1 0\naddBodyLiteral 3 1\nendVeskRule\n"},
+        // repeated body literal
+        {"1 3 0 2 2 3",
+         "startVeskRule 2 0\naddBodyLiteralInConstraint 2 1\naddBodyLiteralInConstraint 3 1\nendVeskRule\n"},
+        // facts and one-literal rules are passed on
+        {"1 1 1 -2", "startVeskRule 1 1\naddHeadAtom 2\nendVeskRule\n"},
+    };
+    std::string prefix = readNative(TABLE3);
+    prefix.resize(prefix.size() - std::string("endProgram\n").size());
+    for (const Case& c : cases)
+        EXPECT_EQ(readNative(withTable(c.record)), prefix + c.calls + "endProgram\n") << c.record;
+}
+
+TEST(NativeFormat, FixedAtomsAndQuery) {
+    std::string calls = readNative(withTable("2 2 1 2\n3 1 3\n4 1 2\n-6 1\n"));
+    EXPECT_NE(calls.find("addTrueSupportedAtom 1\naddTrueSupportedAtom 2\naddTrueUnsupportedAtom 3\n"
+                         "addFalseAtom 2\nsetQueryType 1\nendProgram\n"),
+              std::string::npos)
+        << calls;
+}
+
+TEST(NativeFormat, WeakConstraints) {
+    // a literal and its negation: never violated, no auxiliary atom
+    std::string dropped = readNative(withTable("15 1 0 2 3 -3\n"));
+    EXPECT_EQ(dropped.find("Weak"), std::string::npos);
+    EXPECT_EQ(dropped.find("addAux"), std::string::npos);
+    std::string calls = readNative(withTable("15 4 2 3 -1 2 -1\n15 1 1 0\n"));
+    EXPECT_NE(calls.find("addAuxAtomForWeakConstraint -> 4\nstartWeakConstraint 3 4 2\naddAuxAtomInWeakConstraint 4\n"
+                         "addLiteralInWeakConstraint 1 0\naddLiteralInWeakConstraint 2 1\nendWeakConstraint\n"
+                         "addAuxAtomForWeakConstraint -> 5\nstartWeakConstraint 1 1 1\naddAuxAtomInWeakConstraint 5\n"
+                         "endWeakConstraint\n"),
+              std::string::npos)
+        << calls;
+}
+
+const char* const AGGREGATE_TABLE = "0 2 0\n-5\n0 0\n1 1  a\n2 1  #b\n3 1  c\n4 2  ignored\n5 3  ignored\n-4\n6\n";
+
+TEST(NativeFormat, AtomTableWithAggregates) {
+    std::string calls = readNative(std::string(AGGREGATE_TABLE) + "10 4 2 3 2 1 3\n10 5 1 2 1 2\n");
+    EXPECT_EQ(calls,
+              "startProgram\naddAtom 0\naddAtomInAnAggregateSet 1 a\naddAtomInAnAggregateSet 2\naddAtomInAnAggregateSet 3 c\n"
+              "addAggregateAtomGreater 4\naddAggregateAtomDoubleGuards 5\n"
+              "startAggregateCount 4 2 3 2\naddAtomInTheAggregate 1 1 0\naddAtomInTheAggregate 3 1 1\nendAggregateCount\n"
+              "startAggregateCount 5 1 2 1\naddAtomInTheAggregate 2 1 0\nendAggregateCount\nendProgram\n");
+}
+
+TEST(NativeFormat, SumSortedByAbsoluteWeight) {
+    std::string table = "0 2 0\n-5\n0 0\n1 1  a\n2 1  b\n3 1  c\n5 2\n-4\n6\n";
+    std::string calls = readNative(table + "11 5 2 10 3 1 4 2 -1 3 2\n");
+    EXPECT_NE(calls.find("startAggregateSum 5 2 10 3\naddAtomInTheAggregate 2 -1 0\naddAtomInTheAggregate 3 2 1\n"
+                         "addAtomInTheAggregate 1 4 2\nendAggregateSum\n"),
+              std::string::npos)
+        << calls;
+    calls = readNative(table + "11 5 1 9 4 1 -5 2 3 3 -3 1 3\n");
+    EXPECT_NE(calls.find("addAtomInTheAggregate 2 3 0\naddAtomInTheAggregate 3 -3 1\naddAtomInTheAggregate 1 3 2\n"
+                         "addAtomInTheAggregate 1 -5 3\n"),
+              std::string::npos)
+        << calls;
+}
+
+TEST(NativeFormat, GapFillingAndComments) {
+    std::string calls = readNative("0 2 0\n-2\n0\n-1 a note\n3  c\n-4\n6\n-1 another one\n");
+    EXPECT_EQ(calls,
+              "startProgram\naddAtom 0\nreadComment  a note\naddAtom 1\naddAtom 2\naddAtom 3 c\naddAtom 4\naddAtom 5\n"
+              "readComment  another one\nendProgram\n");
+    // a short rest of line gives an empty name; CR line ends are not part of names
+    EXPECT_EQ(readNative("0 2 0\n-2\n0\n1 \n2  b\r\n-4\n3\n"), "startProgram\naddAtom 0\naddAtom 1\naddAtom 2 b\nendProgram\n");
+    // names may hold blanks
+    EXPECT_EQ(readNative("0 2 0\n-2\n0\n1  p(\"a b\")\n-4\n2\n"), "startProgram\naddAtom 0\naddAtom 1 p(\"a b\")\nendProgram\n");
+}
+
+TEST(NativeFormat, GrounderMessages) {
+    std::string calls;
+    testing::internal::CaptureStderr();
+    calls = readNative("0 2 0\n-3 0 0\n-3 0 1\n-3 0 7\n-3 1 1 0\n-3 9\n");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err,
+              "VESK 1.0[ BETA ]\n\nNon-ground queries are not supported.\n"
+              "VESK 1.0[ BETA ]\n\nError during parsing.\n");
+    EXPECT_EQ(calls,
+              "startProgram\nstartMessageFromGrounding 0\nsetErrorFromGrounding 0\nendMessageFromGrounding\n"
+              "startMessageFromGrounding 0\nsetErrorFromGrounding 1\nendMessageFromGrounding\n"
+              "startMessageFromGrounding 0\nsetErrorFromGrounding 7\nendMessageFromGrounding\n"
+              "startMessageFromGrounding 1\nsetMessageFromGrounding 1 0\nendMessageFromGrounding\n"
+              "startMessageFromGrounding 9\nendMessageFromGrounding\nendProgram\n");
+}
+
+// Malformed inputs: each ends with the parse error and status 65.
+TEST(NativeFormat, MalformedInputs) {
+    const std::string agg = AGGREGATE_TABLE;
+    const std::string inputs[] = {
+        withTable("5"), withTable("0"), withTable("-4 3"), withTable("12"), withTable("x"), withTable("16 1"),
+        withTable("1 1 2 -1 -2"),            // more head atoms than literals
+        withTable("1 3 1 -1 2"),             // cut short
+        withTable("1 4000000000 0 1"),       // count the input cannot hold
+        withTable("2 3000000000 1"),
+        withTable("1 2 1 -4 1"),             // atom out of range
+        withTable("1 2 1 -1 -99999999999"),  // number out of range
+        withTable("1 2 1 1 2"),              // head entry not negated
+        withTable("1 2 1 -1 0"),             // the placeholder in a rule
+        withTable("1 2 -1 -1 2"),            // negative count
+        withTable("4 1 0"), withTable("4 1 4"), withTable("2 1 1x"),
+        withTable("-6"), withTable("-3 1 1"), withTable("15 1 1 1"), withTable("15 -1 1 1 1"),
+        "0 2 0\n-2\n0\n2  b\n1  a\n-4\n3\n",  // out of order
+        "0 2 0\n-2\n0\n1  a\n1  a\n-4\n2\n",  // repeated id
+        "0 2 0\n-2\n3  c\n-4\n4\n",           // no placeholder
+        "0 2 0\n-2\n-4\n4\n",                 // no placeholder
+        "0 2 0\n-2\n0\n1  a\n2  b\n-4\n1\n",  // fewer atoms than the table
+        "0 2 0\n-2\n0\n-4\n",                 // cut short
+        "0 2 0\n-2\n0\n-7\n",                 // negative id
+        "0 2 0\n-2\n0\n1000000000  a\n-4\n1000000001\n",  // far more atoms than the input can hold
+        "0 2 0\n-2\n0\n1  a\n-4\n2\n-2\n0\n-4\n1\n",       // a second table must continue the ids
+        "0 2 0\n-5\n0 0\n1 7  a\n-4\n2\n",    // unknown entry type
+        "0 2 0\n15 1 1 0\n",                  // weak constraint before any atom
+        agg + "10 1 1 1 1 2",                 // aggregate on an atom that is no aggregate atom
+        agg + "10 4 1 1 1 4",                 // element that is no atom of an aggregate set
+        agg + "10 4 1 1 0",                   // empty set
+        agg + "10 4 1 1 1 1\n10 4 1 1 1 2",   // two aggregates on one atom
+        agg + "10 4 1 1 1 1",                 // atom 5 has no aggregate
+        agg + "10 5 1 1 1 1\n11 4 1 1 1 1 -2147483648",
+        agg + "10 5 1 1 1 1\n11 4 1 1 2 1 2000000000 2 2000000000",  // weights overflow
+        agg + "10 5 1 1 1 1\n11 4 1 1 1 -1 1",
+        agg + "10 5 1 1 1 1\n11 4 1 1 2 1 1",  // cut short
+        withTable("15 50000 1 1 1\n15 50000 2 1 2\n"),  // cost levels overflow
+        withTable("15 2147483647 1 1 1\n15 1 1 1 2\n"),
+    };
+    for (const std::string& input : inputs)
+        EXPECT_EXIT(readNative(input), testing::ExitedWithCode(65), PARSE_ERROR) << input;
+}
+
+TEST(NativeFormat, WrongFormatHints) {
+    EXPECT_EXIT(readNative("1 2 1 1 3\n0\n2 a\n0\nB+\n0\nB-\n1\n0\n1\n"), testing::ExitedWithCode(65),
+                "Error during parsing\\.\nThe input looks like the smodels format of 'gringo -o smodels': read it "
+                "with 'vesk --gringo'\\.\n$");
+    EXPECT_EXIT(readNative("0\n2 a\n0\nB+\n0\nB-\n1\n0\n1\n"), testing::ExitedWithCode(65), "vesk --gringo");
+    EXPECT_EXIT(readNative("asp 1 0 0\n1 0 1 2 0 0\n0\n"), testing::ExitedWithCode(65),
+                "Error during parsing\\.\nThe input is in the aspif format: ground with 'gringo -o smodels' and read "
+                "it with 'vesk --gringo'\\.\n$");
+    // a native input with an error gets no hint
+    EXPECT_EXIT(readNative(withTable("99")), testing::ExitedWithCode(65), "Error during parsing\\.\n$");
+}
+
+TEST(NativeFormat, ReadsFromStream) {
+    RecordingBuilder builder;
+    VeskNumericFormat reader(&builder);
+    std::istringstream in(withTable("1 2 1 -1 2\n"));
+    reader.parse(in);
+    EXPECT_EQ(builder.calls.size(), 10u);
+    EXPECT_EQ(builder.calls[5], "startVeskRule 2 1");
+}

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "unfounded_support.h"
+
+using namespace unfounded_support;
+
+namespace {
+
+// {a; b; c}.  g :- 5 [a=1, b=2, c=4].
+const char* SUM_124 =
+    "3 3 2 3 4 0 0\n5 5 5 3 0 2 3 4 1 2 4\n0\n2 a\n3 b\n4 c\n5 g\n0\nB+\n0\nB-\n0\n1\n";
+
+TEST(AggregatePropagation, TrueAggregateForcesOnlyTheIndispensableLiteral) {
+    auto mg = engine(SUM_124);
+    ASSERT_TRUE(mg->initialPropagation());
+    decide(*mg, "g", truth::TRUE_VALUE);
+    ASSERT_TRUE(mg->propagate());
+    EXPECT_EQ(valueOf(*mg, "c"), truth::TRUE_VALUE);  // 7 - 4 < 5
+    EXPECT_EQ(valueOf(*mg, "b"), truth::UNDEFINED);   // 7 - 2 = 5 is not below 5
+    EXPECT_EQ(valueOf(*mg, "a"), truth::UNDEFINED);
+}
+
+TEST(AggregatePropagation, FalseAggregateForcesTheLiteralsThatWouldReachTheBound) {
+    auto mg = engine(SUM_124);
+    ASSERT_TRUE(mg->initialPropagation());
+    decide(*mg, "g", truth::FALSE_VALUE);
+    ASSERT_TRUE(mg->propagate());
+    EXPECT_EQ(valueOf(*mg, "c"), truth::UNDEFINED);  // 4 alone does not reach 5
+    mg->unroll(1);
+    decide(*mg, "c", truth::TRUE_VALUE);
+    decide(*mg, "g", truth::FALSE_VALUE);
+    ASSERT_TRUE(mg->propagate());
+    Atom& a = *mg->getProgram().atoms[idOf(*mg, "a")];
+    Atom& b = *mg->getProgram().atoms[idOf(*mg, "b")];
+    EXPECT_EQ(valueOf(*mg, "a"), truth::FALSE_VALUE);
+    EXPECT_EQ(valueOf(*mg, "b"), truth::FALSE_VALUE);
+    EXPECT_EQ(a.reasonKind, 2u);
+    EXPECT_EQ(a.reason, b.reason);  // one reason list per call
+}
+
+TEST(AggregatePropagation, CountBecomesFalseWithTheFalseLiteralsAsReason) {
+    // {a; b; c}.  g :- 2 {a, b, c}.
+    auto mg = engine("3 3 2 3 4 0 0\n2 5 3 0 2 2 3 4\n0\n2 a\n3 b\n4 c\n5 g\n0\nB+\n0\nB-\n0\n1\n");
+    ASSERT_TRUE(mg->initialPropagation());
+    decide(*mg, "a", truth::FALSE_VALUE);
+    ASSERT_TRUE(mg->propagate());
+    decide(*mg, "b", truth::FALSE_VALUE);
+    ASSERT_TRUE(mg->propagate());
+    EXPECT_EQ(valueOf(*mg, "g"), truth::FALSE_VALUE);
+    const Aggregate& aggregate = *mg->getProgram().aggregates.at(0);
+    const Atom& aggregateAtom = *mg->getProgram().atoms[aggregate.aggregateAtomId];
+    ASSERT_EQ(aggregateAtom.reasonKind, 2u);
+    const auto& reason = *static_cast<std::vector<unsigned>*>(aggregateAtom.reason);
+    EXPECT_EQ(std::set<unsigned>(reason.begin(), reason.end()),
+              (std::set<unsigned>{idOf(*mg, "a"), idOf(*mg, "b")}));
+    // Backjumping restores the sums.
+    mg->unroll(1);
+    EXPECT_EQ(aggregate.possibleSum, 3u);
+    EXPECT_EQ(aggregate.trueSum, 0u);
+}
+
+TEST(AggregatePropagation, SumsBeyondThirtyTwoBits) {
+    // The readers keep weights small; the weak-constraint aggregate does not. Widen them here.
+    auto mg = engine(SUM_124);
+    Aggregate& aggregate = *mg->getProgram().aggregates.at(0);
+    for (auto& w : aggregate.weights) w = 3000000000ull;
+    aggregate.possibleSum = 9000000000ull;
+    aggregate.lowerBound = 5000000000ull;
+    ASSERT_TRUE(mg->initialPropagation());
+    const unsigned g = aggregate.aggregateAtomId;
+    EXPECT_EQ(mg->interpretation.values[g], truth::UNDEFINED);
+    decide(*mg, "a", truth::TRUE_VALUE);
+    ASSERT_TRUE(mg->propagate());
+    EXPECT_EQ(mg->interpretation.values[g], truth::UNDEFINED);
+    decide(*mg, "b", truth::FALSE_VALUE);
+    ASSERT_TRUE(mg->propagate());
+    // 6e9 left reachable: with g true, c is indispensable.
+    EXPECT_EQ(aggregate.possibleSum, 6000000000ull);
+    decide(*mg, "g", truth::TRUE_VALUE);
+    ASSERT_TRUE(mg->propagate());
+    EXPECT_EQ(valueOf(*mg, "c"), truth::TRUE_VALUE);
+    EXPECT_EQ(aggregate.trueSum, 6000000000ull);
+}
+
+TEST(AggregatePropagation, AggregateOnAPositiveLoopIsNotSelfSupporting) {
+    // d :- 2 [e=2, c=1].  e :- d.  {c}.   Answer sets: {} and {c}.
+    const char* loop = "5 2 2 2 0 3 4 2 1\n1 3 1 0 2\n3 1 4 0 0\n0\n2 d\n3 e\n4 c\n0\nB+\n0\nB-\n0\n1\n";
+    std::multiset<std::set<std::string>> expected{{}, {"c"}};
+    EXPECT_EQ(answerSets(loop), expected);
+    // The same loop through a count, with an external way in: d :- 2 {e, c}. e :- d. {c}. e :- c.
+    const char* count =
+        "2 2 2 0 2 3 4\n1 3 1 0 2\n3 1 4 0 0\n1 3 1 0 4\n0\n2 d\n3 e\n4 c\n0\nB+\n0\nB-\n0\n1\n";
+    std::multiset<std::set<std::string>> expectedCount{{}, {"c", "d", "e"}};
+    EXPECT_EQ(answerSets(count), expectedCount);
+}
+
+}  // namespace

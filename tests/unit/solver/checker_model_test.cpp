@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "checker/ModelChecker.h"
+#include "unfounded_support.h"
+
+using namespace unfounded_support;
+
+namespace {
+
+// a | b | c.  a :- b.  b :- a.   ({a, b} is not head-cycle-free.)
+const char* DISJUNCTIVE = "8 3 2 3 4 0 0\n1 2 1 0 3\n1 3 1 0 2\n0\n2 a\n3 b\n4 c\n0\nB+\n0\nB-\n0\n1\n";
+
+TEST(ModelChecker, MinimalModelIsStable) {
+    auto mg = engine(DISJUNCTIVE);
+    ASSERT_FALSE(mg->getProgram().allComponentsHeadCycleFree);
+    ASSERT_TRUE(mg->initialPropagation());
+    decide(*mg, "a", truth::TRUE_VALUE);
+    ASSERT_TRUE(mg->propagate());
+    ASSERT_EQ(valueOf(*mg, "b"), truth::TRUE_VALUE);
+    ASSERT_EQ(valueOf(*mg, "c"), truth::FALSE_VALUE);
+    EXPECT_TRUE(mg->modelChecker->isStable(mg->interpretation));
+}
+
+TEST(ModelChecker, NonMinimalModelYieldsAnUnfoundedSetAndALoopNogood) {
+    // Support counting never lets a, b and c be true together; write that model directly,
+    // with the rule states propagation would give it, one atom per decision level.
+    auto mg = engine(DISJUNCTIVE);
+    ASSERT_TRUE(mg->initialPropagation());
+    Program& program = mg->getProgram();
+    const unsigned a = idOf(*mg, "a"), b = idOf(*mg, "b"), c = idOf(*mg, "c");
+    unsigned level = 0;
+    for (unsigned id : {c, a, b}) {
+        mg->nextLevel();
+        mg->choices.push_back(AtomValue(id, truth::TRUE_VALUE));
+        mg->choiceLevels.push_back(++level);
+        mg->interpretation.values[id] = truth::TRUE_VALUE;
+        program.atoms[id]->level = static_cast<int>(level);
+    }
+    for (VeskRule* r : program.rules) {
+        r->supportStatus = r->headSize == 3 ? 7u : 1u;
+        r->supportAtom = r->headSize == 3 ? c : r->literals[0].getAtomId();
+        r->secondSupportAtom = r->headSize == 3 ? a : 0u;
+    }
+    ModelChecker& checker = *mg->modelChecker;
+    ASSERT_FALSE(checker.isStable(mg->interpretation));
+    std::set<unsigned> found(checker.unfoundedSet.begin(), checker.unfoundedSet.end());
+    ASSERT_TRUE(found == std::set<unsigned>({c}) || found == std::set<unsigned>({a, b}));
+
+    ASSERT_TRUE(mg->learnRuleModelCheckerFailure());
+    const VeskRule& learned = *mg->getProgram().learnedConstraints.last()->element;
+    std::set<unsigned> atoms;
+    for (const Literal& l : learned.literals) {
+        EXPECT_TRUE(l.isPositive());  // every literal records a true atom
+        atoms.insert(l.getAtomId());
+    }
+    // {c}: c and a are not true together (a is the true head outside); {a, b}: a, b, c.
+    if (found.count(c)) EXPECT_EQ(atoms, std::set<unsigned>({c, a}));
+    else EXPECT_EQ(atoms, std::set<unsigned>({a, b, c}));
+}
+
+TEST(ModelChecker, EnumerationAgreesWithTheDefinition) {
+    struct Case {
+        const char* program;
+        std::multiset<std::set<std::string>> expected;
+    };
+    const Case cases[] = {
+        {DISJUNCTIVE, {{"c"}, {"a", "b"}}},
+        // {a}.  a | b :- c.  c :- a.  c :- b.   a is supported by the choice rule only.
+        {"3 1 2 0 0\n8 2 2 4 1 0 3\n1 3 1 0 2\n1 3 1 0 4\n0\n2 a\n3 c\n4 b\n0\nB+\n0\nB-\n0\n1\n", {{}, {"a", "c"}}},
+        // a | b.  a :- b.  b :- a.  c :- not a.   only {a, b}
+        {"8 2 2 3 0 0\n1 2 1 0 3\n1 3 1 0 2\n1 4 1 1 2\n0\n2 a\n3 b\n4 c\n0\nB+\n0\nB-\n0\n1\n", {{"a", "b"}}},
+        // d | x :- 2 [e=2, c=1].  e :- d.  {c}.  x :- e.  e :- x.  An aggregate on a loop
+        // that is not head-cycle-free: no answer set but {} and {c}.
+        {"5 6 2 2 0 3 4 2 1\n8 2 2 5 1 0 6\n1 3 1 0 2\n3 1 4 0 0\n1 5 1 0 3\n1 3 1 0 5\n0\n2 d\n3 e\n4 c\n5 x\n0\n"
+         "B+\n0\nB-\n0\n1\n",
+         {{}, {"c"}}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(answerSets(c.program), c.expected) << c.program;
+        EXPECT_EQ(answerSets(c.program, "--polarity=1"), c.expected) << c.program;
+        EXPECT_EQ(answerSets(c.program, "--polarity=2 --partial-mc-off"), c.expected) << c.program;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "driver/options.h"
+#include "engine/ModelGenerator.h"
+
+// Builds an engine from a program in the native numeric format, read from a scratch file.
+class EngineFixture {
+public:
+    static std::unique_ptr<ModelGenerator> build(const std::string& text, int heuristicCode = 1) {
+        static std::string path;
+        char name[] = "/tmp/vesk_engine_test_XXXXXX";
+        int fd = mkstemp(name);
+        if (fd >= 0) close(fd);
+        path = name;
+        {
+            std::ofstream out(path);
+            out << text;
+        }
+        vesk::options = vesk::Options();
+        vesk::options.inputFiles.clear();
+        vesk::options.inputFiles.push_back(path.c_str());
+        std::unique_ptr<ModelGenerator> engine(new ModelGenerator(heuristicCode));
+        std::remove(path.c_str());
+        vesk::options.inputFiles.clear();
+        return engine;
+    }
+
+    // An atom table with the named atoms 1..n (names given in order), then the records.
+    static std::string program(std::initializer_list<const char*> names, const std::string& records) {
+        std::string text = "0 2 0\n-2\n0\n";
+        unsigned id = 1;
+        for (const char* n : names) text += std::to_string(id++) + "  " + n + "\n";
+        text += "-4\n" + std::to_string(id) + "\n" + records;
+        return text;
+    }
+};
+
+inline unsigned valueOf(ModelGenerator& engine, unsigned id) { return engine.interpretation.values[id]; }
+
+// A decision as the search makes it, on a given atom and value.
+inline void decide(ModelGenerator& engine, unsigned id, unsigned value) {
+    engine.nextLevel();
+    engine.choices.push_back(AtomValue(id, value));
+    engine.choiceLevels.push_back(engine.currentLevel());
+    Atom& atom = *engine.getProgram().atoms[id];
+    engine.backtrackingStack.push(&atom.chosen);
+    atom.chosen = 1;
+    engine.setDecisionReason(atom);
+    engine.pushAtomInStack(atom, value);
+}

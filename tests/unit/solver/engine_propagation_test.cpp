@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine_fixture.h"
+
+namespace {
+
+// Atoms given here count as freely choosable (unconditionally supported).
+void supportFreely(ModelGenerator& engine, std::initializer_list<unsigned> ids) {
+    for (unsigned id : ids) engine.getProgram().atoms[id]->supportCount = -1;
+}
+
+}  // namespace
+
+TEST(EnginePropagation, RuleFiresWhenItsBodyBecomesTrue) {
+    // a :- b.
+    auto engine = EngineFixture::build(EngineFixture::program({"a", "b"}, "1 2 1 -1 2\n"));
+    supportFreely(*engine, {2});
+    Program& p = engine->getProgram();
+    decide(*engine, 2, 2);
+    ASSERT_TRUE(engine->propagate());
+    Atom& a = *p.atoms[1];
+    EXPECT_EQ(valueOf(*engine, 1), 2u);
+    EXPECT_EQ(a.reasonKind, 1u);
+    EXPECT_EQ(a.reason, static_cast<ReasonPointer>(p.rules[0]));
+    EXPECT_EQ(a.supportCount, -1);
+    EXPECT_EQ(a.level, 1);
+}
+
+TEST(EnginePropagation, LastSupportingRuleForcesItsBodyWithAReasonList) {
+    // a :- b.  a :- c.
+    auto engine = EngineFixture::build(EngineFixture::program({"a", "b", "c"}, "1 2 1 -1 2\n1 2 1 -1 3\n"));
+    supportFreely(*engine, {2, 3});
+    Program& p = engine->getProgram();
+    decide(*engine, 3, 4);
+    ASSERT_TRUE(engine->propagate());
+    EXPECT_EQ(p.rules[1]->supportStatus, 3u);
+    EXPECT_EQ(p.atoms[1]->supportCount, 1);
+    EXPECT_EQ(valueOf(*engine, 1), 1u);
+    EXPECT_EQ(valueOf(*engine, 2), 1u);
+
+    decide(*engine, 1, 2);
+    ASSERT_TRUE(engine->propagate());
+    Atom& b = *p.atoms[2];
+    EXPECT_EQ(valueOf(*engine, 2), 2u);
+    ASSERT_EQ(b.reasonKind, 2u);
+    EXPECT_EQ(*static_cast<std::vector<unsigned>*>(b.reason), (std::vector<unsigned>{1, 3}));
+    EXPECT_EQ(p.atoms[1]->supportCount, -1);
+    ASSERT_EQ(engine->reasonPool.size(), 1u);
+    EXPECT_EQ(engine->reasonPool[0], b.reason);
+}
+
+TEST(EnginePropagation, AtomWithoutSupportBecomesFalse) {
+    auto engine = EngineFixture::build(EngineFixture::program({"a", "b", "c"}, "1 2 1 -1 2\n1 2 1 -1 3\n"));
+    supportFreely(*engine, {2, 3});
+    decide(*engine, 3, 4);
+    ASSERT_TRUE(engine->propagate());
+    decide(*engine, 2, 4);
+    ASSERT_TRUE(engine->propagate());
+    Atom& a = *engine->getProgram().atoms[1];
+    EXPECT_EQ(valueOf(*engine, 1), 4u);
+    EXPECT_EQ(a.reasonKind, 3u);
+    EXPECT_EQ(a.supportCount, 0);
+}
+
+TEST(EnginePropagation, TrueAtomWithoutSupportIsAConflict) {
+    // a :- b.  b decided false, then a asked true in the same propagation.
+    auto engine = EngineFixture::build(EngineFixture::program({"a", "b"}, "1 2 1 -1 2\n"));
+    supportFreely(*engine, {2});
+    decide(*engine, 1, 2);
+    engine->pushAtomInStack(*engine->getProgram().atoms[2], 4);
+    EXPECT_FALSE(engine->propagate());
+    EXPECT_TRUE(engine->propagationStack.empty());
+    EXPECT_NE(engine->lastConflictAtom, 0u);
+}
+
+TEST(EnginePropagation, DisjunctiveRuleStatesFollowTrueHeads) {
+    // a | b :- c.  a :- e.  b :- d.
+    auto engine = EngineFixture::build(
+        EngineFixture::program({"a", "b", "c", "d", "e"}, "1 3 2 -1 -2 3\n1 2 1 -1 5\n1 2 1 -2 4\n"));
+    supportFreely(*engine, {3, 4, 5});
+    Program& p = engine->getProgram();
+    ASSERT_EQ(p.atoms[1]->supportCount, 2);
+    ASSERT_EQ(p.atoms[2]->supportCount, 2);
+
+    decide(*engine, 1, 2);
+    ASSERT_TRUE(engine->propagate());
+    VeskRule& r = *p.rules[0];
+    EXPECT_EQ(r.supportStatus, 1u);
+    EXPECT_EQ(r.supportAtom, 1u);
+    EXPECT_EQ(p.atoms[2]->supportCount, 1);
+    EXPECT_EQ(valueOf(*engine, 2), 1u);
+
+    decide(*engine, 2, 2);
+    ASSERT_TRUE(engine->propagate());
+    EXPECT_EQ(r.supportStatus, 7u);
+    EXPECT_EQ(r.secondSupportAtom, 2u);
+    // a lost this rule's support too: its last rule a :- e fired.
+    EXPECT_EQ(p.atoms[1]->supportCount, -1);
+    EXPECT_EQ(valueOf(*engine, 5), 2u);
+    EXPECT_EQ(valueOf(*engine, 4), 2u);
+}
+
+TEST(EnginePropagation, ConstraintBreaksItsLastOpenLiteral) {
+    // :- a, not b.
+    auto engine = EngineFixture::build(EngineFixture::program({"a", "b"}, "1 2 0 1 -2\n"));
+    supportFreely(*engine, {1, 2});
+    Program& p = engine->getProgram();
+    decide(*engine, 1, 2);
+    ASSERT_TRUE(engine->propagate());
+    EXPECT_EQ(valueOf(*engine, 2), 2u);
+    EXPECT_EQ(p.atoms[2]->reasonKind, 1u);
+    EXPECT_EQ(p.atoms[2]->reason, static_cast<ReasonPointer>(p.rules[0]));
+}
+
+TEST(EnginePropagation, OnlyTheFirstOfTwoContradictionsIsRecorded) {
+    // :- a, b.  :- a, c.   with b and c waiting true when a is propagated true.
+    auto engine = EngineFixture::build(EngineFixture::program({"a", "b", "c"}, "1 2 0 1 2\n1 2 0 1 3\n"));
+    supportFreely(*engine, {1, 2, 3});
+    Program& p = engine->getProgram();
+    decide(*engine, 2, 2);
+    engine->pushAtomInStack(*p.atoms[3], 2);
+    engine->pushAtomInStack(*p.atoms[1], 2);
+    // a is taken first (last in), breaks into both constraints, which both clash.
+    EXPECT_FALSE(engine->propagate());
+    EXPECT_TRUE(engine->propagationStack.empty());
+    const unsigned conflict = engine->lastConflictAtom;
+    EXPECT_TRUE(conflict == 2u || conflict == 3u);
+    EXPECT_EQ(valueOf(*engine, conflict), 2u);
+    EXPECT_EQ(engine->conflictReasonKind, 1u);
+}
+
+TEST(EnginePropagation, SecondWatchScanSkipsTheOtherWatchAndWraps) {
+    auto engine = EngineFixture::build(EngineFixture::program({"a", "b", "c", "d"}, ""));
+    Program& p = engine->getProgram();
+    VeskRule rule(4, 0, 2, 3);
+    for (unsigned id = 1; id <= 4; ++id) rule.literals.push_back(Literal::positive(p.atoms[id]));
+    unsigned* v = engine->interpretation.values;
+
+    v[1] = 2;
+    v[2] = 2;
+    EXPECT_EQ(engine->updateSecondWatch(rule), 2u);  // 0 and 1 hold, 2 is the first watch
+    EXPECT_EQ(rule.secondWatch, 3u);
+
+    v[2] = 3;  // waiting counts as not holding
+    EXPECT_EQ(engine->updateSecondWatch(rule), 0xFFFFFFFFu);
+    EXPECT_EQ(rule.secondWatch, 1u);
+
+    v[3] = 4;  // the first watch is broken
+    EXPECT_EQ(engine->updateSecondWatch(rule), 0xFFFFFFFEu);
+    EXPECT_EQ(rule.secondWatch, 1u);
+}
+
+TEST(EnginePropagation, PlacedRuleWatchesMoveAndStayAfterBackjump) {
+    // :- a, b, c.   decide the literals one at a time, then undo.
+    auto engine = EngineFixture::build(EngineFixture::program({"a", "b", "c"}, "1 3 0 1 2 3\n"));
+    supportFreely(*engine, {1, 2, 3});
+    Program& p = engine->getProgram();
+    VeskRule& r = *p.rules[0];
+    const unsigned free = 3 - r.firstWatch - r.secondWatch;  // the unwatched index
+    const unsigned watchedAtom = r.literals[r.firstWatch].getAtomId();
+    decide(*engine, watchedAtom, 2);
+    ASSERT_TRUE(engine->propagate());
+    // The moved watch now sits on the formerly unwatched literal.
+    EXPECT_TRUE(r.firstWatch == free || r.secondWatch == free);
+    const unsigned first = r.firstWatch, second = r.secondWatch;
+    engine->unrollOne();
+    EXPECT_EQ(r.firstWatch, first);
+    EXPECT_EQ(r.secondWatch, second);
+    std::size_t entries = 0;
+    for (Atom* a : p.atoms) entries += a->positiveWatchingConstraints.size();
+    EXPECT_EQ(entries, 2u);
+}

@@ -1,0 +1,344 @@
+// Decisions of the heuristics on small programs in the native format.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine_fixture.h"
+#include "heuristics/BerkminHeuristic.h"
+#include "heuristics/BerkminHeuristicBalancedMO.h"
+#include "heuristics/BerkminHeuristicLimitedActivity.h"
+#include "heuristics/BerkminHeuristicMoms.h"
+#include "heuristics/BerkminHeuristicTwo.h"
+#include "heuristics/BerkminHeuristicWeakConstraints.h"
+#include "heuristics/BerkminRandomHeuristic.h"
+#include "heuristics/FirstUndefinedHeuristic.h"
+#include "heuristics/RandomHeuristic.h"
+#include "model/LearnedVeskRule.h"
+
+namespace {
+
+// a :- not b.  b :- not a.  c :- not b.
+// Occurrences (positive, negative): a (0, 2), b (0, 3), c (0, 1).
+const std::string kThree = EngineFixture::program({"a", "b", "c"}, "1 2 1 -1 -2\n1 2 1 -2 -1\n1 2 1 -3 -2\n");
+
+std::unique_ptr<ModelGenerator> ready(const std::string& text, int code) {
+    std::unique_ptr<ModelGenerator> engine = EngineFixture::build(text, code);
+    EXPECT_TRUE(engine->initialPropagation());
+    engine->updateInterpretationWatch();
+    return engine;
+}
+
+template <class H>
+H& heuristicOf(ModelGenerator& engine) {
+    H* h = dynamic_cast<H*>(engine.decisionHeuristic);
+    EXPECT_NE(h, nullptr);
+    return *h;
+}
+
+// A learned constraint over (atom id, recorded true) pairs, owned by the program.
+LearnedVeskRule* learn(ModelGenerator& engine, std::vector<std::pair<unsigned, bool>> literals) {
+    LearnedVeskRule* rule = new LearnedVeskRule(static_cast<unsigned>(literals.size()));
+    for (auto& l : literals) rule->literals.push_back(Literal(engine.getProgram().atoms[l.first], l.second));
+    rule->secondWatch = static_cast<unsigned>(literals.size()) - 1;
+    engine.getProgram().learnedConstraints.pushBack(rule);
+    return rule;
+}
+
+// Five pairs x :- not y. y :- not x.: ten undefined atoms.
+std::string tenAtoms() {
+    std::string records;
+    for (unsigned i = 1; i <= 10; i += 2)
+        records += "1 2 1 -" + std::to_string(i) + " -" + std::to_string(i + 1) + "\n1 2 1 -" +
+                   std::to_string(i + 1) + " -" + std::to_string(i) + "\n";
+    return EngineFixture::program({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}, records);
+}
+
+TEST(HeuristicsChoice, FirstUndefinedTakesTheSmallestUndefinedAtomFalse) {
+    auto engine = ready(tenAtoms(), 1);
+    FirstUndefinedHeuristic& h = heuristicOf<FirstUndefinedHeuristic>(*engine);
+    h.makeAChoice();
+    EXPECT_EQ(h.choiceAtom, 1u);
+    EXPECT_EQ(h.choiceValue, 4u);
+    // a true makes b false; with the window narrowed, c follows.
+    decide(*engine, 1, 2);
+    ASSERT_TRUE(engine->propagate());
+    engine->updateInterpretationWatch();
+    EXPECT_FALSE(engine->isInterpretationTotal());
+    h.makeAChoice();
+    EXPECT_EQ(h.choiceAtom, 3u);
+}
+
+TEST(HeuristicsChoice, BerkminWithoutActivityTakesMostOccurrences) {
+    auto engine = ready(kThree, 0);
+    BerkminHeuristic& h = heuristicOf<BerkminHeuristic>(*engine);
+    EXPECT_EQ(h.negativeOccurrences[2], 3u);
+    h.makeAChoice();
+    EXPECT_EQ(h.choiceAtom, 2u);
+    EXPECT_EQ(h.choiceValue, 4u);  // fewer positive than negative occurrences
+    // Equal counts: the lower id wins; not fewer positive occurrences: true.
+    h.negativeOccurrences[2] = 0;
+    h.positiveOccurrences[1] = h.negativeOccurrences[1] = 5;
+    h.positiveOccurrences[3] = 10;
+    h.negativeOccurrences[3] = 0;
+    h.makeAChoice();
+    EXPECT_EQ(h.choiceAtom, 1u);
+    EXPECT_EQ(h.choiceValue, 2u);
+}
+
+TEST(HeuristicsChoice, BerkminWithoutCountsStillChoosesAnUndefinedAtom) {
+    auto engine = ready(kThree, 0);
+    BerkminHeuristic& h = heuristicOf<BerkminHeuristic>(*engine);
+    // As for atoms that occur only in choice-rule heads.
+    for (unsigned i = 0; i < h.numberOfAtoms; ++i) h.positiveOccurrences[i] = h.negativeOccurrences[i] = 0;
+    h.makeAChoice();
+    EXPECT_EQ(h.choiceAtom, 1u);
+    EXPECT_EQ(valueOf(*engine, h.choiceAtom), 1u);
+    EXPECT_EQ(h.choiceValue, 2u);
+}
+
+TEST(HeuristicsChoice, BerkminPrefersTheHighestActivityAndDecays) {
+    auto engine = ready(kThree, 0);
+    BerkminHeuristic& h = heuristicOf<BerkminHeuristic>(*engine);
+    for (int i = 0; i < 7; ++i) h.onLearnedVeskRule(3, true);
+    h.onUIPComputationTraversal(1, false);
+    h.makeAChoice();
+    EXPECT_EQ(h.choiceAtom, 3u);
+    h.onReachedANumberOfConflicts();
+    EXPECT_EQ(h.positiveActivity[3], 1u);
+    EXPECT_EQ(h.negativeActivity[1], 0u);
+    EXPECT_EQ(h.positiveLiteralActivity[3], 7u);  // polarity counts do not decay
+    EXPECT_EQ(h.negativeLiteralActivity[1], 1u);
+}
+
+TEST(HeuristicsChoice, LearnedConstraintStageAndItsLimit) {
+    auto engine = ready(kThree, 0);
+    BerkminHeuristic& h = heuristicOf<BerkminHeuristic>(*engine);
+    // Older: (c false, b true); newer: (a false) alone, which is passed over.
+    learn(*engine, {{3, false}, {2, true}});
+    learn(*engine, {{1, false}});
+    h.onLearnedVeskRule(3, true);
+    h.onLearnedVeskRule(3, true);
+    h.onLearnedVeskRule(2, false);
+    h.makeAChoice();
+    EXPECT_EQ(h.choiceAtom, 3u);
+    EXPECT_EQ(h.choiceValue, 2u);  // by literal activity: counted true more often
+    // With the limit 0 only the newest constraint is examined: the activity stage decides.
+    vesk::options.berkminParameter = 0;
+    h.onLearnedVeskRule(1, false);
+    h.onLearnedVeskRule(1, false);
+    h.onLearnedVeskRule(1, false);
+    h.makeAChoice();
+    EXPECT_EQ(h.choiceAtom, 1u);
+    vesk::options.berkminParameter = -1;
+}
+
+TEST(HeuristicsChoice, LearnedConstraintWithContradictedWatchIsPassedOver) {
+    auto engine = ready(tenAtoms(), 0);
+    BerkminHeuristic& h = heuristicOf<BerkminHeuristic>(*engine);
+    learn(*engine, {{5, true}, {7, true}});
+    learn(*engine, {{1, true}, {3, true}});
+    decide(*engine, 1, 4);  // contradicts the first watch of the newer one
+    ASSERT_TRUE(engine->propagate());
+    engine->updateInterpretationWatch();
+    h.makeAChoice();
+    EXPECT_EQ(h.choiceAtom, 5u);
+    EXPECT_EQ(h.choiceValue, 2u);
+    // Limit 0: after passing over the newest, the activity stage takes the first atom with
+    // most occurrences.
+    vesk::options.berkminParameter = 0;
+    h.makeAChoice();
+    EXPECT_EQ(h.choiceAtom, 3u);
+    EXPECT_EQ(h.choiceValue, 4u);
+    vesk::options.berkminParameter = -1;
+}
+
+TEST(HeuristicsChoice, FirstUndefinedAtomListedTwiceConsultsTieBreak) {
+    auto engine = ready(kThree, 0);
+    BerkminHeuristic& h = heuristicOf<BerkminHeuristic>(*engine);
+    // a and b, both without activity: a is listed twice, b once; tieBreak counts for b
+    // two open rules with "not b" (k = 2) and chooses b true.
+    learn(*engine, {{1, true}, {2, true}});
+    h.makeAChoice();
+    EXPECT_EQ(h.choiceAtom, 2u);
+    EXPECT_EQ(h.choiceValue, 2u);
+    // a alone keeps the best score, listed twice: tieBreak (k(a) = 1) makes it true, where its
+    // literal activity alone would make it false.
+    h.onLearnedVeskRule(1, false);
+    learn(*engine, {{1, true}, {3, true}});
+    h.makeAChoice();
+    EXPECT_EQ(h.choiceAtom, 1u);
+    EXPECT_EQ(h.choiceValue, 2u);
+}
+
+// p :- not z.  z :- not p.  q :- not p.  r :- not p.  :- q, r.  w1..w4 :- p.
+// p false makes q and r true, a conflict. Occurrences of p: 4 positive, 4 negative, so the
+// preferred polarity is true and false is tried first.
+const std::string kLookAhead = EngineFixture::program(
+    {"p", "z", "q", "r", "w1", "w2", "w3", "w4"},
+    "1 2 1 -1 -2\n1 2 1 -2 -1\n1 2 1 -3 -1\n1 2 1 -4 -1\n1 2 0 3 4\n"
+    "1 2 1 -5 1\n1 2 1 -6 1\n1 2 1 -7 1\n1 2 1 -8 1\n");
+
+TEST(HeuristicsChoice, LookAheadTakesTheFailingPolarityAndRestoresTheState) {
+    auto engine = ready(kLookAhead, 0);
+    BerkminHeuristic& h = heuristicOf<BerkminHeuristic>(*engine);
+    ASSERT_EQ(h.positiveOccurrences[1], 4u);
+    ASSERT_EQ(h.negativeOccurrences[1], 4u);
+    h.onLearnedVeskRule(1, true);
+    std::vector<unsigned> before(engine->interpretation.values, engine->interpretation.values + 9);
+    const std::size_t trail = engine->backtrackingStack.entries.size();
+    const std::size_t levels = engine->backtrackingStack.levelStarts.size();
+    h.makeAChoice();
+    EXPECT_EQ(h.choiceAtom, 1u);
+    EXPECT_EQ(h.choiceValue, 4u);
+    EXPECT_EQ(std::vector<unsigned>(engine->interpretation.values, engine->interpretation.values + 9), before);
+    EXPECT_EQ(engine->backtrackingStack.entries.size(), trail);
+    EXPECT_EQ(engine->backtrackingStack.levelStarts.size(), levels);
+    EXPECT_TRUE(engine->propagationStack.empty());
+    EXPECT_EQ(engine->getProgram().atoms[1]->chosen, 0u);
+}
+
+TEST(HeuristicsChoice, BerkminRandomFallsBackToFirstUndefinedFalse) {
+    auto engine = ready(kThree, 14);
+    BerkminRandomHeuristic& h = heuristicOf<BerkminRandomHeuristic>(*engine);
+    h.onLearnedVeskRule(3, true);
+    h.makeAChoice();
+    EXPECT_EQ(h.choiceAtom, 1u);
+    EXPECT_EQ(h.choiceValue, 4u);
+    // In a learned constraint: the first undefined atom, then strictly higher activity.
+    learn(*engine, {{1, false}, {2, false}, {3, false}});
+    h.makeAChoice();
+    EXPECT_EQ(h.choiceAtom, 3u);
+    EXPECT_EQ(h.choiceValue, 2u);
+}
+
+TEST(HeuristicsChoice, RandomFillsTheCacheOnlyWhenMoreAtomsThanItsSize) {
+    auto small = ready(kThree, 7);
+    RandomHeuristic& hs = heuristicOf<RandomHeuristic>(*small);
+    hs.makeAChoice();
+    EXPECT_TRUE(hs.cache.empty());
+    EXPECT_TRUE(hs.candidates.empty());
+    EXPECT_GE(hs.choiceAtom, 1u);
+    EXPECT_LE(hs.choiceAtom, 3u);
+
+    auto large = ready(tenAtoms(), 7);
+    RandomHeuristic& hl = heuristicOf<RandomHeuristic>(*large);
+    hl.makeAChoice();
+    EXPECT_EQ(hl.cache.size(), 5u);
+    hl.makeAChoice();
+    EXPECT_EQ(hl.cache.size(), 4u);
+}
+
+TEST(HeuristicsChoice, RandomRepeatsItsDecisionsForTheSameSeed) {
+    std::vector<std::pair<unsigned, unsigned>> runs[2];
+    for (auto& run : runs) {
+        auto engine = ready(tenAtoms(), 7);
+        for (int i = 0; i < 8; ++i) {
+            engine->decisionHeuristic->makeAChoice();
+            run.emplace_back(engine->decisionHeuristic->choiceAtom, engine->decisionHeuristic->choiceValue);
+        }
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+}
+
+TEST(HeuristicsChoice, LimitedActivityGivesTheFirstChoicesAfterARestartToActivity) {
+    auto engine = ready(kThree, 15);
+    BerkminHeuristicLimitedActivity& h = heuristicOf<BerkminHeuristicLimitedActivity>(*engine);
+    h.onLearnedVeskRule(3, true);
+    for (unsigned i = 0; i <= BerkminHeuristicLimitedActivity::maximumActivityChoices; ++i) {
+        h.makeAChoice();
+        EXPECT_EQ(h.choiceAtom, 3u);
+    }
+    h.makeAChoice();
+    EXPECT_EQ(h.choiceAtom, 1u);
+    EXPECT_EQ(h.choiceValue, 4u);  // by occurrences
+    EXPECT_TRUE(h.onRestart(2));
+    h.makeAChoice();
+    EXPECT_EQ(h.choiceAtom, 3u);
+}
+
+TEST(HeuristicsChoice, MomsPolarities) {
+    auto engine = ready(kThree, 4);
+    BerkminHeuristicMoms& h = heuristicOf<BerkminHeuristicMoms>(*engine);
+    // One atom of highest activity: a defined polarity, counted in momsChoices.
+    h.onLearnedVeskRule(2, true);
+    h.choiceValue = 2;
+    h.makeAChoice();
+    EXPECT_EQ(h.choiceAtom, 2u);
+    EXPECT_EQ(h.choiceValue, 4u);
+    EXPECT_EQ(h.momsChoices, 1u);
+    // Two atoms of equal activity: one of them, false.
+    h.onLearnedVeskRule(3, false);
+    for (int i = 0; i < 6; ++i) {
+        h.choiceValue = 2;
+        h.makeAChoice();
+        EXPECT_TRUE(h.choiceAtom == 2u || h.choiceAtom == 3u);
+        EXPECT_EQ(h.choiceValue, 4u);
+    }
+    EXPECT_TRUE(h.onRestart(2));
+    EXPECT_EQ(h.momsChoices, 0u);
+}
+
+TEST(HeuristicsChoice, BalancedMOPrefersAtomsOnBothSides) {
+    auto engine = ready(kThree, 13);
+    BerkminHeuristicBalancedMO& h = heuristicOf<BerkminHeuristicBalancedMO>(*engine);
+    h.positiveOccurrences[1] = 0;
+    h.negativeOccurrences[1] = 100;
+    h.positiveOccurrences[2] = 1;
+    h.negativeOccurrences[2] = 1;
+    h.positiveOccurrences[3] = h.negativeOccurrences[3] = 0;
+    EXPECT_EQ(h.balancedScore(2), 1026u);
+    EXPECT_EQ(h.balancedScore(1), 100u);
+    h.makeAChoice();
+    EXPECT_EQ(h.choiceAtom, 2u);
+}
+
+TEST(HeuristicsChoice, TwoWithAFullFalseCountDoesNotRecompute) {
+    auto engine = ready(kThree, 6);
+    BerkminHeuristicTwo& h = heuristicOf<BerkminHeuristicTwo>(*engine);
+    h.binaryCountIfFalse[2] = 101;
+    h.binaryCountIfTrue[1] = 7;
+    h.choosePolarity(*engine->getProgram().atoms[2]);
+    EXPECT_EQ(h.choiceValue, 4u);
+    EXPECT_EQ(h.binaryCountIfTrue[1], 7u);
+    // Recomputed: a :- not b and b :- not a are binary rules over "not b" (b false -> counts).
+    h.binaryCountIfFalse[2] = 0;
+    h.choosePolarity(*engine->getProgram().atoms[2]);
+    EXPECT_EQ(h.binaryCountIfTrue[1], 0u);
+    EXPECT_GT(h.binaryCountIfFalse[2], 0u);
+    EXPECT_EQ(h.choiceValue, 4u);
+}
+
+TEST(HeuristicsChoice, WeakConstraintsDecideTheCheapestOpenCostFirst) {
+    // :~ a. [3@1]   :~ b. [1@1]   :~ c. [2@1]; a or b, c or d.
+    auto engine = ready(EngineFixture::program({"a", "b", "c", "d"},
+                                               "1 2 1 -1 -2\n1 2 1 -2 -1\n1 2 1 -3 -4\n1 2 1 -4 -3\n"
+                                               "15 3 1 1 1\n15 1 1 1 2\n15 2 1 1 3\n"),
+                        0);
+    BerkminHeuristicWeakConstraints& h = heuristicOf<BerkminHeuristicWeakConstraints>(*engine);
+    Program& program = engine->getProgram();
+    ASSERT_EQ(program.weakConstraints.size(), 3u);
+    const unsigned auxA = program.weakConstraints[0]->getAuxAtom()->id;
+    const unsigned auxB = program.weakConstraints[1]->getAuxAtom()->id;
+    const unsigned auxC = program.weakConstraints[2]->getAuxAtom()->id;
+    h.makeAChoice();
+    EXPECT_EQ(h.choiceAtom, auxB);
+    EXPECT_EQ(h.choiceValue, 4u);
+    decide(*engine, auxB, 4);
+    ASSERT_TRUE(engine->propagate());
+    engine->updateInterpretationWatch();
+    // Next by weight: "not auxC" (2): avoiding it makes auxC true.
+    ASSERT_EQ(valueOf(*engine, auxA), 2u);  // b false, a true
+    h.makeAChoice();
+    EXPECT_EQ(h.choiceAtom, auxC);
+    EXPECT_EQ(h.choiceValue, 4u);
+    // A negative weight puts "not aux" in the aggregate: avoiding its cost makes aux true.
+    Aggregate& aggregate = *program.weakConstraintAggregate;
+    for (Literal& literal : aggregate.literals)
+        if (literal.getAtom()->id == auxC) literal = literal.getOpposite();
+    h.makeAChoice();
+    EXPECT_EQ(h.choiceAtom, auxC);
+    EXPECT_EQ(h.choiceValue, 2u);
+}
+
+}  // namespace

@@ -1,0 +1,327 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "driver/options.h"
+#include "engine/ModelGenerator.h"
+
+namespace {
+
+// An engine over a program in the gringo numeric format, with the first-undefined heuristic.
+std::unique_ptr<ModelGenerator> buildFromGringo(const std::string& text) {
+    char name[] = "/tmp/vesk_learning_test_XXXXXX";
+    int fd = mkstemp(name);
+    if (fd >= 0) close(fd);
+    static std::string path;
+    path = name;
+    {
+        std::ofstream out(path);
+        out << text;
+    }
+    vesk::options = vesk::Options();
+    vesk::options.gringoInput = true;
+    vesk::options.inputFiles.clear();
+    vesk::options.inputFiles.push_back(path.c_str());
+    std::unique_ptr<ModelGenerator> engine(new ModelGenerator(1));
+    std::remove(path.c_str());
+    vesk::options.inputFiles.clear();
+    return engine;
+}
+
+// An engine over n named atoms a1..an and no rules; the tests set the search state by hand.
+std::unique_ptr<ModelGenerator> buildAtoms(unsigned n) {
+    std::ostringstream text;
+    for (unsigned i = 1; i <= n; ++i) text << "3 1 " << i + 1 << " 0 0\n";
+    text << "0\n";
+    for (unsigned i = 1; i <= n; ++i) text << i + 1 << " a" << i << "\n";
+    text << "0\nB+\n0\nB-\n1\n0\n1\n";
+    std::unique_ptr<ModelGenerator> engine = buildFromGringo(text.str());
+    for (unsigned i = 1; i <= n; ++i) EXPECT_EQ(engine->getProgram().atoms.at(i)->name, "a" + std::to_string(i));
+    return engine;
+}
+
+unsigned idOf(ModelGenerator& engine, const std::string& name) {
+    for (Atom* atom : engine.getProgram().atoms)
+        if (atom != nullptr && atom->name == name) return atom->id;
+    ADD_FAILURE() << "no atom " << name;
+    return 0;
+}
+
+void decide(ModelGenerator& engine, unsigned id, unsigned value) {
+    engine.nextLevel();
+    engine.choices.push_back(AtomValue(id, value));
+    engine.choiceLevels.push_back(engine.currentLevel());
+    engine.currentChoice = AtomValue(id, value);
+    Atom& atom = *engine.getProgram().atoms[id];
+    engine.backtrackingStack.push(&atom.chosen);
+    atom.chosen = 1;
+    engine.setDecisionReason(atom);
+    engine.pushAtomInStack(atom, value);
+}
+
+// Puts an atom at a level with a value and a reason, as propagation leaves it.
+void place(ModelGenerator& engine, unsigned id, unsigned value, int level, ReasonPointer reason, unsigned kind) {
+    Atom& atom = *engine.getProgram().atoms[id];
+    engine.interpretation.values[id] = value;
+    atom.level = level;
+    atom.reason = reason;
+    atom.reasonKind = kind;
+}
+
+// {x}.  b1 :- not x.  b(i+1) :- b(i).  c1 :- not x.  c(i+1) :- c(i).  :- bn, cn.
+std::string twoChains(unsigned n) {
+    std::ostringstream text;
+    // x = 2, b(i) = 2 + i, c(i) = 2 + n + i
+    text << "3 1 2 0 0\n";
+    text << "1 3 1 1 2\n";
+    for (unsigned i = 1; i < n; ++i) text << "1 " << 3 + i << " 1 0 " << 2 + i << "\n";
+    text << "1 " << 3 + n << " 1 1 2\n";
+    for (unsigned i = 1; i < n; ++i) text << "1 " << 3 + n + i << " 1 0 " << 2 + n + i << "\n";
+    text << "1 1 2 0 " << 2 + n << " " << 2 + 2 * n << "\n0\n2 x\n";
+    for (unsigned i = 1; i <= n; ++i) text << 2 + i << " b(" << i << ")\n";
+    for (unsigned i = 1; i <= n; ++i) text << 2 + n + i << " c(" << i << ")\n";
+    text << "0\nB+\n0\nB-\n1\n0\n1\n";
+    return text.str();
+}
+
+}  // namespace
+
+TEST(LearningAnalysis, ConflictOnTheDecisionAtomIsItsOwnImplicationPoint) {
+    auto engine = buildAtoms(2);
+    decide(*engine, 1, truth::TRUE_VALUE);
+    engine->lastConflictAtom = 1;
+    EXPECT_EQ(engine->calculateFirstUIP(), 1u);
+    EXPECT_TRUE(engine->pathAtoms.empty());
+}
+
+// Two chains of 150000 atoms each lead from the decision to the conflict; a recursive
+// search would need a stack frame per atom.
+TEST(LearningAnalysis, ImplicationPointOfLongChainsIsTheDecision) {
+    const unsigned n = 150000;
+    auto engine = buildFromGringo(twoChains(n));
+    const unsigned x = idOf(*engine, "x");
+    ASSERT_TRUE(engine->initialPropagation());
+    decide(*engine, x, truth::FALSE_VALUE);
+    ASSERT_FALSE(engine->propagate());
+    EXPECT_NE(engine->lastConflictAtom, x);
+
+    const unsigned uip = engine->calculateFirstUIP();
+    EXPECT_EQ(uip, x);
+    EXPECT_TRUE(engine->connectionFrames.empty());
+    EXPECT_TRUE(engine->connectionNeighbours.empty());
+
+    unsigned level = 0;
+    VeskRule* rule = engine->learnRule(uip, level);
+    ASSERT_NE(rule, nullptr);
+    EXPECT_EQ(level, 1u);
+    ASSERT_EQ(rule->literals.size(), 1u);
+    EXPECT_EQ(rule->literals[0].getAtom()->id, x);
+    EXPECT_TRUE(rule->literals[0].isNegative());  // x was false
+    EXPECT_EQ(engine->getProgram().learnedConstraints.size(), 1u);
+    EXPECT_EQ(static_cast<LearnedVeskRule*>(rule)->activity, engine->activityIncrement);
+}
+
+// Chains that join before the decision: the junction is the implication point.
+TEST(LearningAnalysis, JoiningChainsMeetAtTheImplicationPoint) {
+    // {x}. j :- not x. p :- j. q :- j. :- p, q.
+    auto engine = buildFromGringo(
+        "3 1 2 0 0\n1 3 1 1 2\n1 4 1 0 3\n1 5 1 0 3\n1 1 2 0 4 5\n0\n2 x\n3 j\n4 p\n5 q\n0\nB+\n0\nB-\n1\n0\n1\n");
+    const unsigned x = idOf(*engine, "x");
+    const unsigned j = idOf(*engine, "j");
+    ASSERT_TRUE(engine->initialPropagation());
+    decide(*engine, x, truth::FALSE_VALUE);
+    ASSERT_FALSE(engine->propagate());
+    EXPECT_EQ(engine->calculateFirstUIP(), j);
+}
+
+// Reason lists that name each other: the search still ends, with the right point.
+TEST(LearningAnalysis, CycleAmongReasonListsEnds) {
+    auto engine = buildAtoms(4);  // d = 1, a = 2, b = 3, c = 4
+    decide(*engine, 1, truth::TRUE_VALUE);
+    place(*engine, 1, truth::TRUE_VALUE, 1, nullptr, 5);
+    std::vector<unsigned> aReason{3, 1}, bReason{2}, cReason{2}, clash{3};
+    place(*engine, 2, truth::TRUE_VALUE, 1, &aReason, 2);
+    place(*engine, 3, truth::TRUE_VALUE, 1, &bReason, 2);
+    place(*engine, 4, truth::TRUE_VALUE, 1, &cReason, 2);
+    engine->lastConflictAtom = 4;
+    engine->conflictReason = &clash;
+    engine->conflictReasonKind = 2;
+    EXPECT_EQ(engine->calculateFirstUIP(), 2u);
+
+    unsigned level = 0;
+    VeskRule* rule = engine->learnRule(2, level);
+    ASSERT_NE(rule, nullptr);
+    EXPECT_EQ(level, 1u);
+    // Reason lists of the test live on this stack: keep the engine from reading them later.
+    engine->conflictReasonKind = 0;
+    for (unsigned id = 2; id <= 4; ++id) engine->getProgram().atoms[id]->reasonKind = 0;
+}
+
+// Lower-level antecedents met at levels 2, 5, 5 (and one at level 0): backjump level 5,
+// the first level-5 atom moves to the end, the level-0 atom is left out.
+TEST(LearningAnalysis, HighestLowerLevelLiteralGoesLast) {
+    auto engine = buildAtoms(7);  // p = 1 (2), q = 2 (5), r = 3 (5), z = 4 (0), u = 5, c = 6, d = 7
+    for (unsigned l = 0; l < 6; ++l) engine->nextLevel();
+    ASSERT_EQ(engine->currentLevel(), 6u);
+    place(*engine, 1, truth::TRUE_VALUE, 2, nullptr, 5);
+    place(*engine, 2, truth::FALSE_VALUE, 5, nullptr, 5);
+    place(*engine, 3, truth::TRUE_VALUE, 5, nullptr, 5);
+    place(*engine, 4, truth::TRUE_VALUE, 0, nullptr, 5);
+    place(*engine, 7, truth::TRUE_VALUE, 6, nullptr, 5);
+    std::vector<unsigned> uReason{7};
+    place(*engine, 5, truth::FALSE_VALUE, 6, &uReason, 2);
+    // Taken from the back: z, p, q, then r; u is the implication point.
+    std::vector<unsigned> cReason{5, 3, 2, 1, 4};
+    place(*engine, 6, truth::TRUE_VALUE, 6, &cReason, 2);
+    engine->lastConflictAtom = 6;
+    engine->conflictReasonKind = 0;
+
+    unsigned level = 0;
+    VeskRule* rule = engine->learnRule(5, level);
+    ASSERT_NE(rule, nullptr);
+    EXPECT_EQ(level, 6u);
+    ASSERT_EQ(rule->literals.size(), 4u);
+    const unsigned expectedIds[] = {5, 1, 3, 2};
+    const bool expectedPositive[] = {false, true, true, false};
+    for (unsigned i = 0; i < 4; ++i) {
+        EXPECT_EQ(rule->literals[i].getAtom()->id, expectedIds[i]) << "literal " << i;
+        EXPECT_EQ(rule->literals[i].isPositive(), expectedPositive[i]) << "literal " << i;
+    }
+    EXPECT_EQ(rule->firstWatch, 0u);
+    EXPECT_EQ(rule->secondWatch, 3u);
+    // Watches: "not u" and "not q".
+    EXPECT_EQ(engine->getProgram().atoms[5]->negativeWatchingConstraints.size(), 1u);
+    EXPECT_EQ(engine->getProgram().atoms[2]->negativeWatchingConstraints.size(), 1u);
+    for (unsigned id = 5; id <= 6; ++id) engine->getProgram().atoms[id]->reasonKind = 0;
+}
+
+TEST(LearningAnalysis, LearnedConstraintAsReasonIsBumpedEachTimeItIsRead) {
+    auto engine = buildAtoms(3);
+    decide(*engine, 1, truth::TRUE_VALUE);
+    place(*engine, 1, truth::TRUE_VALUE, 1, nullptr, 5);
+    LearnedVeskRule* learned = engine->newLearnedConstraint(2);
+    Program& p = engine->getProgram();
+    learned->literals.push_back(Literal(p.atoms[1], true));
+    learned->literals.push_back(Literal(p.atoms[2], true));
+    p.learnedConstraints.pushBack(learned);
+    learned->firstWatchPosition = learned->literals[0].addWatchedConstraint(learned);
+    learned->secondWatchPosition = learned->literals[1].addWatchedConstraint(learned);
+    place(*engine, 2, truth::FALSE_VALUE, 1, learned, 1);
+    std::vector<unsigned> cReason{2}, clash{2};
+    place(*engine, 3, truth::TRUE_VALUE, 1, &cReason, 2);
+    engine->lastConflictAtom = 3;
+    engine->conflictReason = &clash;
+    engine->conflictReasonKind = 2;
+
+    // The implicants are 2 (twice); the search reads 2's reason once as a new node.
+    EXPECT_EQ(engine->calculateFirstUIP(), 2u);
+    EXPECT_EQ(learned->activity, 1.0);
+    double before = learned->activity;
+    unsigned level = 0;
+    engine->learnRule(1, level);  // expands 2 through the constraint once more
+    EXPECT_EQ(learned->activity, before + 1.0);
+    engine->conflictReasonKind = 0;
+    p.atoms[3]->reasonKind = 0;
+}
+
+TEST(LearningAnalysis, ActivityRescalingKeepsTheOrder) {
+    auto engine = buildAtoms(2);
+    Program& p = engine->getProgram();
+    std::vector<LearnedVeskRule*> rules;
+    const double activities[] = {1e20 - 1e5, 3.0, 5e19};
+    for (double a : activities) {
+        LearnedVeskRule* rule = engine->newLearnedConstraint(1);
+        rule->literals.push_back(Literal(p.atoms[1], true));
+        rule->firstWatchPosition = rule->literals[0].addWatchedConstraint(rule);
+        rule->secondWatchPosition = rule->literals[0].addWatchedConstraint(rule);
+        rule->activity = a;
+        p.learnedConstraints.pushBack(rule);
+        rules.push_back(rule);
+    }
+    engine->activityIncrement = 2e5;
+    engine->bumpActivity(*rules[0]);
+    EXPECT_DOUBLE_EQ(engine->activityIncrement, 2e-15);
+    EXPECT_DOUBLE_EQ(rules[0]->activity, (1e20 + 1e5) * 1e-20);
+    EXPECT_DOUBLE_EQ(rules[1]->activity, 3e-20);
+    EXPECT_DOUBLE_EQ(rules[2]->activity, 0.5);
+    EXPECT_GT(rules[0]->activity, rules[2]->activity);
+}
+
+namespace {
+
+// Nine (or ten) learned constraints over atom 1 with the given activities.
+std::vector<LearnedVeskRule*> addConstraints(ModelGenerator& engine, const std::vector<double>& activities) {
+    Program& p = engine.getProgram();
+    std::vector<LearnedVeskRule*> rules;
+    for (double a : activities) {
+        LearnedVeskRule* rule = engine.newLearnedConstraint(2);
+        rule->literals.push_back(Literal(p.atoms[1], true));
+        rule->literals.push_back(Literal(p.atoms[2], false));
+        rule->firstWatchPosition = rule->literals[0].addWatchedConstraint(rule);
+        rule->secondWatchPosition = rule->literals[1].addWatchedConstraint(rule);
+        rule->activity = a;
+        p.learnedConstraints.pushBack(rule);
+        rules.push_back(rule);
+    }
+    return rules;
+}
+
+std::vector<double> remainingActivities(ModelGenerator& engine) {
+    std::vector<double> result;
+    for (auto node = engine.getProgram().learnedConstraints.first(); node != nullptr; node = node->next)
+        result.push_back(static_cast<LearnedVeskRule*>(node->element)->activity);
+    return result;
+}
+
+}  // namespace
+
+TEST(LearningDeletion, BelowThresholdThenBelowMeanUntilHalf) {
+    auto engine = buildAtoms(2);
+    addConstraints(*engine, {1, 7, 2, 9, 6, 10, 8, 3, 20});
+    engine->activityIncrement = 45.5;  // T = 5, quota 4, mean 66 / 9
+    engine->deleteLearnedConstraint();
+    EXPECT_EQ(remainingActivities(*engine), (std::vector<double>{9, 6, 10, 8, 20}));
+    Program& p = engine->getProgram();
+    EXPECT_EQ(p.learnedConstraints.size(), 5u);
+    EXPECT_EQ(p.atoms[1]->positiveWatchingConstraints.size(), 5u);
+    EXPECT_EQ(p.atoms[2]->negativeWatchingConstraints.size(), 5u);
+    // Removed constraints are reused.
+    EXPECT_EQ(engine->learnedConstraintStore.free.size(), 4u);
+    LearnedVeskRule* reused = engine->newLearnedConstraint(3);
+    EXPECT_EQ(engine->learnedConstraintStore.free.size(), 3u);
+    EXPECT_TRUE(reused->literals.empty());
+    EXPECT_EQ(reused->secondWatch, 2u);
+    EXPECT_EQ(reused->activity, 0.0);
+    delete reused;
+}
+
+TEST(LearningDeletion, LockedConstraintsStayAndDoNotCountInTheMean) {
+    auto engine = buildAtoms(2);
+    auto rules = addConstraints(*engine, {0.5, 1, 7, 2, 9, 6, 10, 8, 3, 20});
+    rules[0]->lockCount = 1;
+    engine->activityIncrement = 45.5;  // n = 10: T = 4, quota 5; mean over the unlocked 66 / 9
+    engine->deleteLearnedConstraint();
+    EXPECT_EQ(remainingActivities(*engine), (std::vector<double>{0.5, 9, 10, 8, 20}));
+}
+
+TEST(LearningDeletion, ConstraintsLearnedFromModelsAreNeverRemoved) {
+    auto engine = buildAtoms(2);
+    decide(*engine, 1, truth::TRUE_VALUE);
+    engine->propagate();
+    std::vector<unsigned> ids{1};
+    LearnedVeskRuleFromModel* fromModel = engine->insertConstraintFromModel(ids);
+    ASSERT_NE(fromModel, nullptr);
+    fromModel->activity = 0;
+    addConstraints(*engine, {0, 0, 0});
+    engine->activityIncrement = 100;
+    engine->deleteLearnedConstraint();
+    ASSERT_EQ(engine->getProgram().learnedConstraints.size(), 1u);
+    EXPECT_EQ(engine->getProgram().learnedConstraints.first()->element, fromModel);
+}
