@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 
 #include "driver/ExitCodes.h"
 #include "driver/options.h"
@@ -102,7 +101,6 @@ void GringoNumericFormat::preprocessing() {
             case 0:
                 readAtomsTable();
                 readComputeStatement();
-                checkWeakConstraintWeights();
                 return;
             case 1: readNormalRule(); break;
             case 2: readConstraintRule(); break;
@@ -337,7 +335,9 @@ void GringoNumericFormat::fileAggregate(unsigned int h, std::int64_t bound, bool
 
 // Type 6: 0, n, m, then m negative and n - m positive atoms, then n weights.
 // Every literal becomes a weak constraint; a later statement is more
-// important than an earlier one, so statement i gets level i.
+// important than an earlier one, so statement i gets level i. Weights are
+// passed on as written, signed: the builder turns a negative weight into a
+// positive one on the negated auxiliary atom and checks that the costs fit.
 void GringoNumericFormat::readMinimize() {
     if (readUnsignedField() != 0) fail();
     std::uint32_t n = readCountField();
@@ -348,29 +348,13 @@ void GringoNumericFormat::readMinimize() {
     int level = static_cast<int>(++minimizeStatements);
     if (minimizeStatements > INT32_MAX) fail();
     for (std::uint32_t i = 0; i < n; ++i) {
-        std::uint32_t w = readUnsignedField();
-        if (w > INT32_MAX) fail();
+        std::int32_t w = 0;
+        if (in->readInt(w) != ReadStatus::Ok) fail();
         if (w == 0) continue;
         unsigned int a = literals[i].first;
         bool positive = literals[i].second;
         if (a == 0 && positive) continue;  // the false atom never violates
-        weakLiterals.push_back(GringoWeakLiteral{a, positive, a == 0, static_cast<int>(w), level});
-    }
-}
-
-// The costs of all levels are folded into one 32-bit number; refuse weights
-// for which that number would overflow.
-void GringoNumericFormat::checkWeakConstraintWeights() {
-    std::map<int, std::int64_t> levelWeights;
-    for (const GringoWeakLiteral& w : weakLiterals) {
-        std::int64_t& sum = levelWeights[w.level];
-        sum += w.weight;
-        if (sum > INT32_MAX) fail();
-    }
-    std::int64_t multiplier = 1;
-    for (const auto& level : levelWeights) {
-        multiplier *= 1 + level.second;
-        if (multiplier > INT32_MAX) fail();
+        weakLiterals.push_back(GringoWeakLiteral{a, positive, a == 0, w, level});
     }
 }
 

@@ -73,7 +73,6 @@ private:
     void readComputeStatement();
     void fileAggregate(unsigned int head, std::int64_t bound, bool weightRule);
     void addAtom(unsigned int id, const std::string& name);
-    void checkWeakConstraintWeights();
 
     [[noreturn]] void fail();
     [[noreturn]] void failUnsupportedType(std::uint32_t type);

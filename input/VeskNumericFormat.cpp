@@ -115,19 +115,8 @@ void VeskNumericFormat::parse(const char* data, std::size_t size) {
     // An aggregate atom without its aggregate has nothing to propagate.
     for (std::uint8_t kind : atomKinds)
         if ((kind & KIND_MASK) >= GREATER && !(kind & HAS_AGGREGATE)) fail();
-    checkWeakConstraintWeights();
     builder->endProgram();
     in = nullptr;
-}
-
-// The costs of all levels are folded into one 32-bit number; refuse weights
-// for which that number would overflow.
-void VeskNumericFormat::checkWeakConstraintWeights() {
-    std::int64_t multiplier = 1;
-    for (const auto& level : levelWeights) {
-        multiplier *= 1 + level.second;
-        if (multiplier > INT32_MAX) fail();
-    }
 }
 
 void VeskNumericFormat::parse_2_0() {
@@ -325,8 +314,8 @@ void VeskNumericFormat::readWeakConstraint() {
     std::int32_t weight = readIntField();
     std::int32_t level = readIntField();
     std::uint32_t k = readCountField(2);
-    // The weights become the weights of one sum aggregate: they cannot be negative.
-    if (weight < 0) fail();
+    // Any weight passes: the builder turns a negative one into a positive weight
+    // on the negated auxiliary atom and checks that the costs fit in 64 bits.
     // The auxiliary atom is appended to the atoms: the placeholder must exist.
     if (atomKinds.empty()) fail();
     nextStamp();
@@ -343,8 +332,6 @@ void VeskNumericFormat::readWeakConstraint() {
         entries.push_back(e);
     }
     if (neverViolated) return;
-    levelWeights[level] += weight;
-    if (levelWeights[level] > INT32_MAX) fail();
     unsigned aux = builder->addAuxAtomForWeakConstraint();
     if (aux != atomKinds.size()) fail();
     atomKinds.push_back(IN_SET);

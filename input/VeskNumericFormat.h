@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <istream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -45,7 +44,6 @@ private:
     void readTable(bool withTypes);
     void createAtom(std::uint32_t id, std::uint8_t kind, const std::string& name);
     void nextStamp();
-    void checkWeakConstraintWeights();
 
     ProgramBuilder* builder;
 
@@ -63,6 +61,4 @@ private:
     std::vector<std::int32_t> entries;
     std::vector<std::uint32_t> heads;
     std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
-    // Sum of the weak-constraint weights of each level.
-    std::map<std::int32_t, std::int64_t> levelWeights;
 };

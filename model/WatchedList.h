@@ -23,14 +23,15 @@ struct WatchedListNode {
 // has two nodes in one list, and handling one may remove the other, which may be the node the
 // walk visits next. Use the safe walk; remove() keeps it consistent:
 //   for (auto p = list.startSafeWalk(); p; p = list.nextSafeWalk()) { ... list.remove(q) ... }
-// Nodes added at the front during a walk are not visited. Only one safe walk per list at a time.
+// Nodes added at the front during a walk are not visited. The walk's cursor is shared by all
+// lists of one element type (it keeps the list at two words): safe walks must not nest.
 template <class T>
 class WatchedList {
 public:
     typedef WatchedListNode<T> Node;
     typedef Node* Position;
 
-    WatchedList() : head(nullptr), count(0), walkNext(nullptr) {}
+    WatchedList() : head(nullptr), count(0) {}
     ~WatchedList() { clear(); }
     WatchedList(const WatchedList&) = delete;
     WatchedList& operator=(const WatchedList&) = delete;
@@ -76,11 +77,10 @@ public:
             head = next;
         }
         count = 0;
-        walkNext = nullptr;
     }
 
 private:
     Node* head;
     unsigned count;
-    Node* walkNext;
+    static inline Node* walkNext = nullptr;
 };

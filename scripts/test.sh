@@ -22,20 +22,26 @@ step() {
     fi
 }
 
+# ctest in a build directory, with a per-test timeout in seconds.
+ctest_in() {
+    (cd "$1" && ctest --output-on-failure -j "$jobs" --timeout "$2")
+}
+
 step "install dependencies" "$root/scripts/install-deps.sh" || exit 1
 
 # Optimised build and all tests.
-if step "configure (release)" cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release &&
-   step "build (release)" cmake --build "$build" -j "$jobs"; then
-    step "tests (release)" ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
+# After a failed build the tests still run, so that the log shows what works.
+if step "configure (release)" cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release; then
+    step "build (release)" cmake --build "$build" -j "$jobs"
+    step "tests (release)" ctest_in "$build" 600
 fi
 
 # Sanitized build: every unit and end-to-end test again.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-if step "configure (sanitizers)" cmake -S "$root" -B "$asan_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_SANITIZE=ON &&
-   step "build (sanitizers)" cmake --build "$asan_build" -j "$jobs"; then
-    step "tests (sanitizers)" ctest --test-dir "$asan_build" --output-on-failure -j "$jobs" --timeout 1200
+if step "configure (sanitizers)" cmake -S "$root" -B "$asan_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_SANITIZE=ON; then
+    step "build (sanitizers)" cmake --build "$asan_build" -j "$jobs"
+    step "tests (sanitizers)" ctest_in "$asan_build" 1200
 fi
 
 # Differential sample against clasp.

@@ -128,11 +128,25 @@ def fmt(s):
 
 # ------------------------------------------------------------- comparison
 
-def compare(ref, out, rc, err, prog, opt_levels):
-    """Errors of one vesk run against a reference [(set, cost vector)]."""
+OVERFLOW_MESSAGE = "the total cost does not fit in 64 bits."
+INT64_MAX = 2 ** 63 - 1
+
+
+def compare(ref, out, rc, err, prog, opt_levels, overflow=False):
+    """Errors of one vesk run against a reference [(set, cost vector)]. With
+    `overflow` the linear costs of the run's input do not fit in 64 bits: vesk
+    must refuse the program before the search."""
     errors = []
     if rc is None:
         return ["timeout"] + ([err] if err else [])
+    if overflow:
+        if rc != 65:
+            errors.append("exit status %s for linear costs above 64 bits, expected 65" % rc)
+        if OVERFLOW_MESSAGE not in err:
+            errors.append("no overflow message on standard error")
+        if out.strip():
+            errors.append("output for a program refused: %r" % out.strip()[:80])
+        return errors
     v = parse_vesk(out)
     errors += v["errors"]
     ref_sets = {}
@@ -240,16 +254,18 @@ class Checker:
         art["native.txt"] = native
         runs = []
         if self.gringo_path_ok(prog):
-            runs.append(("gringo", [self.vesk, "--gringo", "-n", "0"] + self.vesk_args, ground))
-        runs.append(("native", [self.vesk, "-n", "0"] + self.vesk_args, native))
+            big = smodels2native.linear_cost_bound(smodels2native.smodels_weak_levels(prog)) > INT64_MAX
+            runs.append(("gringo", [self.vesk, "--gringo", "-n", "0"] + self.vesk_args, ground, big))
+        big = smodels2native.linear_cost_bound(smodels2native.native_weak_levels(native)) > INT64_MAX
+        runs.append(("native", [self.vesk, "-n", "0"] + self.vesk_args, native, big))
         results = []
-        for name, cmd, inp in runs:
+        for name, cmd, inp, big in runs:
             vrc, vout, verr = run(cmd, inp)
             art["vesk-%s.out" % name] = "%s\n--- stderr ---\n%s--- exit status: %s\n" % (vout, verr, vrc)
-            results.append((name, vrc, vout, verr))
+            results.append((name, vrc, vout, verr, big))
         msgs = []
-        for name, vrc, vout, verr in results:
-            msgs += ["%s: %s" % (name, e) for e in compare(ref, vout, vrc, verr, prog, levels)]
+        for name, vrc, vout, verr, big in results:
+            msgs += ["%s: %s" % (name, e) for e in compare(ref, vout, vrc, verr, prog, levels, big)]
         if not msgs and not definition:
             return "pass", [], art
         # settle against the definition (always for the regression programs)
@@ -259,8 +275,8 @@ class Checker:
             return "fail", msgs + ["(brute force not possible: %s)" % e], art
         art["brute.out"] = "\n".join(fmt(s) + (" cost %s" % c if c else "") for s, c in bref) + "\n"
         bmsgs = []
-        for name, vrc, vout, verr in results:
-            bmsgs += ["%s: %s" % (name, e) for e in compare(bref, vout, vrc, verr, prog, levels)]
+        for name, vrc, vout, verr, big in results:
+            bmsgs += ["%s: %s" % (name, e) for e in compare(bref, vout, vrc, verr, prog, levels, big)]
         if not bmsgs:
             return ("clasp-wrong" if msgs else "pass"), msgs, art
         return "fail", bmsgs, art

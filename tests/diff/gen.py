@@ -257,7 +257,7 @@ def build(profile, rng):
         elif profile == "weak-negative":
             rules = _weak_profile(g, [1, 2], [-3, -1, 1, 2, 4], r(2, 6))
         elif profile == "weak-huge":
-            rules = _weak_profile(g, [1, 2, 3], [70000, 300000, 1000000, 40000000], r(3, 7))
+            rules = _weak_profile(g, [1, 2, 3], [70000, 300000, -1000000, 1000000, 4000000], r(3, 7))
         elif profile == "facts":
             rules = _mix(g, False, facts=r(1, 5), normal=r(1, 6), choice=r(0, 1), cons=r(0, 2))
         else:

@@ -13,7 +13,10 @@ placeholder 0). Shown atoms keep their names; every other atom is hidden.
                              with aggregates), a count (10) or sum (11) record
                              on g, and the rule  h :- g.
   minimize statement i       one weak constraint (15) per literal, level i+1
-                             (the last statement has the highest priority)
+                             (the last statement has the highest priority);
+                             every other negated literal w: not a becomes
+                             -w: a plus a constant w (a weak constraint
+                             without literals), unless --no-negative-weights
   compute statement          B+ -> true unsupported (3), B- -> false (4)
 """
 
@@ -27,7 +30,7 @@ import smodels  # noqa: E402
 NO_UPPER = 2147483647
 
 
-def convert(prog):
+def convert(prog, negative_weights=True):
     nid = lambda a: a - 1  # noqa: E731
     next_id = [prog.max_atom]  # first fresh native id (native ids 0..max_atom-1 taken)
     kinds = {}                 # native id -> table type (0 atom, 1 in aggregate set, 2 aggregate atom)
@@ -100,6 +103,7 @@ def convert(prog):
                     kinds[abs(a)] = 1
             aggs.append((g, bound, elems, r.kind == "card" and not r.neg))
             emit_rule(head, [g], [])
+    negated = 0
     for level, r in enumerate(prog.minimize(), start=1):
         for a, w in list(zip(r.pos, r.wpos)) + [(-a, w) for a, w in zip(r.neg, r.wneg)]:
             if w == 0 or abs(a) == 1:
@@ -109,6 +113,14 @@ def convert(prog):
                     true_sup.append(c)
                     records.append("15 %d %d 1 %d" % (w, level, c))
                 continue
+            if a < 0 and negative_weights:
+                negated += 1
+                if negated % 2:
+                    # w * [not a] = w + (-w) * [a]: a negative weight on a and a
+                    # constant w (a weak constraint without literals)
+                    records.append("15 %d %d 1 %d" % (-w, level, nid(-a)))
+                    records.append("15 %d %d 0" % (w, level))
+                    continue
             lit = nid(a) if a > 0 else -nid(-a)
             records.append("15 %d %d 1 %d" % (w, level, lit))
     for a in prog.bplus:
@@ -152,6 +164,38 @@ def convert(prog):
     return "\n".join(out) + "\n"
 
 
+def linear_cost_bound(levels):
+    """1 + the largest linear cost of weak constraints {level: [weights]}, as the
+    builder computes it (a negative weight counts with its absolute value)."""
+    running = 1
+    for level in sorted(levels):
+        mult = running
+        for w in levels[level]:
+            running += mult * abs(w)
+    return running
+
+
+def native_weak_levels(text):
+    """{level: [weights]} of the weak-constraint records of a native program."""
+    levels = {}
+    for line in text.split("\n"):
+        f = line.split()
+        if len(f) >= 3 and f[0] == "15":
+            levels.setdefault(int(f[2]), []).append(int(f[1]))
+    return levels
+
+
+def smodels_weak_levels(prog):
+    """{level: [weights]} of the weak constraints that `vesk --gringo` makes of the
+    minimize statements (statement i is level i + 1)."""
+    levels = {}
+    for i, r in enumerate(prog.minimize(), start=1):
+        ws = [w for a, w in zip(r.pos, r.wpos) if w != 0 and a != 1] + [w for w in r.wneg if w != 0]
+        if ws:
+            levels.setdefault(i, []).extend(ws)
+    return levels
+
+
 def effective_levels(prog):
     """Indices of the minimize statements that give vesk a weak-constraint level."""
     out = []
@@ -165,8 +209,10 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("input", nargs="?", default="-")
     ap.add_argument("-o", "--output")
+    ap.add_argument("--no-negative-weights", action="store_true",
+                    help="keep negated minimize literals with their positive weights")
     a = ap.parse_args()
-    text = convert(smodels.parse_file(a.input))
+    text = convert(smodels.parse_file(a.input), not a.no_negative_weights)
     if a.output:
         with open(a.output, "w") as f:
             f.write(text)

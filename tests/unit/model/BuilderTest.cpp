@@ -355,3 +355,38 @@ TEST_F(BuilderTest, ChoiceRulesDoNotBreakHeadCycleFreedom) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DependencyGraphTest, EdgesSelfLoopsAndPrint) {
+    DependencyGraph graph;
+    graph.addEdge(0, 0);
+    graph.addEdge(2, 0);
+    graph.addEdge(2, 1);
+    graph.addEdge(2, 1);  // parallel edges are kept
+    EXPECT_EQ(graph.numberOfVertices(), 3u);
+    EXPECT_EQ(graph.outEdges(2), (std::vector<unsigned>{0, 1, 1}));
+    EXPECT_TRUE(graph.existSelfLoop(0));
+    EXPECT_FALSE(graph.existSelfLoop(2));
+    testing::internal::CaptureStdout();
+    graph.printAdjacencyList();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "0: 0\n1: NO CONNECTION.\n2: 0, 1, 1\n");
+    Component* components = graph.componentsStrongConnected();
+    ASSERT_EQ(graph.numberOfComponents, 3u);
+    EXPECT_EQ(components[0].atoms, (std::vector<unsigned>{0}));
+    EXPECT_EQ(components[1].atoms, (std::vector<unsigned>{1}));
+    EXPECT_EQ(components[2].atoms, (std::vector<unsigned>{2}));
+}
+
+TEST(LiteralWatchTest, AddWatchedConstraintPicksTheListBySign) {
+    Atom a(1, "a");
+    VeskRule rule(1, 0, 0, 0);
+    auto positive = Literal::positive(&a).addWatchedConstraint(&rule);
+    auto negative = Literal::negative(&a).addWatchedConstraint(&rule);
+    EXPECT_EQ(a.positiveWatchingConstraints.first(), positive);
+    EXPECT_EQ(a.negativeWatchingConstraints.first(), negative);
+    EXPECT_EQ(negative->element, &rule);
+    EXPECT_TRUE(a.positiveWatchingRules.empty());
+}
+
+}  // namespace

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <typeinfo>
 #include <vector>
 
 #include "engine_fixture.h"
-
+#include "heuristics/BerkminHeuristic.h"
+#include "heuristics/BerkminHeuristicBalancedMO.h"
+#include "heuristics/BerkminHeuristicWeakConstraints.h"
+#include "heuristics/BerkminRandomHeuristic.h"
+#include "heuristics/FirstUndefinedHeuristic.h"
+#include "heuristics/MixedHeuristic.h"
+#include "heuristics/RandomHeuristic.h"
 
 TEST(EngineAssignment, PushOnUndefinedQueuesOnceAndRepeatIsNoOp) {
     auto engine = EngineFixture::build(EngineFixture::program({"a", "b"}, ""));
@@ -155,4 +162,27 @@ TEST(EngineAssignmentDeath, UnsupportedHeuristicCodes) {
                     "VESK 1.0\\[ BETA \\]\n\nThis heuristic is not supported.")
             << code;
     }
+}
+
+TEST(EngineAssignment, HeuristicCodesBuildTheirClasses) {
+    const std::string plain = EngineFixture::program({"a", "b"}, "1 2 2 -1 -2\n");
+    struct Case {
+        int code;
+        bool (*is)(DecisionHeuristic*);
+    };
+    const Case cases[] = {
+        {0, [](DecisionHeuristic* h) { return typeid(*h) == typeid(BerkminHeuristic); }},
+        {1, [](DecisionHeuristic* h) { return typeid(*h) == typeid(FirstUndefinedHeuristic); }},
+        {7, [](DecisionHeuristic* h) { return typeid(*h) == typeid(RandomHeuristic); }},
+        {10, [](DecisionHeuristic* h) { return typeid(*h) == typeid(MixedHeuristic); }},
+        {13, [](DecisionHeuristic* h) { return typeid(*h) == typeid(BerkminHeuristicBalancedMO); }},
+        {14, [](DecisionHeuristic* h) { return typeid(*h) == typeid(BerkminRandomHeuristic); }},
+    };
+    for (const Case& c : cases) {
+        auto engine = EngineFixture::build(plain, c.code);
+        EXPECT_TRUE(c.is(engine->decisionHeuristic)) << c.code;
+    }
+    // With weak constraints the default is the weak-constraint variant.
+    auto weak = EngineFixture::build(EngineFixture::program({"a", "b"}, "1 2 2 -1 -2\n15 1 1 1 1\n"), 0);
+    EXPECT_EQ(typeid(*weak->decisionHeuristic), typeid(BerkminHeuristicWeakConstraints));
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -133,4 +134,51 @@ TEST(EngineSearch, UnsupportedHeuristicExitsFatally) {
     VeskRun run = runVesk(fiveWay(), "--heuristic-lookahead");
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.status, 65);
+}
+
+TEST(EngineSearch, TimeLimitStopsTheSearchCleanly) {
+    // 24 independent choices a_i | b_i: far more answer sets than one second prints.
+    std::vector<std::string> atomNames;
+    for (int i = 1; i <= 48; ++i) atomNames.push_back("x" + std::to_string(i));
+    std::string text = "0 2 0\n-2\n0\n";
+    for (int i = 1; i <= 48; ++i) text += std::to_string(i) + "  " + atomNames[i - 1] + "\n";
+    text += "-4\n49\n";
+    for (int i = 1; i <= 48; i += 2) text += "1 2 2 -" + std::to_string(i) + " -" + std::to_string(i + 1) + "\n";
+
+    char name[] = "/tmp/vesk_search_test_XXXXXX";
+    int fd = mkstemp(name);
+    if (fd >= 0) close(fd);
+    {
+        std::ofstream f(name);
+        f << text;
+    }
+    const std::string err = std::string(name) + ".err";
+    const std::string command =
+        std::string(VESK_BINARY) + " --time-limit=1 < " + name + " 2> " + err + " | tail -n 2";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string tail;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) tail.append(buffer, n);
+    pclose(pipe);
+    std::ifstream errIn(err);
+    std::string errText((std::istreambuf_iterator<char>(errIn)), std::istreambuf_iterator<char>());
+    std::remove(name);
+    std::remove(err.c_str());
+
+    EXPECT_EQ(errText, "INTERRUPTED\n");
+    // The last answer set printed is complete and followed by its separator; no verdict.
+    ASSERT_GE(tail.size(), 3u);
+    EXPECT_EQ(tail.substr(tail.size() - 3), "}\n\n");
+    EXPECT_EQ(tail.find("INCOHERENT"), std::string::npos);
+}
+
+TEST(EngineSearch, TimeLimitExitStatus) {
+    std::string text = "0 2 0\n-2\n0\n";
+    for (int i = 1; i <= 48; ++i) text += std::to_string(i) + "  x" + std::to_string(i) + "\n";
+    text += "-4\n49\n";
+    for (int i = 1; i <= 48; i += 2) text += "1 2 2 -" + std::to_string(i) + " -" + std::to_string(i + 1) + "\n";
+    VeskRun run = runVesk(text, "--time-limit=1 --silent -n 0 > /dev/null");
+    EXPECT_EQ(run.status, 1);
 }
