@@ -21,7 +21,7 @@ bool runMode() {
             mg.printInterpretationWithUndefined();
     } else if (vesk::options.wellFounded) {
         ModelGenerator mg(0);
-        mg.computeGUS();
+        mg.computeWellFoundedModel();
         mg.printInterpretationWithUndefined();
     } else {
         ModelGenerator mg(vesk::options.heuristic);

@@ -181,6 +181,16 @@ TEST(GringoFormat, MinimizeStatements) {
                          "endWeakConstraint\nendProgram\n"),
               std::string::npos)
         << calls;
+    // weights as written: a negative one and levels whose costs pass 32 bits reach the builder
+    calls = readGringo(rulesOnly("3 2 2 3 0 0\n6 0 2 1 2 3 -4 2147483647\n6 0 1 0 3 2147483647\n6 0 1 0 2 -2147483648"));
+    EXPECT_NE(calls.find("startWeakConstraint 2 -4 1\naddAuxAtomInWeakConstraint 3\naddLiteralInWeakConstraint 1 0\n"
+                         "endWeakConstraint\naddAuxAtomForWeakConstraint -> 4\nstartWeakConstraint 2 2147483647 1\n"
+                         "addAuxAtomInWeakConstraint 4\naddLiteralInWeakConstraint 2 1\nendWeakConstraint\n"
+                         "addAuxAtomForWeakConstraint -> 5\nstartWeakConstraint 2 2147483647 2\n"
+                         "addAuxAtomInWeakConstraint 5\naddLiteralInWeakConstraint 2 1\nendWeakConstraint\n"
+                         "addAuxAtomForWeakConstraint -> 6\nstartWeakConstraint 2 -2147483648 3\n"),
+              std::string::npos)
+        << calls;
 }
 
 TEST(GringoFormat, SymbolTable) {
@@ -245,7 +255,7 @@ TEST(GringoFormat, MalformedInputs) {
         rulesOnly("5 4 1 1 0 2 3000000000"),          // weight out of range
         rulesOnly("5 4 1 2 0 2 3 2000000000 2000000000"),
         rulesOnly("6 1 1 0 2 1"), rulesOnly("6 0 2 0 2 3 1"),
-        rulesOnly("6 0 1 0 2 50000\n6 0 1 0 3 50000"),  // cost levels overflow
+        rulesOnly("6 0 1 0 2 3000000000"),           // weight out of range
         "0\n2 a\n2 b\n0\nB+\n0\nB-\n1\n0\n1\n",       // a repeated atom number
         "0\n1 f\n0\nB+\n0\nB-\n1\n0\n1\n",            // a name for the false atom
         "0\n2 a\n", "0\n0\nB+\n0\nB-\n1\n0\n", "0\n0\nB+\n0\n", "0\n0\nB", "0\n0\nB+\n0\nB-\n-1\n0\n1\n",

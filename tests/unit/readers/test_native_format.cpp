@@ -95,6 +95,15 @@ TEST(NativeFormat, WeakConstraints) {
                          "endWeakConstraint\n"),
               std::string::npos)
         << calls;
+    // negative weights and weights whose level sums pass 32 bits go to the builder as written
+    calls = readNative(withTable("15 -1 1 1 1\n15 -2147483648 2 1 -2\n15 2147483647 2 1 3\n15 2147483647 2 1 2\n"));
+    EXPECT_NE(calls.find("startWeakConstraint 2 -1 1\naddAuxAtomInWeakConstraint 4\naddLiteralInWeakConstraint 1 1\n"
+                         "endWeakConstraint\naddAuxAtomForWeakConstraint -> 5\nstartWeakConstraint 2 -2147483648 2\n"
+                         "addAuxAtomInWeakConstraint 5\naddLiteralInWeakConstraint 2 0\nendWeakConstraint\n"
+                         "addAuxAtomForWeakConstraint -> 6\nstartWeakConstraint 2 2147483647 2\n"),
+              std::string::npos)
+        << calls;
+    EXPECT_NE(calls.find("startWeakConstraint 2 2147483647 2\naddAuxAtomInWeakConstraint 7\n"), std::string::npos) << calls;
 }
 
 const char* const AGGREGATE_TABLE = "0 2 0\n-5\n0 0\n1 1  a\n2 1  #b\n3 1  c\n4 2  ignored\n5 3  ignored\n-4\n6\n";
@@ -164,7 +173,8 @@ TEST(NativeFormat, MalformedInputs) {
         withTable("1 2 1 -1 0"),             // the placeholder in a rule
         withTable("1 2 -1 -1 2"),            // negative count
         withTable("4 1 0"), withTable("4 1 4"), withTable("2 1 1x"),
-        withTable("-6"), withTable("-3 1 1"), withTable("15 1 1 1"), withTable("15 -1 1 1 1"),
+        withTable("-6"), withTable("-3 1 1"), withTable("15 1 1 1"), withTable("15 -1 1 1"),
+        withTable("15 2147483648 1 1 1"),  // weight out of range
         "0 2 0\n-2\n0\n2  b\n1  a\n-4\n3\n",  // out of order
         "0 2 0\n-2\n0\n1  a\n1  a\n-4\n2\n",  // repeated id
         "0 2 0\n-2\n3  c\n-4\n4\n",           // no placeholder
@@ -185,8 +195,6 @@ TEST(NativeFormat, MalformedInputs) {
         agg + "10 5 1 1 1 1\n11 4 1 1 2 1 2000000000 2 2000000000",  // weights overflow
         agg + "10 5 1 1 1 1\n11 4 1 1 1 -1 1",
         agg + "10 5 1 1 1 1\n11 4 1 1 2 1 1",  // cut short
-        withTable("15 50000 1 1 1\n15 50000 2 1 2\n"),  // cost levels overflow
-        withTable("15 2147483647 1 1 1\n15 1 1 1 2\n"),
     };
     for (const std::string& input : inputs)
         EXPECT_EXIT(readNative(input), testing::ExitedWithCode(65), PARSE_ERROR) << input;
