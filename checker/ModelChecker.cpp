@@ -118,16 +118,27 @@ bool ModelChecker::build_simple_minisat_instance(Minisat::Solver& solver, Interp
 
     clauseRules.clear();
     clauseChoiceRules.clear();
-    seenRules.clear();
+    if (++ruleEpoch == 0) {
+        for (Atom* a : atoms) {
+            for (VeskRule* r : a->headRules) r->checkerMark = 0;
+            for (ChoiceRule* cr : a->headChoiceRules) cr->checkerMark = 0;
+        }
+        ruleEpoch = 1;
+    }
+    auto firstSight = [&](Rule* r) {
+        if (r->checkerMark == ruleEpoch) return false;
+        r->checkerMark = ruleEpoch;
+        return true;
+    };
     Minisat::vec<Lit> clause;
     for (unsigned p = 0; p < unfoundedSet.size(); ++p) {
         unsigned id = unfoundedSet[p];
         clause.push(mkLit(var(id)));
         const Atom& a = *atoms[id];
         for (VeskRule* r : a.headRules)
-            if (seenRules.insert(r).second && isRelevantForTransformation(*r, interpretation)) clauseRules.push_back(r);
+            if (firstSight(r) && isRelevantForTransformation(*r, interpretation)) clauseRules.push_back(r);
         for (ChoiceRule* cr : a.headChoiceRules)
-            if (seenRules.insert(cr).second && !bodyIsFalse(cr->body, 0)) clauseChoiceRules.push_back(cr);
+            if (firstSight(cr) && !bodyIsFalse(cr->body, 0)) clauseChoiceRules.push_back(cr);
     }
     solver.addClause(clause);
 
@@ -196,12 +207,23 @@ bool ModelChecker::performSATCheck(Interpretation& interpretation) {
 
 bool ModelGenerator::learnRuleModelCheckerFailure() {
     const std::vector<Atom*>& atoms = program.atoms;
-    std::vector<std::pair<unsigned, unsigned>> nogood;
-    std::unordered_set<unsigned> seen;
+    static std::vector<std::pair<unsigned, unsigned>> nogood;
+    // Atoms already in the nogood: stamp == epoch.
+    static std::vector<unsigned> seenStamp;
+    static unsigned seenEpoch = 0;
+    if (seenStamp.size() < atoms.size()) seenStamp.resize(atoms.size(), 0);
+    auto seenInsert = [&](unsigned id) {
+        if (seenStamp[id] == seenEpoch) return false;
+        seenStamp[id] = seenEpoch;
+        return true;
+    };
     for (;;) {
         const UnorderedSet<unsigned>& unfounded = modelChecker->unfoundedSet;
         nogood.clear();
-        seen.clear();
+        if (++seenEpoch == 0) {
+            std::fill(seenStamp.begin(), seenStamp.end(), 0);
+            seenEpoch = 1;
+        }
         int highestLevel = 0, secondLevel = 0;
         std::size_t highestPosition = 0, secondPosition = 0;
         auto append = [&](unsigned atomId, unsigned value) {
@@ -220,13 +242,13 @@ bool ModelGenerator::learnRuleModelCheckerFailure() {
             }
         };
         auto addInactivating = [&](const Atom& x) {
-            if (!seen.insert(x.id).second) return;
+            if (!seenInsert(x.id)) return;
             append(x.id, x.isTrue() ? truth::TRUE_VALUE : truth::FALSE_VALUE);
         };
 
         for (unsigned p = 0; p < unfounded.size(); ++p) {
             const Atom& a = *atoms[unfounded[p]];
-            if (seen.insert(a.id).second) append(a.id, truth::TRUE_VALUE);
+            if (seenInsert(a.id)) append(a.id, truth::TRUE_VALUE);
             for (VeskRule* r : a.headRules) {
                 bool internal = false;
                 for (std::size_t i = r->headSize; i < r->literals.size() && !internal; ++i) {
@@ -305,6 +327,7 @@ bool ModelGenerator::learnRuleModelCheckerFailure() {
                     else old.getAtom()->negativeWatchingConstraints.remove(rule->secondWatchPosition);
                     rule->secondWatch = i;
                     rule->secondWatchPosition = rule->literals[i].addWatchedConstraint(rule);
+                    rule->firstWatchPosition->brokenValue = 8;  // its hint named the old second watch
                 } else {
                     toPropagate = 0;
                 }
@@ -323,12 +346,14 @@ bool ModelGenerator::learnRuleModelCheckerFailure() {
         }
 
         if (vesk::options.partialModelCheckingOff || choices.empty()) return true;
+        ++statistics.partialModelChecks;
         if (modelChecker->isStable(interpretation)) return true;
     }
 }
 
 LearnedVeskRule* ModelGenerator::insertConstraintFromLoopFormula(std::vector<std::pair<unsigned, unsigned>>& literals) {
     const unsigned n = static_cast<unsigned>(literals.size());
+    ++statistics.loopFormulas;
     LearnedVeskRule* rule = newLearnedConstraint(n);
     for (const auto& pair : literals) {
         bool isTrue = pair.second == truth::TRUE_VALUE;

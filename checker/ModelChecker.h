@@ -43,6 +43,6 @@ private:
     // Scratch kept across checks.
     std::vector<VeskRule*> clauseRules;
     std::vector<ChoiceRule*> clauseChoiceRules;
-    std::unordered_set<const void*> seenRules;
+    unsigned ruleEpoch = 0;  // Rule::checkerMark of the rules seen by the current build
     std::vector<unsigned> memberIds;
 };

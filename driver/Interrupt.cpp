@@ -73,6 +73,14 @@ void installInterruptHandlers(unsigned int timeLimitSeconds) {
     setAction(SIGINT, onInterrupt);
     setAction(SIGTERM, onInterrupt);
     setAction(SIGALRM, onInterrupt);
+    // A blocked mask is inherited across exec (some shells and job runners block
+    // SIGALRM or SIGINT): unblock what the limit and the interrupts rely on.
+    sigset_t wanted;
+    sigemptyset(&wanted);
+    sigaddset(&wanted, SIGINT);
+    sigaddset(&wanted, SIGTERM);
+    sigaddset(&wanted, SIGALRM);
+    sigprocmask(SIG_UNBLOCK, &wanted, nullptr);
     if (timeLimitSeconds > 0)
         setAlarm(timeLimitSeconds);
 }

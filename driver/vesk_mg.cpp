@@ -1,8 +1,11 @@
 #include <minisat/mtl/XAlloc.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <new>
+#include <sstream>
 #include <string>
 
 #include "driver/ExitCodes.h"
@@ -10,29 +13,69 @@
 #include "driver/Interrupt.h"
 #include "driver/options.h"
 #include "engine/ModelGenerator.h"
+#include "engine/Statistics.h"
 
 namespace {
 
-// Runs the chosen mode; true when the search stopped on an interrupt.
-bool runMode() {
+int statisticsLevel() { return vesk::options.statisticsLevel >= 2 ? 2 : 1; }
+
+void writeStderr(const std::string& text) {
+    std::fflush(stdout);
+    std::fputs(text.c_str(), stderr);
+    std::fflush(stderr);
+}
+
+// --stats-exit: the program as read, then the process ends.
+void statisticsAfterReading(ModelGenerator& mg) {
+    mg.statistics.readDone = Statistics::now();
+    if (!vesk::options.printStatisticsAndExit) return;
+    std::ostringstream out;
+    out << "Statistics\n";
+    printProgramStatistics(mg, statisticsLevel(), out);
+    out << "Time\n  Reading                 : ";
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.3f s\n",
+                  std::chrono::duration<double>(mg.statistics.readDone - mg.statistics.started).count());
+    out << buffer;
+    writeStderr(out.str());
+    std::exit(0);
+}
+
+// Ends the run: "INTERRUPTED" when the search was stopped, then the statistics of --stats.
+void finishRun(const ModelGenerator& mg, bool interrupted) {
+    if (interrupted) vesk::finishInterruptedRun();
+    if (!vesk::options.printStatistics) return;
+    std::ostringstream out;
+    printRunStatistics(mg, statisticsLevel(), interrupted ? RunOutcome::Interrupted : RunOutcome::Completed, out);
+    writeStderr(out.str());
+}
+
+// Runs the chosen mode.
+void runMode() {
     if (vesk::options.deterministic) {
         ModelGenerator mg(0);
+        statisticsAfterReading(mg);
+        mg.statistics.propagationStarted = Statistics::now();
         if (mg.initialPropagation())
             mg.printInterpretationWithUndefined();
+        finishRun(mg, false);
     } else if (vesk::options.wellFounded) {
         ModelGenerator mg(0);
+        statisticsAfterReading(mg);
+        mg.statistics.propagationStarted = Statistics::now();
         mg.computeWellFoundedModel();
         mg.printInterpretationWithUndefined();
+        finishRun(mg, false);
     } else {
         ModelGenerator mg(vesk::options.heuristic);
+        statisticsAfterReading(mg);
         // From here a first signal only asks the search to stop; a signal that
         // comes after the search ended, while the engine is torn down, is
         // ignored, since the output is complete.
         vesk::interruptPolled = 1;
         mg.mg();
-        return mg.interrupted;
+        finishRun(mg, mg.interrupted);
     }
-    return false;
 }
 
 [[noreturn]] void outOfMemory() {
@@ -56,16 +99,13 @@ int main(int argc, char** argv) {
     }
 
     vesk::installInterruptHandlers(vesk::options.timeLimit);
-    bool interrupted = false;
     try {
-        interrupted = runMode();
+        runMode();
     } catch (const Minisat::OutOfMemoryException&) {
         outOfMemory();
     } catch (const std::bad_alloc&) {
         outOfMemory();
     }
     vesk::removeInterruptHandlers();
-    if (interrupted)
-        vesk::finishInterruptedRun();
     return EXIT_CODE;
 }

@@ -229,6 +229,8 @@ void ModelGenerator::unroll(unsigned level) {
     if (level == 0) level = 1;
     conflictReason = nullptr;
     conflictReasonKind = 0;
+    // The heuristic sees the entries about to be undone (atoms becoming undefined again).
+    if (decisionHeuristic != nullptr) decisionHeuristic->onUnroll(level);
     backtrackingStack.unroll(level);
     if (level < reasonPoolLevelMarks.size()) {
         const std::size_t mark = reasonPoolLevelMarks[level];

@@ -19,7 +19,9 @@ inline void forEachAntecedent(const Program& program, unsigned atomId, ReasonPoi
         case 1: {
             const VeskRule* rule = static_cast<const VeskRule*>(reason);
             if (rule == nullptr) return;
-            for (const Literal& literal : rule->literals) f(literal.getAtom()->id);
+            const unsigned* codes = rule->getCodes();
+            const std::size_t n = rule->literals.size();
+            for (std::size_t i = 0; i < n; ++i) f(codes[i] >> 1);
             return;
         }
         case 2: {
@@ -195,6 +197,7 @@ LearnedVeskRule* ModelGenerator::newLearnedConstraint(unsigned n) {
     learnedConstraintStore.free.pop_back();
     rule->literals.clear();
     rule->literals.reserve(n);
+    rule->invalidateCodes();
     rule->headSize = 0;
     rule->firstWatch = 0;
     rule->secondWatch = n > 0 ? n - 1 : 0;

@@ -22,6 +22,7 @@
 #include "model/Stack.h"
 #include "model/VeskRule.h"
 #include "model/WatchedList.h"
+#include "engine/Statistics.h"
 
 class DecisionHeuristic;
 class OutputBuilder;
@@ -355,6 +356,8 @@ public:
 
     // Set when the search stopped on an interrupt or the time limit.
     bool interrupted;
+    // Counters for --stats.
+    Statistics statistics;
 };
 
 inline void ModelGenerator::pushAtomInStack(Atom& atom, unsigned value) {

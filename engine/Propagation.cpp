@@ -7,10 +7,9 @@ namespace {
 
 // The cyclic scan for a new position of the moving watch: from `start`, step forward
 // (mod n), jump over `other`, and stop at the first literal that does not hold
-// (propagated). Returns `start` when there is none.
-inline unsigned findNewWatch(const VeskRule& rule, unsigned start, unsigned other, const unsigned* values) {
-    const unsigned n = static_cast<unsigned>(rule.literals.size());
-    const Literal* literals = rule.literals.data();
+// (propagated). Returns `start` when there is none. `codes` are the rule's literal codes.
+inline unsigned findNewWatch(const unsigned* codes, unsigned n, unsigned start, unsigned other,
+                             const unsigned* values) {
     unsigned i = start;
     for (;;) {
         ++i;
@@ -20,10 +19,14 @@ inline unsigned findNewWatch(const VeskRule& rule, unsigned start, unsigned othe
             if (i == n) i = 0;
         }
         if (i == start) return start;
-        const Literal l = literals[i];
-        const unsigned v = values[l.getAtom()->id];
-        if (l.isPositive() ? !truth::isTruePropagated(v) : !truth::isFalsePropagated(v)) return i;
+        const unsigned c = codes[i];
+        // holds propagated: value 2 for a positive literal, 4 for a negative one
+        if ((values[c >> 1] & 7u) != (4u - ((c & 1u) << 1))) return i;
     }
+}
+
+inline unsigned findNewWatch(VeskRule& rule, unsigned start, unsigned other, const unsigned* values) {
+    return findNewWatch(rule.getCodes(), static_cast<unsigned>(rule.literals.size()), start, other, values);
 }
 
 inline bool literalHoldsPropagated(Literal l, const unsigned* values) {
@@ -46,6 +49,20 @@ inline bool literalBroken(Literal l, const unsigned* values) {
 inline bool literalHolds(Literal l, const unsigned* values) {
     const unsigned v = values[l.getAtom()->id];
     return l.isPositive() ? truth::isTrue(v) : truth::isFalse(v);
+}
+
+// The value of the atom that breaks the literal once propagated.
+inline unsigned brokenValueOf(Literal l) { return l.isPositive() ? truth::FALSE_VALUE : truth::TRUE_VALUE; }
+
+inline void setOtherHint(WatchedListNode<VeskRule*>* node, Literal other) {
+    node->otherId = other.getAtom()->id;
+    node->brokenValue = brokenValueOf(other);
+}
+
+// The same from a literal code.
+inline void setOtherHintCode(WatchedListNode<VeskRule*>* node, unsigned code) {
+    node->otherId = code >> 1;
+    node->brokenValue = 2u + ((code & 1u) << 1);
 }
 
 }  // namespace
@@ -279,6 +296,8 @@ void ModelGenerator::lastSupportingRule(Atom& atom) {
 void ModelGenerator::checkForUpdateWatches(WatchedList<VeskRule*>& list, Atom& atom) {
     const unsigned* values = interpretation.values;
     for (auto node = list.startSafeWalk(); node != nullptr; node = list.nextSafeWalk()) {
+        // The other watched literal is broken: nothing to do, and the rule need not be read.
+        if ((values[node->otherId] & 7u) == node->brokenValue) continue;
         VeskRule& rule = *node->element;
         if (rule.supportStatus & 1u) continue;
 
@@ -286,23 +305,30 @@ void ModelGenerator::checkForUpdateWatches(WatchedList<VeskRule*>& list, Atom& a
         const bool moveFirst = node == rule.firstWatchPosition;
         const unsigned moving = moveFirst ? rule.firstWatch : rule.secondWatch;
         const unsigned other = moveFirst ? rule.secondWatch : rule.firstWatch;
-        const Literal otherLiteral = rule.literals[other];
-        if (literalBrokenPropagated(otherLiteral, values)) continue;
+        const unsigned* codes = rule.getCodes();
+        const unsigned otherCode = codes[other];
+        setOtherHintCode(node, otherCode);
+        if ((values[otherCode >> 1] & 7u) == node->brokenValue) continue;
 
-        const unsigned found = findNewWatch(rule, moving, other, values);
+        const unsigned found =
+            findNewWatch(codes, static_cast<unsigned>(rule.literals.size()), moving, other, values);
         if (found != moving) {
             list.remove(node);
             const Literal l = rule.literals[found];
             WatchedList<VeskRule*>::Position position = l.addWatchedRule(&rule);
+            setOtherHintCode(position, otherCode);
             if (moveFirst) {
                 rule.firstWatch = found;
                 rule.firstWatchPosition = position;
+                setOtherHintCode(rule.secondWatchPosition, codes[found]);
             } else {
                 rule.secondWatch = found;
                 rule.secondWatchPosition = position;
+                setOtherHintCode(rule.firstWatchPosition, codes[found]);
             }
             continue;
         }
+        const Literal otherLiteral = rule.literals[other];
 
         // Unit on the other watch, or violated.
         if (literalBroken(otherLiteral, values)) continue;
@@ -319,29 +345,38 @@ void ModelGenerator::checkForUpdateWatches(WatchedList<VeskRule*>& list, Atom& a
 void ModelGenerator::checkForUpdateWatchesConstraints(WatchedList<VeskRule*>& list, Atom& atom) {
     const unsigned* values = interpretation.values;
     for (auto node = list.startSafeWalk(); node != nullptr; node = list.nextSafeWalk()) {
+        // The other watched literal is broken: nothing to do, and the rule need not be read.
+        if ((values[node->otherId] & 7u) == node->brokenValue) continue;
         VeskRule& rule = *node->element;
         if (rule.supportStatus & 1u) continue;
 
         const bool moveFirst = node == rule.firstWatchPosition;
         const unsigned moving = moveFirst ? rule.firstWatch : rule.secondWatch;
         const unsigned other = moveFirst ? rule.secondWatch : rule.firstWatch;
-        const Literal otherLiteral = rule.literals[other];
-        if (literalBrokenPropagated(otherLiteral, values)) continue;
+        const unsigned* codes = rule.getCodes();
+        const unsigned otherCode = codes[other];
+        setOtherHintCode(node, otherCode);
+        if ((values[otherCode >> 1] & 7u) == node->brokenValue) continue;
 
-        const unsigned found = findNewWatch(rule, moving, other, values);
+        const unsigned found =
+            findNewWatch(codes, static_cast<unsigned>(rule.literals.size()), moving, other, values);
         if (found != moving) {
             list.remove(node);
             const Literal l = rule.literals[found];
             WatchedList<VeskRule*>::Position position = l.addWatchedConstraint(&rule);
+            setOtherHintCode(position, otherCode);
             if (moveFirst) {
                 rule.firstWatch = found;
                 rule.firstWatchPosition = position;
+                setOtherHintCode(rule.secondWatchPosition, codes[found]);
             } else {
                 rule.secondWatch = found;
                 rule.secondWatchPosition = position;
+                setOtherHintCode(rule.firstWatchPosition, codes[found]);
             }
             continue;
         }
+        const Literal otherLiteral = rule.literals[other];
 
         if (literalBroken(otherLiteral, values)) continue;
         if (rule.isLearned()) {

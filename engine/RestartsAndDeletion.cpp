@@ -104,6 +104,7 @@ void ModelGenerator::deleteLearnedConstraintsAfterPropagation() {
 
 void ModelGenerator::removeLearnedConstraint(ListNode<VeskRule*>* node) {
     VeskRule* rule = node->element;
+    ++statistics.deletedConstraints;
     const Literal& first = rule->literals[rule->firstWatch];
     Atom* firstAtom = first.getAtom();
     (first.isPositive() ? firstAtom->positiveWatchingConstraints : firstAtom->negativeWatchingConstraints)
@@ -124,6 +125,7 @@ void ModelGenerator::removeLearnedConstraint(ListNode<VeskRule*>* node) {
 void ModelGenerator::deleteLearnedConstraint() {
     const unsigned n = program.learnedConstraints.size();
     if (n == 0) return;
+    ++statistics.deletionRounds;
     long long quota = n / 2;
     const double threshold = static_cast<double>(deletionActivityThreshold(activityIncrement, n));
     double sum = 0.0;

@@ -11,6 +11,7 @@
 #include "output/OutputBuilder.h"
 
 void ModelGenerator::onModelFound() {
+    ++statistics.answerSets;
     outputBuilder->onAnswerSetFound(interpretation, program);
     if (!program.weakConstraintLevels.empty())
         outputBuilder->onAnswerSetFoundWithWeakConstraint(interpretation, program);
@@ -50,10 +51,12 @@ void ModelGenerator::mg() {
 
     if (!vesk::options.silent) std::cout << vesk::BANNER << "\n" << std::endl;
 
+    statistics.propagationStarted = Statistics::now();
     if (!initialPropagation()) {
         outputBuilder->onProgramIncoherent();
         return;
     }
+    statistics.searchStarted = Statistics::now();
 
     updateInterpretationWatch();
     if (!isInterpretationTotal()) {
@@ -68,7 +71,7 @@ void ModelGenerator::mg() {
             outputBuilder->onProgramIncoherent();
             return;
         }
-    } else if (program.allComponentsHeadCycleFree || modelChecker->isStable(interpretation)) {
+    } else if (program.allComponentsHeadCycleFree || (++statistics.modelChecks, modelChecker->isStable(interpretation))) {
         onModelFound();
     } else {
         outputBuilder->onProgramIncoherent();
@@ -89,8 +92,10 @@ void ModelGenerator::backtracking() {
     // The total assignment in hand: print it when it is an answer set and learn from it.
     // False when the search is over.
     auto onTotal = [&]() -> bool {
+        if (!program.allComponentsHeadCycleFree) ++statistics.modelChecks;
         if (program.allComponentsHeadCycleFree || modelChecker->isStable(interpretation)) {
             ++answerSetCount;
+            ++statistics.answerSets;
             outputBuilder->onAnswerSetFound(interpretation, program);
             if (optimising) outputBuilder->onAnswerSetFoundWithWeakConstraint(interpretation, program);
             std::cout << vesk::options.modelSeparator;
@@ -98,11 +103,13 @@ void ModelGenerator::backtracking() {
             if (answerSetCount >= maxModels && !optimising) return false;
             if (choices.empty()) return false;
             if (!optimising) {
+                ++statistics.modelConstraints;
                 learnRuleModelFound();
                 return true;
             }
             return updateAggregateRepresentingWeakConstraints();
         }
+        ++statistics.unstableModels;
         if (choices.empty()) return false;
         return learnRuleModelCheckerFailure();
     };
@@ -122,6 +129,8 @@ void ModelGenerator::backtracking() {
                 continue;
             }
             makeAChoice();
+            ++statistics.decisions;
+            statistics.trueDecisions += currentChoice.second == truth::TRUE_VALUE;
             propagationStack.push_back(currentChoice);
         }
 
@@ -134,11 +143,14 @@ void ModelGenerator::backtracking() {
         }
 
         // Conflict.
+        ++statistics.conflicts;
         if (backtrackingStack.levelStarts.size() == 1) return;
         const unsigned uip = calculateFirstUIP();
         unsigned level = 0;
         VeskRule* rule = learnRule(uip, level);
         if (level == 0xFFFFFFFFu || rule == nullptr) return;
+        ++statistics.learnedConstraints;
+        statistics.learnedLiterals += rule->literals.size();
 
         activityIncrement *= activityFactor;
         ++conflictsSinceNotification;
@@ -146,6 +158,7 @@ void ModelGenerator::backtracking() {
 
         if (rule->literals.size() == 1) {
             // Backjump to level 0: counts as a restart for the schedule.
+            ++statistics.unitLearned;
             conflictsSinceRestart = 0;
             ++restartCount;
             updateRestartThreshold();
@@ -153,11 +166,13 @@ void ModelGenerator::backtracking() {
 
         if (conflictsSinceNotification == 100) {
             conflictsSinceNotification = 0;
+            ++statistics.heuristicNotifications;
             decisionHeuristic->onReachedANumberOfConflicts();
         }
 
         if (conflictsSinceRestart == restartThreshold) {
             ++restartCount;
+            ++statistics.restarts;
             conflictsSinceRestart = 0;
             if (!restart()) return;
             continue;

@@ -32,39 +32,68 @@ void ModelGenerator::computeGUS(List<Atom*>& candidates) {
     if (candidates.empty()) return;
     const unsigned c = candidates.first()->element->componentId;
 
-    // A rule has one head atom in an HCF component, but a choice rule may have several: all
-    // of them depend on the rule's body.
-    static const std::vector<unsigned> none;
-    auto headsInComponent = [&](Rule* rule) -> const std::vector<unsigned>& {
-        auto it = program.headAtomsInComponent.find(std::make_pair(c, rule));
-        return it == program.headAtomsInComponent.end() ? none : it->second;
+    // The relations of (c, atom) and of (c, rule), read from the program's flat per-atom
+    // index; the maps stay the authority for an atom of another component.
+    typedef Program::ComponentRuleRef Ref;
+    const std::vector<Program::ComponentAtomIndex>& index = program.componentAtomIndex;
+    const Ref* refs = program.componentRuleRefs.data();
+    static std::vector<Ref> fallback;  // rare: an atom outside the index
+    auto resolve = [&](Rule* rule) {
+        Ref r{rule, nullptr, nullptr};
+        auto h = program.headAtomsInComponent.find(std::make_pair(c, rule));
+        if (h != program.headAtomsInComponent.end()) r.heads = &h->second;
+        auto b = program.positiveBodyAtomsInComponent.find(std::make_pair(c, rule));
+        if (b != program.positiveBodyAtomsInComponent.end()) r.body = &b->second;
+        return r;
     };
-    auto bodySupported = [&](Rule* rule) -> bool {
-        auto it = program.positiveBodyAtomsInComponent.find(std::make_pair(c, rule));
-        if (it == program.positiveBodyAtomsInComponent.end()) return true;
-        for (Atom* b : it->second)
+    // [begin, end) of the spreading rules (which = 0) or internal supporting rules (which = 1).
+    auto rulesOf = [&](const Atom* a, int which, const Ref*& begin, const Ref*& end) {
+        if (a->componentId == c && a->id < index.size()) {
+            const Program::ComponentAtomIndex& x = index[a->id];
+            begin = refs + (which == 0 ? x.spreadingBegin : x.internalBegin);
+            end = refs + (which == 0 ? x.spreadingEnd : x.internalEnd);
+            return;
+        }
+        fallback.clear();
+        const ComponentAtomRules& relation =
+            which == 0 ? program.rulesWithPositiveBodyAtomInComponent : program.internalSupportingRules;
+        if (const std::vector<Rule*>* rules = findRules(relation, c, a->id))
+            for (Rule* r : *rules) fallback.push_back(resolve(r));
+        begin = fallback.data();
+        end = begin + fallback.size();
+    };
+    auto externalOf = [&](const Atom* a) -> const std::vector<Rule*>* {
+        if (a->componentId == c && a->id < index.size()) return index[a->id].external;
+        return findRules(program.externalSupportingRules, c, a->id);
+    };
+    auto bodySupported = [](const Ref& r) -> bool {
+        if (r.body == nullptr) return true;
+        for (Atom* b : *r.body)
             if (b->supported == 0) return false;
         return true;
     };
+    const unsigned* values = interpretation.values;
 
     // Withdraw support from everything that depends on a candidate through source pointers.
     for (auto node = candidates.first(); node != nullptr;) {
         Atom* a = node->element;
         auto next = node->next;
-        if (a->isFalse()) {
+        if (truth::isFalse(values[a->id])) {
             candidates.unlink(node);
             node = next;
             continue;
         }
-        if (const std::vector<Rule*>* rules = findRules(program.rulesWithPositiveBodyAtomInComponent, c, a->id)) {
-            for (Rule* r : *rules) {
-                for (unsigned hid : headsInComponent(r)) {
-                    Atom* h = program.atoms[hid];
-                    if (h->isFalse() || h->supportingRule != r || h->supported == 0) continue;
-                    candidates.pushBack(h);
-                    backtrackingStack.push(&h->supported);
-                    h->supported = 0;
-                }
+        const Ref* begin;
+        const Ref* end;
+        rulesOf(a, 0, begin, end);
+        for (const Ref* r = begin; r != end; ++r) {
+            if (r->heads == nullptr) continue;
+            for (unsigned hid : *r->heads) {
+                Atom* h = program.atoms[hid];
+                if (truth::isFalse(values[hid]) || h->supportingRule != r->rule || h->supported == 0) continue;
+                candidates.pushBack(h);
+                backtrackingStack.push(&h->supported);
+                h->supported = 0;
             }
         }
         // Appended nodes are reached: read the successor after the appends.
@@ -81,7 +110,7 @@ void ModelGenerator::computeGUS(List<Atom*>& candidates) {
             continue;
         }
         Rule* found = nullptr;
-        if (const std::vector<Rule*>* ext = findRules(program.externalSupportingRules, c, a->id)) {
+        if (const std::vector<Rule*>* ext = externalOf(a)) {
             for (Rule* r : *ext)
                 if (r->isRuleActiveForAtom(a->id)) {
                     found = r;
@@ -89,13 +118,14 @@ void ModelGenerator::computeGUS(List<Atom*>& candidates) {
                 }
         }
         if (found == nullptr) {
-            if (const std::vector<Rule*>* in = findRules(program.internalSupportingRules, c, a->id)) {
-                for (Rule* r : *in)
-                    if (r->isRuleActiveForAtom(a->id) && bodySupported(r)) {
-                        found = r;
-                        break;
-                    }
-            }
+            const Ref* begin;
+            const Ref* end;
+            rulesOf(a, 1, begin, end);
+            for (const Ref* r = begin; r != end; ++r)
+                if (r->rule->isRuleActiveForAtom(a->id) && bodySupported(*r)) {
+                    found = r->rule;
+                    break;
+                }
         }
         if (found == nullptr) {
             node = next;
@@ -111,15 +141,17 @@ void ModelGenerator::computeGUS(List<Atom*>& candidates) {
         while (!gusSpreadStack.empty()) {
             Atom* d = gusSpreadStack.back();
             gusSpreadStack.pop_back();
-            const std::vector<Rule*>* rules = findRules(program.rulesWithPositiveBodyAtomInComponent, c, d->id);
-            if (rules == nullptr) continue;
-            for (Rule* w : *rules) {
-                for (unsigned zid : headsInComponent(w)) {
+            const Ref* begin;
+            const Ref* end;
+            rulesOf(d, 0, begin, end);
+            for (const Ref* w = begin; w != end; ++w) {
+                if (w->heads == nullptr) continue;
+                for (unsigned zid : *w->heads) {
                     Atom* z = program.atoms[zid];
-                    if (z->supported != 0 || !w->isRuleActiveForAtom(z->id) || !bodySupported(w)) continue;
+                    if (z->supported != 0 || !w->rule->isRuleActiveForAtom(z->id) || !bodySupported(*w)) continue;
                     backtrackingStack.push(&z->supported);
                     z->supported = 1;
-                    z->supportingRule = w;
+                    z->supportingRule = w->rule;
                     gusSpreadStack.push_back(z);
                 }
             }
@@ -140,6 +172,8 @@ void ModelGenerator::computeGUS(List<Atom*>& candidates) {
 
 void ModelGenerator::computeGUSFinal(List<Atom*>& unfounded) {
     if (unfounded.empty()) return;
+    ++statistics.unfoundedSets;
+    statistics.unfoundedAtoms += unfounded.size();
     std::vector<unsigned>* reasons = newReasonList();
     Atom* firstTrue = nullptr;
     const unsigned* values = interpretation.values;

@@ -1,6 +1,7 @@
 #include "heuristics/BerkminHeuristic.h"
 
 #include <climits>
+#include <cstdint>
 
 #include "driver/options.h"
 #include "engine/ModelGenerator.h"
@@ -10,6 +11,7 @@ BerkminHeuristic::BerkminHeuristic(ModelGenerator* engine, unsigned numberOfAtom
     : DecisionHeuristic(engine), numberOfAtoms(numberOfAtoms) {
     positiveActivity.reserve(numberOfAtoms);
     negativeActivity.reserve(numberOfAtoms);
+    totalActivity.reserve(numberOfAtoms);
     positiveLiteralActivity.reserve(numberOfAtoms);
     negativeLiteralActivity.reserve(numberOfAtoms);
     positiveOccurrences.reserve(numberOfAtoms);
@@ -26,6 +28,7 @@ BerkminHeuristic::BerkminHeuristic(ModelGenerator* engine, unsigned numberOfAtom
 void BerkminHeuristic::pushElement() {
     positiveActivity.push_back(0);
     negativeActivity.push_back(0);
+    totalActivity.push_back(0);
     positiveLiteralActivity.push_back(0);
     negativeLiteralActivity.push_back(0);
     positiveOccurrences.push_back(0);
@@ -42,10 +45,12 @@ void BerkminHeuristic::computeOccurrencesForAtom(unsigned i) {
 
 void BerkminHeuristic::onProgramReduction() {
     for (unsigned i = 1; i < numberOfAtoms; ++i) computeOccurrencesForAtom(i);
+    orderBuilt = false;  // the fallback ranks changed
 }
 
 inline void BerkminHeuristic::countActivity(unsigned atomId, bool isTrue) {
     if (atomId >= numberOfAtoms) return;
+    ++totalActivity[atomId];
     if (isTrue) {
         ++positiveActivity[atomId];
         if (positiveLiteralActivity[atomId] != UINT_MAX) ++positiveLiteralActivity[atomId];
@@ -53,6 +58,7 @@ inline void BerkminHeuristic::countActivity(unsigned atomId, bool isTrue) {
         ++negativeActivity[atomId];
         if (negativeLiteralActivity[atomId] != UINT_MAX) ++negativeLiteralActivity[atomId];
     }
+    if (orderBuilt && !orderStale && orderIndex[atomId] != NOT_IN_ORDER) siftUp(orderIndex[atomId]);
 }
 
 void BerkminHeuristic::onUIPComputationTraversal(unsigned atomId, bool isTrue) { countActivity(atomId, isTrue); }
@@ -64,7 +70,10 @@ void BerkminHeuristic::onReachedANumberOfConflicts() {
     for (unsigned i = 1; i < numberOfAtoms; ++i) {
         positive[i] >>= 2;
         negative[i] >>= 2;
+        totalActivity[i] = positive[i] + negative[i];
     }
+    // Order is kept where activities were distinct, but new ties are settled by id.
+    orderStale = true;
 }
 
 void BerkminHeuristic::makeAChoice() {
@@ -78,31 +87,33 @@ bool BerkminHeuristic::pickLiteralFromLearnedConstraints() { return topMostUndef
 bool BerkminHeuristic::topMostUndefinedLearnedConstraint() {
     const unsigned* values = engine->interpretation.values;
     unsigned first = 0;
-    VeskRule* rule = heuristics::topMostOpenLearnedConstraint(
-        engine->program.learnedConstraints, values, static_cast<unsigned>(vesk::options.berkminParameter), first);
+    const unsigned* codes = nullptr;
+    VeskRule* rule = heuristics::topMostOpenLearnedConstraint(engine->program.learnedConstraints, values,
+                                                              static_cast<unsigned>(vesk::options.berkminParameter),
+                                                              first, codes);
     if (rule == nullptr) return false;
 
-    const Literal* literals = rule->literals.data();
     const unsigned size = static_cast<unsigned>(rule->literals.size());
-    unsigned best = literals[first].getAtom()->id;
-    unsigned bestScore = activity(best);
+    const unsigned* total = totalActivity.data();
+    unsigned best = codes[first] >> 1;
+    // Scores are shifted by one so that an assigned atom (0) never ties.
+    std::uint64_t bestScore = std::uint64_t(total[best]) + 1;
     std::vector<unsigned>& candidates = candidateScratch;
     candidates.clear();
     candidates.push_back(best);
     // The scan starts again at the first undefined literal: that atom is listed twice
     // while it keeps the best score.
     for (unsigned i = first; i < size; ++i) {
-        const unsigned id = literals[i].getAtom()->id;
-        if (!truth::isUndefined(values[id])) continue;
-        const unsigned score = activity(id);
+        const unsigned id = codes[i] >> 1;
+        const std::uint64_t mask = 0 - std::uint64_t(values[id] & 1u);
+        const std::uint64_t score = (std::uint64_t(total[id]) + 1) & mask;
+        if (score < bestScore) continue;
         if (score > bestScore) {
             best = id;
             bestScore = score;
             candidates.clear();
-            candidates.push_back(id);
-        } else if (score == bestScore) {
-            candidates.push_back(id);
         }
+        candidates.push_back(id);
     }
     if (candidates.size() >= 2 && tieBreak(candidates)) return true;
     choiceAtom = best;
@@ -142,8 +153,111 @@ bool BerkminHeuristic::tieBreak(std::vector<unsigned>& candidates) {
     return true;
 }
 
-bool BerkminHeuristic::higherGlobalCounter() {
-    return scanWindow([this](unsigned i) { return occurrences(i); });
+bool BerkminHeuristic::higherGlobalCounter() { return scanWindow(); }
+
+bool BerkminHeuristic::scanWindow() {
+    const unsigned top = topUndefined();
+    choiceAtom = top;
+    return top != 0 && activity(top) != 0;
+}
+
+void BerkminHeuristic::prepareOrder() {
+    if (!orderBuilt) {
+        const Interpretation& interpretation = getInterpretation();
+        const unsigned n = numberOfAtoms < interpretation.size ? numberOfAtoms : interpretation.size;
+        rank.assign(numberOfAtoms, 0);
+        orderIndex.assign(numberOfAtoms, NOT_IN_ORDER);
+        order.clear();
+        order.reserve(numberOfAtoms);
+        for (unsigned i = 1; i < n; ++i) {
+            rank[i] = fallbackScore(i);
+            if (truth::isUndefined(interpretation.values[i])) {
+                orderIndex[i] = static_cast<unsigned>(order.size());
+                order.push_back(i);
+            }
+        }
+        orderBuilt = true;
+        orderStale = true;
+    }
+    if (orderStale) {
+        for (unsigned p = static_cast<unsigned>(order.size()) / 2; p-- > 0;) siftDown(p);
+        orderStale = false;
+    }
+}
+
+unsigned BerkminHeuristic::topUndefined() {
+    prepareOrder();
+    const unsigned* values = engine->interpretation.values;
+    while (!order.empty()) {
+        const unsigned top = order[0];
+        if (truth::isUndefined(values[top])) return top;
+        orderPopTop();
+    }
+    return 0;
+}
+
+void BerkminHeuristic::onUnroll(unsigned level) {
+    if (!orderBuilt || lookaheadUnroll) return;
+    const Stack<unsigned int>& stack = engine->backtrackingStack;
+    if (level >= stack.levelStarts.size()) return;
+    const Interpretation& interpretation = engine->interpretation;
+    const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(interpretation.values);
+    const unsigned limit = numberOfAtoms < interpretation.size ? numberOfAtoms : interpretation.size;
+    const std::uintptr_t end = base + std::uintptr_t(limit) * sizeof(unsigned);
+    const auto* e = stack.entries.data();
+    for (std::size_t i = stack.levelStarts[level], n = stack.entries.size(); i < n; ++i) {
+        const std::uintptr_t address = e[i].address;
+        // 64-bit words have bit 0 set and fall outside the range test as well.
+        if (address < base || address >= end || (address & 1u) != 0) continue;
+        if ((e[i].oldValue & 1u) == 0) continue;  // not undefined before this change
+        const unsigned id = static_cast<unsigned>((address - base) / sizeof(unsigned));
+        if (orderIndex[id] == NOT_IN_ORDER) orderInsert(id);
+    }
+}
+
+void BerkminHeuristic::orderInsert(unsigned id) {
+    orderIndex[id] = static_cast<unsigned>(order.size());
+    order.push_back(id);
+    if (!orderStale) siftUp(orderIndex[id]);
+}
+
+void BerkminHeuristic::orderPopTop() {
+    orderIndex[order[0]] = NOT_IN_ORDER;
+    const unsigned last = order.back();
+    order.pop_back();
+    if (order.empty()) return;
+    order[0] = last;
+    orderIndex[last] = 0;
+    siftDown(0);
+}
+
+void BerkminHeuristic::siftUp(unsigned position) {
+    const unsigned id = order[position];
+    while (position > 0) {
+        const unsigned parent = (position - 1) / 2;
+        if (!precedes(id, order[parent])) break;
+        order[position] = order[parent];
+        orderIndex[order[position]] = position;
+        position = parent;
+    }
+    order[position] = id;
+    orderIndex[id] = position;
+}
+
+void BerkminHeuristic::siftDown(unsigned position) {
+    const unsigned id = order[position];
+    const unsigned size = static_cast<unsigned>(order.size());
+    for (;;) {
+        unsigned child = 2 * position + 1;
+        if (child >= size) break;
+        if (child + 1 < size && precedes(order[child + 1], order[child])) ++child;
+        if (!precedes(order[child], id)) break;
+        order[position] = order[child];
+        orderIndex[order[position]] = position;
+        position = child;
+    }
+    order[position] = id;
+    orderIndex[id] = position;
 }
 
 bool BerkminHeuristic::pickLiteralWithActivity() {
@@ -167,7 +281,10 @@ bool BerkminHeuristic::tryValue(Atom& atom, unsigned value, std::size_t& trail) 
     engine->pushAtomInStack(atom, value);
     const bool ok = engine->propagate();
     trail = engine->backtrackingStack.entries.size();
+    // Every atom this undoes was undefined before the trial, so it is still in the order.
+    lookaheadUnroll = true;
     engine->unrollOne();
+    lookaheadUnroll = false;
     return ok;
 }
 

@@ -34,7 +34,7 @@ public:
     void doMostOccurrences();
     void pushElement();
 
-    unsigned activity(unsigned i) const { return positiveActivity[i] + negativeActivity[i]; }
+    unsigned activity(unsigned i) const { return totalActivity[i]; }
     unsigned occurrences(unsigned i) const { return positiveOccurrences[i] + negativeOccurrences[i]; }
     // 4 when the atom occurs less often positively than negatively, else 2.
     unsigned polarityByOccurrences(unsigned i) const {
@@ -47,69 +47,55 @@ public:
 
     std::vector<unsigned> positiveActivity;
     std::vector<unsigned> negativeActivity;
+    std::vector<unsigned> totalActivity;  // positiveActivity + negativeActivity, kept in step
     std::vector<unsigned> positiveLiteralActivity;
     std::vector<unsigned> negativeLiteralActivity;
     std::vector<unsigned> positiveOccurrences;
     std::vector<unsigned> negativeOccurrences;
     unsigned numberOfAtoms;
 
+    // To be called after positiveOccurrences / negativeOccurrences are written directly: the
+    // stage-2 order ranks atoms by them.
+    void occurrencesChanged() { orderBuilt = false; }
+    // Engine hook: the levels from `level` on are about to be undone.
+    void onUnroll(unsigned level) override;
+
 protected:
-    // The stage-2 scan of the window; fallbackScore(i) ranks the zero-activity atoms.
-    template <class Score>
-    bool scanWindow(Score fallbackScore);
+    // The stage-2 choice: true with the undefined atom of highest activity (lowest id on ties)
+    // in choiceAtom; false when every undefined atom has activity 0, with the one of highest
+    // fallbackScore (lowest id on ties), or the first undefined atom when that is 0 for all.
+    bool scanWindow();
+    // Ranks the zero-activity atoms of scanWindow.
+    virtual unsigned fallbackScore(unsigned i) const { return occurrences(i); }
     // One look-ahead of choosePolarity: false on a conflict; `trail` gets the undo-stack size.
     bool tryValue(Atom& atom, unsigned value, std::size_t& trail);
     void countActivity(unsigned atomId, bool isTrue);
 
+    // The undefined atoms in the order of scanWindow: activity desc, then (activity 0 only)
+    // fallbackScore desc, then id asc,
+    // as a binary heap. Assigned atoms leave it lazily when they reach the top; onUnroll puts
+    // atoms back when their value is undone. Built at the first stage-2 choice.
+    static constexpr unsigned NOT_IN_ORDER = ~0u;
+    bool precedes(unsigned a, unsigned b) const {
+        const unsigned x = activity(a), y = activity(b);
+        if (x != y) return x > y;
+        // The fallback rank counts only among atoms without activity.
+        if (x == 0 && rank[a] != rank[b]) return rank[a] > rank[b];
+        return a < b;
+    }
+    void prepareOrder();
+    // The first atom of the order that is undefined; 0 when there is none.
+    unsigned topUndefined();
+    void orderInsert(unsigned id);
+    void orderPopTop();
+    void siftUp(unsigned position);
+    void siftDown(unsigned position);
+    std::vector<unsigned> order;
+    std::vector<unsigned> orderIndex;  // position in order, NOT_IN_ORDER when absent
+    std::vector<unsigned> rank;        // fallbackScore per atom, taken when the order is built
+    bool orderBuilt = false;
+    bool orderStale = false;  // activities decayed: ties may have changed the order
+    bool lookaheadUnroll = false;  // tryValue is undoing its own trial
+
     std::vector<unsigned> candidateScratch;  // stage 1 candidates, kept across calls
 };
-
-template <class Score>
-bool BerkminHeuristic::scanWindow(Score fallbackScore) {
-    const Interpretation& interpretation = getInterpretation();
-    const unsigned* values = interpretation.values;
-    const unsigned* positive = positiveActivity.data();
-    const unsigned* negative = negativeActivity.data();
-    unsigned last = interpretation.lastUndefined;
-    if (last >= numberOfAtoms) last = numberOfAtoms - 1;
-
-    unsigned firstZero = 0;  // the first undefined atom: used when no atom has a positive score
-    unsigned fallback = 0;
-    unsigned fallbackBest = 0;
-    unsigned best = 0;
-    unsigned bestScore = 0;
-    unsigned i = interpretation.firstUndefined;
-    if (i == 0) i = 1;
-    // Up to the first atom with activity: the fallback among zero-activity atoms.
-    for (; i <= last; ++i) {
-        if (!truth::isUndefined(values[i])) continue;
-        const unsigned score = positive[i] + negative[i];
-        if (score != 0) {
-            best = i;
-            bestScore = score;
-            ++i;
-            break;
-        }
-        if (firstZero == 0) firstZero = i;
-        const unsigned rank = fallbackScore(i);
-        if (rank > fallbackBest) {
-            fallbackBest = rank;
-            fallback = i;
-        }
-    }
-    if (best == 0) {
-        choiceAtom = fallback != 0 ? fallback : firstZero;
-        return false;
-    }
-    // Strictly greater: the lowest id wins ties.
-    for (; i <= last; ++i) {
-        if (!truth::isUndefined(values[i])) continue;
-        const unsigned score = positive[i] + negative[i];
-        if (score > bestScore) {
-            bestScore = score;
-            best = i;
-        }
-    }
-    choiceAtom = best;
-    return true;
-}

@@ -3,7 +3,7 @@
 #include "engine/ModelGenerator.h"
 
 bool BerkminHeuristicBalancedMO::pickLiteralWithActivity() {
-    if (!scanWindow([this](unsigned i) { return balancedScore(i); })) return false;
+    if (!scanWindow()) return false;
     choosePolarity(*engine->program.atoms[choiceAtom]);
     return true;
 }

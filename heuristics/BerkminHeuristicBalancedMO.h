@@ -13,4 +13,7 @@ public:
         const unsigned n = negativeOccurrences[i];
         return n + p + 1024u * n * p;
     }
+
+protected:
+    unsigned fallbackScore(unsigned i) const override { return balancedScore(i); }
 };

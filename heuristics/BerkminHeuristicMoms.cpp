@@ -1,5 +1,6 @@
 #include "heuristics/BerkminHeuristicMoms.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 
@@ -23,51 +24,41 @@ void BerkminHeuristicMoms::makeAChoice() {
 }
 
 unsigned BerkminHeuristicMoms::higherGlobalCounterRandom() {
-    const Interpretation& interpretation = engine->interpretation;
-    const unsigned* values = interpretation.values;
-    unsigned last = interpretation.lastUndefined;
-    if (last >= numberOfAtoms) last = numberOfAtoms - 1;
-    unsigned maximum = 0;
-    best.clear();
-    unsigned i = interpretation.firstUndefined;
-    if (i == 0) i = 1;
-    for (; i <= last; ++i) {
-        if (!truth::isUndefined(values[i])) continue;
-        const unsigned score = activity(i);
-        if (score > maximum) {
-            maximum = score;
-            best.clear();
-            best.push_back(i);
-        } else if (score == maximum) {
-            best.push_back(i);
-        }
-    }
-    if (best.empty()) {
+    const unsigned top = topUndefined();
+    if (top == 0) {
         choiceAtom = 0;
         return 1;
     }
-    if (maximum > 0) {
-        choiceAtom = best[static_cast<unsigned>(rand()) % best.size()];
-        if (best.size() >= 2) {
-            choiceValue = truth::FALSE_VALUE;
-            return 0;
-        }
-        if (momsChoices <= 5) return 2;
+    const unsigned maximum = activity(top);
+    if (maximum == 0) {
+        // No activity yet: the order puts the most occurrences first, else the first undefined atom.
+        choiceAtom = top;
+        return 1;
+    }
+    // The undefined atoms of highest activity, by id: in the heap they form a subtree at the root.
+    const unsigned* values = engine->interpretation.values;
+    best.clear();
+    pending.clear();
+    pending.push_back(0);
+    const unsigned size = static_cast<unsigned>(order.size());
+    while (!pending.empty()) {
+        const unsigned p = pending.back();
+        pending.pop_back();
+        const unsigned id = order[p];
+        if (activity(id) != maximum) continue;
+        if (truth::isUndefined(values[id])) best.push_back(id);
+        if (2 * p + 1 < size) pending.push_back(2 * p + 1);
+        if (2 * p + 2 < size) pending.push_back(2 * p + 2);
+    }
+    std::sort(best.begin(), best.end());
+    choiceAtom = best[static_cast<unsigned>(rand()) % best.size()];
+    if (best.size() >= 2) {
         choiceValue = truth::FALSE_VALUE;
         return 0;
     }
-    // No activity yet: most occurrences, else the first undefined atom.
-    unsigned chosen = best[0];
-    unsigned most = 0;
-    for (unsigned id : best) {
-        const unsigned count = occurrences(id);
-        if (count > most) {
-            most = count;
-            chosen = id;
-        }
-    }
-    choiceAtom = chosen;
-    return 1;
+    if (momsChoices <= 5) return 2;
+    choiceValue = truth::FALSE_VALUE;
+    return 0;
 }
 
 bool BerkminHeuristicMoms::pickLiteralWithActivity() {

@@ -19,5 +19,6 @@ public:
     unsigned momsChoices;
 
 private:
-    std::vector<unsigned> best;  // scratch: the atoms of highest activity
+    std::vector<unsigned> best;     // scratch: the atoms of highest activity
+    std::vector<unsigned> pending;  // scratch: heap positions still to visit
 };

@@ -46,14 +46,16 @@ bool BerkminRandomHeuristic::pickLiteralFromLearnedConstraints() { return topMos
 bool BerkminRandomHeuristic::topMostUndefinedLearnedConstraint() {
     const unsigned* values = engine->interpretation.values;
     unsigned first = 0;
-    VeskRule* rule = heuristics::topMostOpenLearnedConstraint(
-        engine->program.learnedConstraints, values, static_cast<unsigned>(vesk::options.berkminParameter), first);
+    const unsigned* codes = nullptr;
+    VeskRule* rule = heuristics::topMostOpenLearnedConstraint(engine->program.learnedConstraints, values,
+                                                              static_cast<unsigned>(vesk::options.berkminParameter),
+                                                              first, codes);
     if (rule == nullptr) return false;
     const unsigned size = static_cast<unsigned>(rule->literals.size());
-    unsigned best = rule->literals[first].getAtom()->id;
+    unsigned best = codes[first] >> 1;
     unsigned bestScore = positiveActivity[best] + negativeActivity[best];
     for (unsigned i = first + 1; i < size; ++i) {
-        const unsigned id = rule->literals[i].getAtom()->id;
+        const unsigned id = codes[i] >> 1;
         if (!truth::isUndefined(values[id])) continue;
         const unsigned score = positiveActivity[id] + negativeActivity[id];
         if (score > bestScore) {

@@ -30,6 +30,9 @@ public:
     // After the level-0 propagation; false: no answer set.
     virtual bool onInit() { return true; }
     virtual void onProgramReduction() {}
+    // The engine is about to undo the decision levels from `level` on (its undo stack still
+    // holds the entries).
+    virtual void onUnroll(unsigned /*level*/) {}
 
     // Forwarding to the engine.
     Atom* getAtom(unsigned id);

@@ -11,6 +11,8 @@ bool tryValue(ModelGenerator& engine, Atom& atom, unsigned value, std::size_t& t
     engine.setDecisionReason(atom);
     engine.pushAtomInStack(atom, value);
     const bool ok = engine.propagate();
+    ++engine.statistics.lookaheadProbes;
+    engine.statistics.lookaheadFailed += !ok;
     trail = engine.backtrackingStack.entries.size();
     engine.unrollOne();
     return ok;

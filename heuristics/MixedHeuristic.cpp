@@ -37,3 +37,7 @@ bool MixedHeuristic::onInit() { return true; }
 void MixedHeuristic::onProgramReduction() {
     for (DecisionHeuristic* h : heuristics) h->onProgramReduction();
 }
+
+void MixedHeuristic::onUnroll(unsigned level) {
+    for (DecisionHeuristic* h : heuristics) h->onUnroll(level);
+}

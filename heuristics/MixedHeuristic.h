@@ -20,6 +20,7 @@ public:
     bool onRestart(unsigned restartCount) override;
     bool onInit() override;
     void onProgramReduction() override;
+    void onUnroll(unsigned level) override;
 
     std::vector<DecisionHeuristic*> heuristics;  // owned
     unsigned currentHeuristic;

@@ -1,6 +1,9 @@
 #include "heuristics/PrelookaheadHeuristic.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <functional>
 
 #include "driver/options.h"
 #include "engine/ModelGenerator.h"
@@ -34,16 +37,69 @@ bool PrelookaheadHeuristic::onInit() {
     return lookahead::initPhase(*engine, numberOfAtoms, [this]() { return lookaheadInitial(); });
 }
 
-void PrelookaheadHeuristic::pickLiteralWithNoActivity() {
+void PrelookaheadHeuristic::indexRecords() {
+    const std::size_t n = lookaheadResults.size();
+    std::vector<unsigned> byScore(n);
+    for (std::size_t i = 0; i < n; ++i) byScore[i] = static_cast<unsigned>(i);
+    std::stable_sort(byScore.begin(), byScore.end(), [this](unsigned a, unsigned b) {
+        return lookaheadResults[a].score > lookaheadResults[b].score;
+    });
+    recordRankOfAtom.assign(numberOfAtoms, ~0u);
+    recordAtRank.clear();
+    for (unsigned index : byScore) {
+        const unsigned atom = lookaheadResults[index].atomId;
+        if (atom >= numberOfAtoms || recordRankOfAtom[atom] != ~0u) continue;
+        recordRankOfAtom[atom] = static_cast<unsigned>(recordAtRank.size());
+        recordAtRank.push_back(index);
+    }
     const unsigned* values = engine->interpretation.values;
-    const LookaheadResult* best = nullptr;
-    for (const LookaheadResult& record : lookaheadResults)
-        if (truth::isUndefined(values[record.atomId]) && (best == nullptr || record.score > best->score))
-            best = &record;
-    if (best != nullptr) {
-        choiceAtom = best->atomId;
-        choiceValue = best->value;
-        return;
+    rankQueued.assign(numberOfAtoms, 0);
+    rankHeap.clear();
+    for (unsigned rank = 0; rank < recordAtRank.size(); ++rank) {
+        const unsigned atom = lookaheadResults[recordAtRank[rank]].atomId;
+        if (truth::isUndefined(values[atom])) {
+            rankHeap.push_back(rank);  // ascending: already a min-heap
+            rankQueued[atom] = 1;
+        }
+    }
+    recordsIndexed = n;
+    recordsBuilt = true;
+}
+
+void PrelookaheadHeuristic::onUnroll(unsigned level) {
+    BerkminHeuristic::onUnroll(level);
+    if (!recordsBuilt || lookaheadUnroll) return;
+    const Stack<unsigned int>& stack = engine->backtrackingStack;
+    if (level >= stack.levelStarts.size()) return;
+    const Interpretation& interpretation = engine->interpretation;
+    const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(interpretation.values);
+    const unsigned limit = numberOfAtoms < interpretation.size ? numberOfAtoms : interpretation.size;
+    const std::uintptr_t end = base + std::uintptr_t(limit) * sizeof(unsigned);
+    const auto* e = stack.entries.data();
+    for (std::size_t i = stack.levelStarts[level], n = stack.entries.size(); i < n; ++i) {
+        const std::uintptr_t address = e[i].address;
+        if (address < base || address >= end || (address & 1u) != 0 || (e[i].oldValue & 1u) == 0) continue;
+        const unsigned atom = static_cast<unsigned>((address - base) / sizeof(unsigned));
+        if (rankQueued[atom] || recordRankOfAtom[atom] == ~0u) continue;
+        rankQueued[atom] = 1;
+        rankHeap.push_back(recordRankOfAtom[atom]);
+        std::push_heap(rankHeap.begin(), rankHeap.end(), std::greater<unsigned>());
+    }
+}
+
+void PrelookaheadHeuristic::pickLiteralWithNoActivity() {
+    if (!recordsBuilt || recordsIndexed != lookaheadResults.size()) indexRecords();
+    const unsigned* values = engine->interpretation.values;
+    while (!rankHeap.empty()) {
+        const LookaheadResult& best = lookaheadResults[recordAtRank[rankHeap.front()]];
+        if (truth::isUndefined(values[best.atomId])) {
+            choiceAtom = best.atomId;
+            choiceValue = best.value;
+            return;
+        }
+        rankQueued[best.atomId] = 0;
+        std::pop_heap(rankHeap.begin(), rankHeap.end(), std::greater<unsigned>());
+        rankHeap.pop_back();
     }
     BerkminHeuristic::pickLiteralWithNoActivity();
 }

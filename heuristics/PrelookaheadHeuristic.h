@@ -26,5 +26,20 @@ public:
     virtual int performLookahead(unsigned atomId, Program& program, std::vector<std::pair<unsigned, unsigned>>& queue,
                                  Stack<unsigned int>& trail);
 
+    void onUnroll(unsigned level) override;
+
     std::vector<LookaheadResult> lookaheadResults;
+
+private:
+    // The choice of pickLiteralWithNoActivity without a scan of the records: each atom's best
+    // record (highest score, first on ties) has a fixed rank among all records; a min-heap of
+    // the ranks of undefined atoms, with the same lazy removal and re-insertion on unroll as
+    // the activity order.
+    void indexRecords();
+    std::size_t recordsIndexed = 0;
+    bool recordsBuilt = false;
+    std::vector<unsigned> recordRankOfAtom;  // per atom: rank of its best record, ~0u for none
+    std::vector<unsigned> recordAtRank;      // rank -> index into lookaheadResults
+    std::vector<unsigned> rankHeap;          // min-heap of ranks
+    std::vector<char> rankQueued;            // per atom: its rank is in rankHeap
 };

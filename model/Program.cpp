@@ -268,4 +268,35 @@ void Program::componentsStrongConnected() {
             rulesWithPositiveBodyAtomInComponent.emplace(std::pair<unsigned, unsigned>(c, atomId), std::move(spreading));
         }
     }
+    buildComponentAtomIndex();
+}
+
+void Program::buildComponentAtomIndex() {
+    componentAtomIndex.assign(atoms.size(), ComponentAtomIndex());
+    componentRuleRefs.clear();
+    auto ref = [&](unsigned c, Rule* rule) {
+        ComponentRuleRef r{rule, nullptr, nullptr};
+        auto h = headAtomsInComponent.find(std::make_pair(c, rule));
+        if (h != headAtomsInComponent.end()) r.heads = &h->second;
+        auto b = positiveBodyAtomsInComponent.find(std::make_pair(c, rule));
+        if (b != positiveBodyAtomsInComponent.end()) r.body = &b->second;
+        componentRuleRefs.push_back(r);
+    };
+    for (std::size_t id = 1; id < atoms.size(); ++id) {
+        const unsigned c = atoms[id]->componentId;
+        const std::pair<unsigned, unsigned> key(c, static_cast<unsigned>(id));
+        ComponentAtomIndex& index = componentAtomIndex[id];
+        auto spreading = rulesWithPositiveBodyAtomInComponent.find(key);
+        index.spreadingBegin = static_cast<unsigned>(componentRuleRefs.size());
+        if (spreading != rulesWithPositiveBodyAtomInComponent.end())
+            for (Rule* rule : spreading->second) ref(c, rule);
+        index.spreadingEnd = static_cast<unsigned>(componentRuleRefs.size());
+        auto internal = internalSupportingRules.find(key);
+        index.internalBegin = static_cast<unsigned>(componentRuleRefs.size());
+        if (internal != internalSupportingRules.end())
+            for (Rule* rule : internal->second) ref(c, rule);
+        index.internalEnd = static_cast<unsigned>(componentRuleRefs.size());
+        auto external = externalSupportingRules.find(key);
+        if (external != externalSupportingRules.end()) index.external = &external->second;
+    }
 }

@@ -63,6 +63,23 @@ public:
     ComponentAtomRules externalSupportingRules;
     ComponentAtomRules internalSupportingRules;
     std::unordered_map<std::pair<unsigned, Rule*>, std::vector<Atom*>, RuleIntegerPairHasher> positiveBodyAtomsInComponent;
+    // The relation maps above, flattened per atom for the unfounded-set computation: the
+    // entries of (componentId of the atom, atom id), with each rule's entries of
+    // headAtomsInComponent and positiveBodyAtomsInComponent resolved (null when absent).
+    // Filled by componentsStrongConnected; an atom without entries has empty ranges.
+    struct ComponentRuleRef {
+        Rule* rule;
+        const std::vector<unsigned>* heads;  // headAtomsInComponent
+        const std::vector<Atom*>* body;      // positiveBodyAtomsInComponent
+    };
+    struct ComponentAtomIndex {
+        unsigned spreadingBegin = 0, spreadingEnd = 0;  // rulesWithPositiveBodyAtomInComponent
+        unsigned internalBegin = 0, internalEnd = 0;    // internalSupportingRules
+        const std::vector<Rule*>* external = nullptr;   // externalSupportingRules
+    };
+    std::vector<ComponentAtomIndex> componentAtomIndex;  // by atom id
+    std::vector<ComponentRuleRef> componentRuleRefs;
+    void buildComponentAtomIndex();
     bool allComponentsHeadCycleFree;
     std::vector<Atom*> trueSupportedAtoms;
     std::vector<Atom*> trueUnsupportedAtoms;

@@ -17,6 +17,9 @@ public:
     // Number of body literals.
     virtual unsigned getSize() const = 0;
 
+    // Scratch stamp of the model checker (a rule is seen when it equals the check's epoch).
+    unsigned checkerMark = 0;
+
 protected:
     ~Rule() = default;
 };

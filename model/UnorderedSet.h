@@ -1,49 +1,57 @@
 #pragma once
 
-#include <unordered_map>
+#include <cstddef>
+#include <type_traits>
 #include <vector>
 
-// Insertion-ordered set: a vector of the members plus a map from element to its position.
-// Removing moves the last member into the freed position (the order is not kept then);
-// a removed element's map entry becomes -1. Iterate by position, 0 .. size()-1.
+// Insertion-ordered set of small non-negative integers (atom ids): a vector of the members
+// plus a flat array from element to its position (-1 when absent or removed).
+// Removing moves the last member into the freed position (the order is not kept then).
+// Iterate by position, 0 .. size()-1.
 template <class T>
 class UnorderedSet {
+    static_assert(std::is_integral<T>::value, "UnorderedSet holds integers");
+
 public:
+    // The position table: at(element) is its position, -1 when it is not a member.
+    struct Positions {
+        std::vector<int> table;
+        int at(const T& element) const {
+            std::size_t i = static_cast<std::size_t>(element);
+            return i < table.size() ? table[i] : -1;
+        }
+    };
+
     std::vector<T> elements;
-    std::unordered_map<T, int> positions;
+    Positions positions;
 
     void insert(const T& element) {
-        auto it = positions.find(element);
-        if (it != positions.end()) {
-            if (it->second != -1) return;
-            // Re-inserting a removed element.
-            it->second = static_cast<int>(elements.size());
-            elements.push_back(element);
-            return;
-        }
-        positions.emplace(element, static_cast<int>(elements.size()));
+        std::size_t i = static_cast<std::size_t>(element);
+        if (i >= positions.table.size()) positions.table.resize(i + 1, -1);
+        if (positions.table[i] != -1) return;
+        positions.table[i] = static_cast<int>(elements.size());
         elements.push_back(element);
     }
 
     void remove(const T& element) {
-        auto it = positions.find(element);
-        if (it == positions.end() || it->second == -1) return;
-        int position = it->second;
+        std::size_t i = static_cast<std::size_t>(element);
+        if (i >= positions.table.size() || positions.table[i] == -1) return;
+        int position = positions.table[i];
         T lastElement = elements.back();
         elements[position] = lastElement;
-        positions[lastElement] = position;
-        it->second = -1;
+        positions.table[static_cast<std::size_t>(lastElement)] = position;
+        positions.table[i] = -1;
         elements.pop_back();
     }
 
     bool contains(const T& element) const {
-        auto it = positions.find(element);
-        return it != positions.end() && it->second != -1;
+        std::size_t i = static_cast<std::size_t>(element);
+        return i < positions.table.size() && positions.table[i] != -1;
     }
 
     void clear() {
+        for (const T& e : elements) positions.table[static_cast<std::size_t>(e)] = -1;
         elements.clear();
-        positions.clear();
     }
 
     unsigned size() const { return static_cast<unsigned>(elements.size()); }

@@ -4,14 +4,27 @@
 
 VeskRule::VeskRule(unsigned size, unsigned headSize, unsigned firstWatch, unsigned secondWatch)
     : headSize(headSize),
+      supportStatus(0),
       firstWatch(firstWatch),
       secondWatch(secondWatch),
       firstWatchPosition(nullptr),
       secondWatchPosition(nullptr),
-      supportStatus(0),
       supportAtom(0),
-      secondSupportAtom(0) {
+      secondSupportAtom(0),
+      codeCount(0xFFFFFFFFu) {
     literals.reserve(size);
+}
+
+void VeskRule::buildCodes() const {
+    const unsigned n = static_cast<unsigned>(literals.size());
+    unsigned* out = inlineCodes;
+    if (n > INLINE_CODES) {
+        heapCodes.resize(n);
+        out = heapCodes.data();
+    }
+    for (unsigned i = 0; i < n; ++i)
+        out[i] = (literals[i].getAtom()->id << 1) | (literals[i].isPositive() ? 1u : 0u);
+    codeCount = n;
 }
 
 VeskRule::~VeskRule() {}

@@ -43,13 +43,29 @@ public:
     bool isConstraint() const { return headSize == 0; }
     Atom* getHeadAtom(unsigned i) const { return literals[i].getAtom(); }
 
+    // The literals as codes (atom id << 1 | 1 for a positive literal), in the same order;
+    // rebuilt when their number differs from literals.size(). Whoever rewrites `literals`
+    // in place with the same length calls invalidateCodes().
+    const unsigned* getCodes() const {
+        if (codeCount != literals.size()) buildCodes();
+        return codeCount <= INLINE_CODES ? inlineCodes : heapCodes.data();
+    }
+    void invalidateCodes() { codeCount = 0xFFFFFFFFu; }
+
     unsigned headSize;              // number of head atoms; 0 for a constraint
-    std::vector<Literal> literals;  // head atoms (as "not h"), then the body
+    unsigned supportStatus;         // 0 open, 1 one head true, 3 body false, 7 two heads true
     unsigned firstWatch;
     unsigned secondWatch;
     WatchedList<VeskRule*>::Position firstWatchPosition;
     WatchedList<VeskRule*>::Position secondWatchPosition;
-    unsigned supportStatus;         // 0 open, 1 one head true, 3 body false, 7 two heads true
+    std::vector<Literal> literals;  // head atoms (as "not h"), then the body
     unsigned supportAtom;
     unsigned secondSupportAtom;
+
+private:
+    static constexpr unsigned INLINE_CODES = 6;
+    void buildCodes() const;
+    mutable unsigned codeCount;
+    mutable unsigned inlineCodes[INLINE_CODES];
+    mutable std::vector<unsigned> heapCodes;
 };

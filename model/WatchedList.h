@@ -3,11 +3,16 @@
 #include "model/NodePool.h"
 
 // A node of a WatchedList. Read `element` and `next`; do not write them.
+// otherId / brokenValue: a hint kept by the watch updates, the rule's other watched literal
+// as (atom id, value of the atom that breaks it: 4 for a, 2 for "not a"). brokenValue 8
+// (no value matches) means unknown. add() sets it unknown.
 template <class T>
 struct WatchedListNode {
     T element;
     WatchedListNode* previous;
     WatchedListNode* next;
+    unsigned otherId;
+    unsigned brokenValue;
 };
 
 // Doubly linked watch list with an element count.
@@ -41,6 +46,8 @@ public:
         node->element = element;
         node->previous = nullptr;
         node->next = head;
+        node->otherId = 0;
+        node->brokenValue = 8;
         if (head != nullptr) head->previous = node;
         head = node;
         ++count;

@@ -40,6 +40,7 @@ import smodels2native  # noqa: E402
 ROOT = os.path.dirname(os.path.dirname(HERE))
 BANNER = "VESK 1.0[ BETA ]"
 TIMEOUT = 20
+SHRINK_SECONDS = 120  # a failure that times out would otherwise shrink for hours
 
 
 def load_config(path=os.path.join(HERE, "difftest.cfg")):
@@ -139,7 +140,8 @@ def compare(ref, out, rc, err, prog, opt_levels, overflow=False):
     errors = []
     if rc is None:
         return ["timeout"] + ([err] if err else [])
-    if overflow:
+    if overflow and not (not ref and rc == 0 and parse_vesk(out)["incoherent"]):
+        # (the gringo reader ends at once on an empty constraint, before any cost is computed)
         if rc != 65:
             errors.append("exit status %s for linear costs above 64 bits, expected 65" % rc)
         if OVERFLOW_MESSAGE not in err:
@@ -287,10 +289,11 @@ def shrink(checker, text, status):
     lines = [l for l in text.split("\n") if l and not l.startswith("%")]
     changed = True
     budget = 300
+    deadline = time.time() + SHRINK_SECONDS
     while changed and budget > 0:
         changed = False
         i = len(lines) - 1
-        while i >= 0 and budget > 0:
+        while i >= 0 and budget > 0 and time.time() < deadline:
             cand = lines[:i] + lines[i + 1:]
             budget -= 1
             st, _, _ = checker.check("\n".join(header + cand) + "\n")
@@ -319,6 +322,12 @@ def _init(vesk, vesk_args, cfg):
 
 
 def _task(job):
+    t0 = time.time()
+    profile, seed, st, msgs = _task_body(job)
+    return profile, seed, st, msgs, time.time() - t0
+
+
+def _task_body(job):
     profile, seed, outdir = job
     if profile == "regression":
         with open(seed) as f:
@@ -414,23 +423,26 @@ def main():
         files = sorted(os.path.join(rdir, f) for f in os.listdir(rdir) if f.endswith(".lp"))
         jobs = [("regression", f, a.out) for f in files] + jobs
         run_profiles = ["regression"] + run_profiles
-    stats = {p: {"pass": 0, "fail": 0, "clasp-wrong": 0, "bad-input": 0} for p in run_profiles}
+    stats = {p: {"pass": 0, "fail": 0, "clasp-wrong": 0, "bad-input": 0, "secs": 0.0} for p in run_profiles}
     t0 = time.time()
     vesk_args = shlex.split(a.vesk_args)
     with multiprocessing.Pool(a.jobs, initializer=_init, initargs=(a.vesk, vesk_args, cfg)) as pool:
-        for profile, seed, st, msgs in pool.imap_unordered(_task, jobs, chunksize=4):
+        for profile, seed, st, msgs, secs in pool.imap_unordered(_task, jobs, chunksize=4):
             stats[profile][st] += 1
+            stats[profile]["secs"] += secs
             if st == "fail" or (a.verbose and msgs):
-                print("%s %s seed %s: %s" % (st.upper(), profile, seed, "; ".join(msgs[:4])))
+                print("%s %s seed %s: %s" % (st.upper(), profile, seed, "; ".join(msgs[:4])), flush=True)
             elif st == "clasp-wrong":
-                print("clasp wrong (vesk agrees with the definition): %s seed %s" % (profile, seed))
+                print("clasp wrong (vesk agrees with the definition): %s seed %s" % (profile, seed), flush=True)
             elif st == "bad-input":
-                print("bad input: %s seed %s: %s" % (profile, seed, "; ".join(msgs)))
+                print("bad input: %s seed %s: %s" % (profile, seed, "; ".join(msgs)), flush=True)
     for p in run_profiles:
         s = stats[p]
-        print("%-20s %5d passed %5d failed %5d clasp-wrong %3d bad-input" % (p, s["pass"], s["fail"], s["clasp-wrong"], s["bad-input"]))
+        print("%-20s %5d passed %5d failed %5d clasp-wrong %3d bad-input %8.1fs" %
+              (p, s["pass"], s["fail"], s["clasp-wrong"], s["bad-input"], s["secs"]))
     passed = sum(s["pass"] + s["clasp-wrong"] for s in stats.values())
     failed = sum(s["fail"] + s["bad-input"] for s in stats.values())
+    print("(seconds per profile: the sum over its programs, in %d jobs)" % a.jobs)
     print("time: %.1fs; failures saved under %s" % (time.time() - t0, a.out) if failed else "time: %.1fs" % (time.time() - t0))
     print("difftest: %d passed, %d failed" % (passed, failed))
     return 1 if failed else 0

@@ -258,6 +258,24 @@ def build(profile, rng):
             rules = _weak_profile(g, [1, 2], [-3, -1, 1, 2, 4], r(2, 6))
         elif profile == "weak-huge":
             rules = _weak_profile(g, [1, 2, 3], [70000, 300000, -1000000, 1000000, 4000000], r(3, 7))
+        elif profile in ("large", "large-weak"):
+            # more atoms and conflicts, for restarts, deletion and the heuristics
+            g.n = r(12, len(ATOMS))
+            g.atoms = list(ATOMS[:g.n])
+            rules = _mix(g, False, choice=r(1, 3), normal=r(2, g.n // 2), disj=r(0, 2), aggs=r(0, 2))
+            rules.append(R("choice", g.atoms))
+            for _ in range(r(g.n + g.n // 5, 2 * g.n)):
+                rules.append(R("constraint", body=g.body(2, 3, g.atoms, 0.5)))
+            if profile == "large-weak":
+                rules += [g.weak([1, 2, 3], [1, 2, 5, 70000, -300000, 4000000]) for _ in range(r(3, 10))]
+        elif profile == "sat":
+            # random 3-SAT near the threshold under a choice rule: hundreds of
+            # conflicts, so restarts and deletion of learned constraints happen
+            g.n = r(50, 70)
+            g.atoms = ["x%d" % i for i in range(g.n)]
+            rules = [R("choice", g.atoms)] + _mix(g, False, normal=r(0, 4))
+            for _ in range(int(4.3 * g.n)):
+                rules.append(R("constraint", body=[(a, rng.random() < 0.5) for a in rng.sample(g.atoms, 3)]))
         elif profile == "facts":
             rules = _mix(g, False, facts=r(1, 5), normal=r(1, 6), choice=r(0, 1), cons=r(0, 2))
         else:
@@ -276,7 +294,7 @@ def build(profile, rng):
 
 PROFILES = ["normal", "constraints", "choice", "disjunction", "hcf-recursion", "disjunctive-cycles",
             "choice-in-cycles", "aggregates", "aggregates-in-loops", "weak-one", "weak-levels",
-            "weak-negative", "weak-huge", "facts"]
+            "weak-negative", "weak-huge", "facts", "large", "large-weak", "sat"]
 
 
 def generate(profile, seed):

@@ -178,7 +178,9 @@ def linear_cost_bound(levels):
 def native_weak_levels(text):
     """{level: [weights]} of the weak-constraint records of a native program."""
     levels = {}
-    for line in text.split("\n"):
+    lines = text.split("\n")
+    start = lines.index("-4") + 2 if "-4" in lines else 0  # records follow the atom table
+    for line in lines[start:]:
         f = line.split()
         if len(f) >= 3 and f[0] == "15":
             levels.setdefault(int(f[2]), []).append(int(f[1]))

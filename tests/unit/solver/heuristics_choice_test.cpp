@@ -81,6 +81,7 @@ TEST(HeuristicsChoice, BerkminWithoutActivityTakesMostOccurrences) {
     h.positiveOccurrences[1] = h.negativeOccurrences[1] = 5;
     h.positiveOccurrences[3] = 10;
     h.negativeOccurrences[3] = 0;
+    h.occurrencesChanged();
     h.makeAChoice();
     EXPECT_EQ(h.choiceAtom, 1u);
     EXPECT_EQ(h.choiceValue, 2u);

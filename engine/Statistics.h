@@ -1,0 +1,49 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <iosfwd>
+
+class ModelGenerator;
+
+// Counters of one run, printed by --stats. The engine bumps them with plain ++ wherever
+// the event happens; nothing else reads them during the search.
+struct Statistics {
+    typedef std::chrono::steady_clock Clock;
+
+    std::uint64_t decisions = 0;
+    std::uint64_t trueDecisions = 0;         // decisions that made the atom true
+    std::uint64_t conflicts = 0;
+    std::uint64_t restarts = 0;              // restarts of the schedule (not level-0 backjumps)
+    std::uint64_t learnedConstraints = 0;    // from conflicts
+    std::uint64_t learnedLiterals = 0;       // their total length
+    std::uint64_t unitLearned = 0;           // of one literal: a backjump to level 0
+    std::uint64_t deletedConstraints = 0;
+    std::uint64_t deletionRounds = 0;
+    std::uint64_t unfoundedSets = 0;         // non-empty unfounded sets made false
+    std::uint64_t unfoundedAtoms = 0;
+    std::uint64_t modelChecks = 0;           // stability checks of total assignments
+    std::uint64_t unstableModels = 0;        // ... that found an unfounded set
+    std::uint64_t partialModelChecks = 0;    // re-checks after a loop formula backjump
+    std::uint64_t loopFormulas = 0;          // constraints learned from failed checks
+    std::uint64_t modelConstraints = 0;      // constraints learned from answer sets
+    std::uint64_t answerSets = 0;
+    std::uint64_t heuristicNotifications = 0;
+    std::uint64_t lookaheadProbes = 0;       // trial propagations of look-ahead heuristics
+    std::uint64_t lookaheadFailed = 0;       // ... that ended in a conflict
+
+    Clock::time_point started = Clock::now();  // the engine's construction: reading begins
+    Clock::time_point readDone{};
+    Clock::time_point propagationStarted{};
+    Clock::time_point searchStarted{};
+
+    static Clock::time_point now() { return Clock::now(); }
+};
+
+// What the run was: the result line of the statistics.
+enum class RunOutcome { Completed, Interrupted };
+
+// The program part (atoms, rules, ... components) on `out`; level 2 adds detail.
+void printProgramStatistics(const ModelGenerator& engine, int level, std::ostream& out);
+// Everything: the program, the search, times and peak memory.
+void printRunStatistics(const ModelGenerator& engine, int level, RunOutcome outcome, std::ostream& out);
