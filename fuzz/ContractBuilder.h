@@ -88,7 +88,7 @@ public:
         ++body;
     }
     WeakConstraint* startWeakConstraint(unsigned int n, int weight, int) override {
-        check(open == NONE && n >= 1 && weight >= 0);
+        check(open == NONE && n >= 1);  // negative weights are normalised by the builder
         return reinterpret_cast<WeakConstraint*>(begin(WEAK, n, 1));
     }
     void addAuxAtomInWeakConstraint(WeakConstraint* c, unsigned int id) override {

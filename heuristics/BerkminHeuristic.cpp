@@ -1,5 +1,6 @@
 #include "heuristics/BerkminHeuristic.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 
@@ -103,9 +104,25 @@ bool BerkminHeuristic::topMostUndefinedLearnedConstraint() {
     candidates.push_back(best);
     // The scan starts again at the first undefined literal: that atom is listed twice
     // while it keeps the best score.
-    for (unsigned i = first; i < size; ++i) {
+    const bool cached = scanCacheValid && scanCacheCodes.size() == size &&
+                        std::equal(scanCacheCodes.begin(), scanCacheCodes.end(), codes);
+    if (!cached) {
+        scanCacheCodes.assign(codes, codes + size);
+        scanCachePositions.clear();
+        for (unsigned i = first; i < size; ++i) scanCachePositions.push_back(i);
+    }
+    // Positions before `first` are assigned; the kept ones are those still undefined.
+    unsigned* positions = scanCachePositions.data();
+    const unsigned count = static_cast<unsigned>(scanCachePositions.size());
+    unsigned kept = 0;
+    unsigned k = 0;
+    while (k < count && positions[k] < first) ++k;
+    for (; k < count; ++k) {
+        const unsigned i = positions[k];
         const unsigned id = codes[i] >> 1;
         const std::uint64_t mask = 0 - std::uint64_t(values[id] & 1u);
+        positions[kept] = i;
+        kept += static_cast<unsigned>(mask & 1u);
         const std::uint64_t score = (std::uint64_t(total[id]) + 1) & mask;
         if (score < bestScore) continue;
         if (score > bestScore) {
@@ -115,6 +132,9 @@ bool BerkminHeuristic::topMostUndefinedLearnedConstraint() {
         }
         candidates.push_back(id);
     }
+    scanCachePositions.resize(kept);
+    scanCacheLevel = engine->currentLevel();
+    scanCacheValid = true;
     if (candidates.size() >= 2 && tieBreak(candidates)) return true;
     choiceAtom = best;
     choiceValue = polarityByLiteralActivity(best);
@@ -197,6 +217,7 @@ unsigned BerkminHeuristic::topUndefined() {
 }
 
 void BerkminHeuristic::onUnroll(unsigned level) {
+    if (level <= scanCacheLevel && level < engine->backtrackingStack.levelStarts.size()) scanCacheValid = false;
     if (!orderBuilt || lookaheadUnroll) return;
     const Stack<unsigned int>& stack = engine->backtrackingStack;
     if (level >= stack.levelStarts.size()) return;

@@ -98,4 +98,13 @@ protected:
     bool lookaheadUnroll = false;  // tryValue is undoing its own trial
 
     std::vector<unsigned> candidateScratch;  // stage 1 candidates, kept across calls
+
+    // Stage 1 often takes the same long constraint several times in a row. Its literals that
+    // were undefined at the last scan (ascending positions) bound those undefined now, as long
+    // as no level up to scanCacheLevel was undone since. The codes are kept to recognise the
+    // constraint by content (a deleted constraint's memory is reused).
+    std::vector<unsigned> scanCacheCodes;
+    std::vector<unsigned> scanCachePositions;
+    unsigned scanCacheLevel = 0;
+    bool scanCacheValid = false;
 };
