@@ -25,6 +25,15 @@ bool bodyIsFalse(const std::vector<Literal>& literals, unsigned from) {
     return false;
 }
 
+// Whether a positive literal from position `from` on is of an atom in the set.
+bool positiveBodyMeets(const std::vector<Literal>& literals, std::size_t from, const UnorderedSet<unsigned>& set) {
+    for (std::size_t i = from; i < literals.size(); ++i) {
+        const Literal& l = literals[i];
+        if (l.isPositive() && set.contains(l.getAtom()->id)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool ModelChecker::isStable(Interpretation& interpretation) {
@@ -53,15 +62,7 @@ bool ModelChecker::operatorR(Interpretation&) {
         bool supported = false;
         for (VeskRule* r : a.headRules) {
             if (!r->isRuleActiveForAtom(a.id)) continue;
-            bool blocked = false;
-            for (std::size_t i = r->headSize; i < r->literals.size(); ++i) {
-                const Literal& l = r->literals[i];
-                if (l.isPositive() && unfoundedSet.contains(l.getAtom()->id)) {
-                    blocked = true;
-                    break;
-                }
-            }
-            if (!blocked) {
+            if (!positiveBodyMeets(r->literals, r->headSize, unfoundedSet)) {
                 supported = true;
                 break;
             }
@@ -69,13 +70,7 @@ bool ModelChecker::operatorR(Interpretation&) {
         if (!supported) {
             for (ChoiceRule* cr : a.headChoiceRules) {
                 if (cr->falsifyingAtom != 0) continue;
-                bool blocked = false;
-                for (const Literal& l : cr->body)
-                    if (l.isPositive() && unfoundedSet.contains(l.getAtom()->id)) {
-                        blocked = true;
-                        break;
-                    }
-                if (!blocked) {
+                if (!positiveBodyMeets(cr->body, 0, unfoundedSet)) {
                     supported = true;
                     break;
                 }
@@ -360,11 +355,6 @@ LearnedVeskRule* ModelGenerator::insertConstraintFromLoopFormula(std::vector<std
         decisionHeuristic->onLearnedVeskRule(pair.first, isTrue);
         rule->literals.push_back(Literal(program.atoms[pair.first], isTrue));
     }
-    rule->firstWatchPosition = rule->literals[rule->firstWatch].addWatchedConstraint(rule);
-    rule->secondWatchPosition = rule->literals[rule->secondWatch].addWatchedConstraint(rule);
-    program.learnedConstraints.pushBack(rule);
-    backtrackingStack.push(&rule->lockCount);
-    rule->lockCount = 1;
-    bumpActivity(*rule);
+    fileLearnedConstraint(*rule);
     return rule;
 }

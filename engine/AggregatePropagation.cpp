@@ -125,26 +125,31 @@ static void fillForcingReason(std::vector<unsigned>* list, const Aggregate& aggr
     }
 }
 
-void ModelGenerator::aggregateIsTrue(Aggregate& aggregate) {
+// Forces the literals of the window, from the last undefined position down, while the
+// aggregate would change its value without them: made true (MakeTrue) or false.
+template <bool MakeTrue>
+void ModelGenerator::forceAggregateLiterals(Aggregate& aggregate) {
     if (aggregate.literals.empty()) return;
     const unsigned* values = interpretation.values;
     std::vector<unsigned>* list = nullptr;
     unsigned i = aggregate.lastUndefinedPosition;
     // possibleSum - weights[i] < lowerBound, written without unsigned wrap-around: a weight
     // larger than possibleSum (a false literal left inside the window) must not end the scan.
-    while (aggregate.possibleSum < aggregate.lowerBound + aggregate.weights[i]) {
+    while (MakeTrue ? aggregate.possibleSum < aggregate.lowerBound + aggregate.weights[i]
+                    : aggregate.lowerBound <= aggregate.weights[i] + aggregate.trueSum) {
         const Literal& literal = aggregate.literals[i];
         Atom& x = *literal.getAtom();
         unsigned v = values[x.id];
-        bool needsForcing = literal.isPositive() ? (v == truth::UNDEFINED || v == truth::FALSE_QUEUED)
-                                                 : (v == truth::UNDEFINED || v == truth::TRUE_QUEUED);
+        // The value the literal's atom is forced to, and the queued value it is opposed by.
+        const bool atomTrue = literal.isPositive() == MakeTrue;
+        bool needsForcing = v == truth::UNDEFINED || v == (atomTrue ? truth::FALSE_QUEUED : truth::TRUE_QUEUED);
         if (needsForcing) {
             if (list == nullptr) {
                 list = newReasonList();
                 fillForcingReason(list, aggregate, values);
             }
             setReason(x, list, 2);
-            pushAtomInStack(x, literal.isPositive() ? truth::TRUE_VALUE : truth::FALSE_VALUE);
+            pushAtomInStack(x, atomTrue ? truth::TRUE_VALUE : truth::FALSE_VALUE);
         }
         if (i == aggregate.firstUndefinedPosition) break;
         --i;
@@ -152,30 +157,9 @@ void ModelGenerator::aggregateIsTrue(Aggregate& aggregate) {
     if (list != nullptr) reasonPool.push_back(list);
 }
 
-void ModelGenerator::aggregateIsFalse(Aggregate& aggregate) {
-    if (aggregate.literals.empty()) return;
-    const unsigned* values = interpretation.values;
-    std::vector<unsigned>* list = nullptr;
-    unsigned i = aggregate.lastUndefinedPosition;
-    while (aggregate.lowerBound <= aggregate.weights[i] + aggregate.trueSum) {
-        const Literal& literal = aggregate.literals[i];
-        Atom& x = *literal.getAtom();
-        unsigned v = values[x.id];
-        bool needsForcing = literal.isPositive() ? (v == truth::UNDEFINED || v == truth::TRUE_QUEUED)
-                                                 : (v == truth::UNDEFINED || v == truth::FALSE_QUEUED);
-        if (needsForcing) {
-            if (list == nullptr) {
-                list = newReasonList();
-                fillForcingReason(list, aggregate, values);
-            }
-            setReason(x, list, 2);
-            pushAtomInStack(x, literal.isPositive() ? truth::FALSE_VALUE : truth::TRUE_VALUE);
-        }
-        if (i == aggregate.firstUndefinedPosition) break;
-        --i;
-    }
-    if (list != nullptr) reasonPool.push_back(list);
-}
+void ModelGenerator::aggregateIsTrue(Aggregate& aggregate) { forceAggregateLiterals<true>(aggregate); }
+
+void ModelGenerator::aggregateIsFalse(Aggregate& aggregate) { forceAggregateLiterals<false>(aggregate); }
 
 void ModelGenerator::computeTrueAtomAsReasonsForAggregate(std::vector<unsigned>* list, Aggregate& aggregate) {
     for (unsigned i = aggregate.size(); i-- > 0;) {

@@ -191,6 +191,15 @@ bool ModelGenerator::findConnection(unsigned atom, unsigned target) {
     return true;
 }
 
+void ModelGenerator::fileLearnedConstraint(LearnedVeskRule& rule) {
+    rule.firstWatchPosition = rule.literals[rule.firstWatch].addWatchedConstraint(&rule);
+    rule.secondWatchPosition = rule.literals[rule.secondWatch].addWatchedConstraint(&rule);
+    program.learnedConstraints.pushBack(&rule);
+    backtrackingStack.push(&rule.lockCount);
+    rule.lockCount = 1;
+    bumpActivity(rule);
+}
+
 LearnedVeskRule* ModelGenerator::newLearnedConstraint(unsigned n) {
     if (learnedConstraintStore.free.empty()) return new LearnedVeskRule(n);
     LearnedVeskRule* rule = learnedConstraintStore.free.back();
@@ -278,13 +287,7 @@ VeskRule* ModelGenerator::learnRule(unsigned uip, unsigned& level) {
         rule->literals.push_back(Literal(atoms[x], truth::isTrue(value)));
     }
 
-    rule->firstWatchPosition = rule->literals[rule->firstWatch].addWatchedConstraint(rule);
-    rule->secondWatchPosition = rule->literals[rule->secondWatch].addWatchedConstraint(rule);
-
-    program.learnedConstraints.pushBack(rule);
-    backtrackingStack.push(&rule->lockCount);
-    rule->lockCount = 1;
-    bumpActivity(*rule);
+    fileLearnedConstraint(*rule);
 
     learnTempSet.clear();
     learnTempVector.clear();

@@ -151,6 +151,8 @@ public:
     void lastSupportingRule(Atom& atom);
     void checkForUpdateWatches(WatchedList<VeskRule*>& list, Atom& atom);
     void checkForUpdateWatchesConstraints(WatchedList<VeskRule*>& list, Atom& atom);
+    template <bool Constraints>
+    void updateWatches(WatchedList<VeskRule*>& list);
     // 0xFFFFFFFE: first watch broken; 0xFFFFFFFF: new second watch stored; else firstWatch.
     unsigned updateSecondWatch(VeskRule& rule);
 
@@ -183,6 +185,8 @@ public:
     void literalInTheAggregateSetIsFalse(Atom& atom, Aggregate& aggregate, unsigned position);
     void aggregateIsTrue(Aggregate& aggregate);
     void aggregateIsFalse(Aggregate& aggregate);
+    template <bool MakeTrue>
+    void forceAggregateLiterals(Aggregate& aggregate);
     void computeTrueAtomAsReasonsForAggregate(std::vector<unsigned>* list, Aggregate& aggregate);
     void computeFalseAtomAsReasonsForAggregate(std::vector<unsigned>* list, Aggregate& aggregate);
 
@@ -276,6 +280,9 @@ public:
     // A learned constraint with room for n literals, no head, watches 0 and n - 1, activity
     // and lock 0: from the store when possible.
     LearnedVeskRule* newLearnedConstraint(unsigned n);
+    // Watches the filled constraint, appends it to the learned ones, locks it (undone on
+    // backtracking) and bumps its activity.
+    void fileLearnedConstraint(LearnedVeskRule& rule);
 
     // ---------------------------------------------------------------------------------
     // Restarts and deletion

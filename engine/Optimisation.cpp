@@ -17,14 +17,8 @@ LearnedVeskRuleFromModel* ModelGenerator::insertConstraintFromModel(std::vector<
         decisionHeuristic->onLearnedVeskRule(id, value == truth::TRUE_VALUE);
         rule->literals.push_back(Literal(program.atoms[id], truth::isTrue(value)));
     }
-    rule->firstWatchPosition = rule->literals[rule->firstWatch].addWatchedConstraint(rule);
-    rule->secondWatchPosition = rule->literals[rule->secondWatch].addWatchedConstraint(rule);
-    program.learnedConstraints.pushBack(rule);
-
-    backtrackingStack.push(&rule->lockCount);
-    rule->lockCount = 1;
     rule->activity = 0.0;
-    bumpActivity(*rule);  // activity = activityIncrement, with the rescaling rule
+    fileLearnedConstraint(*rule);  // activity = activityIncrement, with the rescaling rule
     return rule;
 }
 

@@ -293,7 +293,10 @@ void ModelGenerator::lastSupportingRule(Atom& atom) {
     reasonPool.push_back(list);
 }
 
-void ModelGenerator::checkForUpdateWatches(WatchedList<VeskRule*>& list, Atom& atom) {
+// One walk for both watch lists: rules (a unit head atom loses its support count) and
+// constraints (a learned one is locked while it is a reason).
+template <bool Constraints>
+void ModelGenerator::updateWatches(WatchedList<VeskRule*>& list) {
     const unsigned* values = interpretation.values;
     for (auto node = list.startSafeWalk(); node != nullptr; node = list.nextSafeWalk()) {
         // The other watched literal is broken: nothing to do, and the rule need not be read.
@@ -315,7 +318,8 @@ void ModelGenerator::checkForUpdateWatches(WatchedList<VeskRule*>& list, Atom& a
         if (found != moving) {
             list.remove(node);
             const Literal l = rule.literals[found];
-            WatchedList<VeskRule*>::Position position = l.addWatchedRule(&rule);
+            WatchedList<VeskRule*>::Position position =
+                Constraints ? l.addWatchedConstraint(&rule) : l.addWatchedRule(&rule);
             setOtherHintCode(position, otherCode);
             if (moveFirst) {
                 rule.firstWatch = found;
@@ -332,54 +336,7 @@ void ModelGenerator::checkForUpdateWatches(WatchedList<VeskRule*>& list, Atom& a
 
         // Unit on the other watch, or violated.
         if (literalBroken(otherLiteral, values)) continue;
-        Atom& x = *otherLiteral.getAtom();
-        setReason(x, &rule, 1);
-        pushAtomInStack(x, otherLiteral.isPositive() ? truth::FALSE_VALUE : truth::TRUE_VALUE);
-        if (other < rule.headSize) {
-            backtrackingStack.push(&x.supportCount);
-            x.supportCount = -1;
-        }
-    }
-}
-
-void ModelGenerator::checkForUpdateWatchesConstraints(WatchedList<VeskRule*>& list, Atom& atom) {
-    const unsigned* values = interpretation.values;
-    for (auto node = list.startSafeWalk(); node != nullptr; node = list.nextSafeWalk()) {
-        // The other watched literal is broken: nothing to do, and the rule need not be read.
-        if ((values[node->otherId] & 7u) == node->brokenValue) continue;
-        VeskRule& rule = *node->element;
-        if (rule.supportStatus & 1u) continue;
-
-        const bool moveFirst = node == rule.firstWatchPosition;
-        const unsigned moving = moveFirst ? rule.firstWatch : rule.secondWatch;
-        const unsigned other = moveFirst ? rule.secondWatch : rule.firstWatch;
-        const unsigned* codes = rule.getCodes();
-        const unsigned otherCode = codes[other];
-        setOtherHintCode(node, otherCode);
-        if ((values[otherCode >> 1] & 7u) == node->brokenValue) continue;
-
-        const unsigned found =
-            findNewWatch(codes, static_cast<unsigned>(rule.literals.size()), moving, other, values);
-        if (found != moving) {
-            list.remove(node);
-            const Literal l = rule.literals[found];
-            WatchedList<VeskRule*>::Position position = l.addWatchedConstraint(&rule);
-            setOtherHintCode(position, otherCode);
-            if (moveFirst) {
-                rule.firstWatch = found;
-                rule.firstWatchPosition = position;
-                setOtherHintCode(rule.secondWatchPosition, codes[found]);
-            } else {
-                rule.secondWatch = found;
-                rule.secondWatchPosition = position;
-                setOtherHintCode(rule.firstWatchPosition, codes[found]);
-            }
-            continue;
-        }
-        const Literal otherLiteral = rule.literals[other];
-
-        if (literalBroken(otherLiteral, values)) continue;
-        if (rule.isLearned()) {
+        if (Constraints && rule.isLearned()) {
             LearnedVeskRule& learned = static_cast<LearnedVeskRule&>(rule);
             backtrackingStack.push(&learned.lockCount);
             learned.lockCount = 1;
@@ -387,7 +344,17 @@ void ModelGenerator::checkForUpdateWatchesConstraints(WatchedList<VeskRule*>& li
         Atom& x = *otherLiteral.getAtom();
         setReason(x, &rule, 1);
         pushAtomInStack(x, otherLiteral.isPositive() ? truth::FALSE_VALUE : truth::TRUE_VALUE);
+        if (!Constraints && other < rule.headSize) {
+            backtrackingStack.push(&x.supportCount);
+            x.supportCount = -1;
+        }
     }
+}
+
+void ModelGenerator::checkForUpdateWatches(WatchedList<VeskRule*>& list, Atom&) { updateWatches<false>(list); }
+
+void ModelGenerator::checkForUpdateWatchesConstraints(WatchedList<VeskRule*>& list, Atom&) {
+    updateWatches<true>(list);
 }
 
 unsigned ModelGenerator::updateSecondWatch(VeskRule& rule) {

@@ -19,7 +19,7 @@ def vc(n, m, seed):
     while len(edges) < m:
         u, v = rng.sample(range(1, n + 1), 2)
         edges.add((min(u, v), max(u, v)))
-    out = ["% random graph: %d vertices, %d edges, seed %d" % (n, m, seed), "vertex(1..%d)." % n]
+    out = ["%% random graph: %d vertices, %d edges, seed %d" % (n, m, seed), "vertex(1..%d)." % n]
     out += ["edge(%d,%d)." % e for e in sorted(edges)]
     return "\n".join(out) + "\n"
 

@@ -4,22 +4,27 @@
 # itself with one of vesk's exit statuses and without a sanitizer report.
 # Usage: fuzz/replay.sh VESK native|gringo DIR [SECONDS]
 set -u
-vesk=$1 format=$2 dir=$3 limit=${4:-5}
-args=(-n 1)
-[ "$format" = gringo ] && args+=(--gringo)
-bad=0 runs=0
-for f in "$dir"/*; do
-    [ -f "$f" ] || continue
-    runs=$((runs + 1))
-    err=$(timeout -s KILL "$limit" "$vesk" "${args[@]}" --time-limit=$((limit - 2 > 0 ? limit - 2 : 1)) "$f" 2>&1 >/dev/null)
+vesk=$1 format=$2 dir=$3 limit=${4:-8}
+export vesk format limit
+one() {
+    local f=$1 args=(-n 1 --time-limit=$((limit / 2)))
+    [ "$format" = gringo ] && args+=(--gringo)
+    local err rc
+    err=$(timeout -s KILL "$limit" "$vesk" "${args[@]}" "$f" 2>&1 >/dev/null)
     rc=$?
     case $rc in
         0|1|10|20|30|65) ;;
-        *) echo "exit $rc: $f"; bad=$((bad + 1)); continue ;;
+        *) echo "FAIL exit $rc: $f"; return ;;
     esac
     if grep -q -E 'ERROR: AddressSanitizer|runtime error:|LeakSanitizer' <<<"$err"; then
-        echo "sanitizer report: $f"; bad=$((bad + 1))
+        echo "FAIL sanitizer report: $f"; return
     fi
-done
-echo "replay: $((runs - bad)) passed, $bad failed"
-[ "$bad" -eq 0 ]
+    echo ok
+}
+export -f one
+results=$(find "$dir" -maxdepth 1 -type f -print0 | xargs -0 -n 1 -P "$(nproc)" bash -c 'one "$0"')
+grep '^FAIL' <<<"$results"
+passed=$(grep -c '^ok$' <<<"$results")
+failed=$(grep -c '^FAIL' <<<"$results")
+echo "replay $format: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

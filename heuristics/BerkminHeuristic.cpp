@@ -7,6 +7,7 @@
 #include "driver/options.h"
 #include "engine/ModelGenerator.h"
 #include "heuristics/LearnedConstraintScan.h"
+#include "heuristics/UnrollScan.h"
 
 BerkminHeuristic::BerkminHeuristic(ModelGenerator* engine, unsigned numberOfAtoms)
     : DecisionHeuristic(engine), numberOfAtoms(numberOfAtoms) {
@@ -219,21 +220,10 @@ unsigned BerkminHeuristic::topUndefined() {
 void BerkminHeuristic::onUnroll(unsigned level) {
     if (level <= scanCacheLevel && level < engine->backtrackingStack.levelStarts.size()) scanCacheValid = false;
     if (!orderBuilt || lookaheadUnroll) return;
-    const Stack<unsigned int>& stack = engine->backtrackingStack;
-    if (level >= stack.levelStarts.size()) return;
-    const Interpretation& interpretation = engine->interpretation;
-    const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(interpretation.values);
-    const unsigned limit = numberOfAtoms < interpretation.size ? numberOfAtoms : interpretation.size;
-    const std::uintptr_t end = base + std::uintptr_t(limit) * sizeof(unsigned);
-    const auto* e = stack.entries.data();
-    for (std::size_t i = stack.levelStarts[level], n = stack.entries.size(); i < n; ++i) {
-        const std::uintptr_t address = e[i].address;
-        // 64-bit words have bit 0 set and fall outside the range test as well.
-        if (address < base || address >= end || (address & 1u) != 0) continue;
-        if ((e[i].oldValue & 1u) == 0) continue;  // not undefined before this change
-        const unsigned id = static_cast<unsigned>((address - base) / sizeof(unsigned));
-        if (orderIndex[id] == NOT_IN_ORDER) orderInsert(id);
-    }
+    heuristics::forEachAtomUndefinedAgain(engine->backtrackingStack, engine->interpretation, numberOfAtoms, level,
+                                          [this](unsigned id) {
+                                              if (orderIndex[id] == NOT_IN_ORDER) orderInsert(id);
+                                          });
 }
 
 void BerkminHeuristic::orderInsert(unsigned id) {

@@ -8,6 +8,7 @@
 #include "driver/options.h"
 #include "engine/ModelGenerator.h"
 #include "heuristics/Lookahead.h"
+#include "heuristics/UnrollScan.h"
 
 int PrelookaheadHeuristic::performLookahead(unsigned atomId, Program& program,
                                             std::vector<std::pair<unsigned, unsigned>>&, Stack<unsigned int>&) {
@@ -69,22 +70,14 @@ void PrelookaheadHeuristic::indexRecords() {
 void PrelookaheadHeuristic::onUnroll(unsigned level) {
     BerkminHeuristic::onUnroll(level);
     if (!recordsBuilt || lookaheadUnroll) return;
-    const Stack<unsigned int>& stack = engine->backtrackingStack;
-    if (level >= stack.levelStarts.size()) return;
-    const Interpretation& interpretation = engine->interpretation;
-    const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(interpretation.values);
-    const unsigned limit = numberOfAtoms < interpretation.size ? numberOfAtoms : interpretation.size;
-    const std::uintptr_t end = base + std::uintptr_t(limit) * sizeof(unsigned);
-    const auto* e = stack.entries.data();
-    for (std::size_t i = stack.levelStarts[level], n = stack.entries.size(); i < n; ++i) {
-        const std::uintptr_t address = e[i].address;
-        if (address < base || address >= end || (address & 1u) != 0 || (e[i].oldValue & 1u) == 0) continue;
-        const unsigned atom = static_cast<unsigned>((address - base) / sizeof(unsigned));
-        if (rankQueued[atom] || recordRankOfAtom[atom] == ~0u) continue;
-        rankQueued[atom] = 1;
-        rankHeap.push_back(recordRankOfAtom[atom]);
-        std::push_heap(rankHeap.begin(), rankHeap.end(), std::greater<unsigned>());
-    }
+    heuristics::forEachAtomUndefinedAgain(engine->backtrackingStack, engine->interpretation, numberOfAtoms, level,
+                                          [this](unsigned atom) {
+                                              if (rankQueued[atom] || recordRankOfAtom[atom] == ~0u) return;
+                                              rankQueued[atom] = 1;
+                                              rankHeap.push_back(recordRankOfAtom[atom]);
+                                              std::push_heap(rankHeap.begin(), rankHeap.end(),
+                                                             std::greater<unsigned>());
+                                          });
 }
 
 void PrelookaheadHeuristic::pickLiteralWithNoActivity() {

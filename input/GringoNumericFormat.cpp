@@ -113,7 +113,8 @@ void GringoNumericFormat::preprocessing() {
     }
 }
 
-void GringoNumericFormat::readNormalRule() {
+// A new stamp for the rule's scratch (cleared when the counter wraps) and an empty head.
+void GringoNumericFormat::startRule() {
     if (++stamp == 0) {
         std::fill(headSeen.begin(), headSeen.end(), 0);
         std::fill(positiveSeen.begin(), positiveSeen.end(), 0);
@@ -121,6 +122,21 @@ void GringoNumericFormat::readNormalRule() {
         stamp = 1;
     }
     head.clear();
+}
+
+// A counted list of head atoms, each kept once.
+void GringoNumericFormat::readHeadList() {
+    std::uint32_t h = readCountField();
+    for (std::uint32_t i = 0; i < h; ++i) {
+        unsigned int a = readAtom();
+        if (a == 0 || headSeen[a] == stamp) continue;
+        headSeen[a] = stamp;
+        head.push_back(a);
+    }
+}
+
+void GringoNumericFormat::readNormalRule() {
+    startRule();
     unsigned int h = readAtom();
     if (h != 0) {
         headSeen[h] = stamp;
@@ -130,38 +146,14 @@ void GringoNumericFormat::readNormalRule() {
 }
 
 void GringoNumericFormat::readChoiceRule() {
-    if (++stamp == 0) {
-        std::fill(headSeen.begin(), headSeen.end(), 0);
-        std::fill(positiveSeen.begin(), positiveSeen.end(), 0);
-        std::fill(negativeSeen.begin(), negativeSeen.end(), 0);
-        stamp = 1;
-    }
-    head.clear();
-    std::uint32_t h = readCountField();
-    for (std::uint32_t i = 0; i < h; ++i) {
-        unsigned int a = readAtom();
-        if (a == 0 || headSeen[a] == stamp) continue;
-        headSeen[a] = stamp;
-        head.push_back(a);
-    }
+    startRule();
+    readHeadList();
     readBody(true);
 }
 
 void GringoNumericFormat::readDisjunctiveRule() {
-    if (++stamp == 0) {
-        std::fill(headSeen.begin(), headSeen.end(), 0);
-        std::fill(positiveSeen.begin(), positiveSeen.end(), 0);
-        std::fill(negativeSeen.begin(), negativeSeen.end(), 0);
-        stamp = 1;
-    }
-    head.clear();
-    std::uint32_t h = readCountField();
-    for (std::uint32_t i = 0; i < h; ++i) {
-        unsigned int a = readAtom();
-        if (a == 0 || headSeen[a] == stamp) continue;
-        headSeen[a] = stamp;
-        head.push_back(a);
-    }
+    startRule();
+    readHeadList();
     readBody(false);
 }
 

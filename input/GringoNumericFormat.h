@@ -69,6 +69,8 @@ private:
     void readChoiceRule();
     void readDisjunctiveRule();
     void readBody(bool choice);
+    void startRule();
+    void readHeadList();
     void readAtomsTable();
     void readComputeStatement();
     void fileAggregate(unsigned int head, std::int64_t bound, bool weightRule);

@@ -42,6 +42,10 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 if step "configure (sanitizers)" cmake -S "$root" -B "$asan_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_SANITIZE=ON; then
     step "build (sanitizers)" cmake --build "$asan_build" -j "$jobs"
     step "tests (sanitizers)" ctest_in "$asan_build" 1200
+    # The fuzz corpora through the whole sanitized solver: reader, builder and search.
+    for format in native gringo; do
+        step "fuzz corpus replay ($format)" "$root/fuzz/replay.sh" "$asan_build/vesk" "$format" "$root/fuzz/corpus/$format"
+    done
 fi
 
 # Differential sample against clasp.

@@ -1,36 +1,16 @@
 #pragma once
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 
-#include "driver/options.h"
 #include "engine/ModelGenerator.h"
+#include "scratch_engine.h"
 
 // Builds an engine from a program in the native numeric format, read from a scratch file.
 class EngineFixture {
 public:
     static std::unique_ptr<ModelGenerator> build(const std::string& text, int heuristicCode = 1) {
-        static std::string path;
-        char name[] = "/tmp/vesk_engine_test_XXXXXX";
-        int fd = mkstemp(name);
-        if (fd >= 0) close(fd);
-        path = name;
-        {
-            std::ofstream out(path);
-            out << text;
-        }
-        vesk::options = vesk::Options();
-        vesk::options.inputFiles.clear();
-        vesk::options.inputFiles.push_back(path.c_str());
-        std::unique_ptr<ModelGenerator> engine(new ModelGenerator(heuristicCode));
-        std::remove(path.c_str());
-        vesk::options.inputFiles.clear();
-        return engine;
+        return scratch_engine::build(text, false, heuristicCode);
     }
 
     // An atom table with the named atoms 1..n (names given in order), then the records.

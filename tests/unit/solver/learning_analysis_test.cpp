@@ -11,29 +11,12 @@
 
 #include "driver/options.h"
 #include "engine/ModelGenerator.h"
+#include "scratch_engine.h"
 
 namespace {
 
 // An engine over a program in the gringo numeric format, with the first-undefined heuristic.
-std::unique_ptr<ModelGenerator> buildFromGringo(const std::string& text) {
-    char name[] = "/tmp/vesk_learning_test_XXXXXX";
-    int fd = mkstemp(name);
-    if (fd >= 0) close(fd);
-    static std::string path;
-    path = name;
-    {
-        std::ofstream out(path);
-        out << text;
-    }
-    vesk::options = vesk::Options();
-    vesk::options.gringoInput = true;
-    vesk::options.inputFiles.clear();
-    vesk::options.inputFiles.push_back(path.c_str());
-    std::unique_ptr<ModelGenerator> engine(new ModelGenerator(1));
-    std::remove(path.c_str());
-    vesk::options.inputFiles.clear();
-    return engine;
-}
+std::unique_ptr<ModelGenerator> buildFromGringo(const std::string& text) { return scratch_engine::build(text, true); }
 
 // An engine over n named atoms a1..an and no rules; the tests set the search state by hand.
 std::unique_ptr<ModelGenerator> buildAtoms(unsigned n) {

@@ -11,6 +11,7 @@
 
 #include "driver/options.h"
 #include "engine/ModelGenerator.h"
+#include "scratch_engine.h"
 
 namespace {
 
@@ -102,25 +103,7 @@ TEST(OptimisationCosts, NegativeWeightReadsBackAsTheTrueCost) {
 
 namespace {
 
-std::unique_ptr<ModelGenerator> buildFromGringo(const std::string& text) {
-    char name[] = "/tmp/vesk_optimisation_test_XXXXXX";
-    int fd = mkstemp(name);
-    if (fd >= 0) close(fd);
-    static std::string path;
-    path = name;
-    {
-        std::ofstream out(path);
-        out << text;
-    }
-    vesk::options = vesk::Options();
-    vesk::options.gringoInput = true;
-    vesk::options.inputFiles.clear();
-    vesk::options.inputFiles.push_back(path.c_str());
-    std::unique_ptr<ModelGenerator> engine(new ModelGenerator(1));
-    std::remove(path.c_str());
-    vesk::options.inputFiles.clear();
-    return engine;
-}
+std::unique_ptr<ModelGenerator> buildFromGringo(const std::string& text) { return scratch_engine::build(text, true); }
 
 void decide(ModelGenerator& engine, unsigned id, unsigned value) {
     engine.nextLevel();

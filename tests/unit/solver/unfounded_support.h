@@ -12,32 +12,16 @@
 
 #include "driver/options.h"
 #include "engine/ModelGenerator.h"
+#include "scratch_engine.h"
 
 // Helpers for the unfounded-set, model-checker and aggregate tests: programs are written in
 // the smodels numeric format (rules, "0", symbol table, "0", B+, "0", B-, "0", "1").
 namespace unfounded_support {
 
-inline std::string writeScratch(const std::string& text) {
-    char name[] = "/tmp/vesk_unfounded_test_XXXXXX";
-    int fd = mkstemp(name);
-    if (fd >= 0) close(fd);
-    std::ofstream(name) << text;
-    return name;
-}
+using scratch_engine::write;
 
 // An engine over the program (heuristic: first undefined).
-inline std::unique_ptr<ModelGenerator> engine(const std::string& smodels) {
-    static std::string path;
-    path = writeScratch(smodels);
-    vesk::options = vesk::Options();
-    vesk::options.gringoInput = true;
-    vesk::options.inputFiles.clear();
-    vesk::options.inputFiles.push_back(path.c_str());
-    std::unique_ptr<ModelGenerator> mg(new ModelGenerator(1));
-    std::remove(path.c_str());
-    vesk::options.inputFiles.clear();
-    return mg;
-}
+inline std::unique_ptr<ModelGenerator> engine(const std::string& smodels) { return scratch_engine::build(smodels, true); }
 
 inline unsigned idOf(ModelGenerator& mg, const std::string& name) {
     for (Atom* a : mg.getProgram().atoms)
@@ -60,7 +44,7 @@ inline void decide(ModelGenerator& mg, const std::string& name, unsigned value) 
 
 // Runs the binary on the program with the extra arguments; the answer sets it prints.
 inline std::multiset<std::set<std::string>> answerSets(const std::string& smodels, const std::string& args = "") {
-    std::string path = writeScratch(smodels);
+    std::string path = write(smodels);
     std::string command = std::string(VESK_BINARY) + " --gringo -n 0 " + args + " < " + path;
     std::multiset<std::set<std::string>> result;
     FILE* pipe = popen(command.c_str(), "r");
