@@ -15,6 +15,24 @@ PropagationFunction AggregateAtomDoubleGuards::getPropagationFunction() {
     return &ModelGenerator::aggregatesPropagationDoubleGuards;
 }
 
+// The window of undefined positions shrinks past assigned literals: from the front, up to
+// the last position at most, or from the back, down to the first.
+static inline void narrowFirstUndefined(Aggregate& aggregate, const unsigned* values, Stack<unsigned int>& stack) {
+    stack.push(&aggregate.firstUndefinedPosition);
+    unsigned f = aggregate.firstUndefinedPosition;
+    while (!truth::isUndefined(values[aggregate.literals[f].getAtom()->id]) && f != aggregate.lastUndefinedPosition)
+        ++f;
+    aggregate.firstUndefinedPosition = f;
+}
+
+static inline void narrowLastUndefined(Aggregate& aggregate, const unsigned* values, Stack<unsigned int>& stack) {
+    stack.push(&aggregate.lastUndefinedPosition);
+    unsigned l = aggregate.lastUndefinedPosition;
+    while (!truth::isUndefined(values[aggregate.literals[l].getAtom()->id]) && l != aggregate.firstUndefinedPosition)
+        --l;
+    aggregate.lastUndefinedPosition = l;
+}
+
 void ModelGenerator::aggregatesPropagationAtom(Atom& atom) {
     AtomInAnAggregateSet& setAtom = static_cast<AtomInAnAggregateSet&>(atom);
     bool atomTrue = interpretation.values[atom.id] == truth::TRUE_VALUE;
@@ -46,17 +64,9 @@ void ModelGenerator::literalInTheAggregateSetIsTrue(Atom& atom, Aggregate& aggre
     // Narrow the window of undefined positions.
     const unsigned* values = interpretation.values;
     if (aggregate.literals[aggregate.firstUndefinedPosition].getAtom() == &atom) {
-        backtrackingStack.push(&aggregate.firstUndefinedPosition);
-        unsigned f = aggregate.firstUndefinedPosition;
-        while (!truth::isUndefined(values[aggregate.literals[f].getAtom()->id]) && f != aggregate.lastUndefinedPosition)
-            ++f;
-        aggregate.firstUndefinedPosition = f;
+        narrowFirstUndefined(aggregate, values, backtrackingStack);
     } else if (aggregate.literals[aggregate.lastUndefinedPosition].getAtom() == &atom) {
-        backtrackingStack.push(&aggregate.lastUndefinedPosition);
-        unsigned l = aggregate.lastUndefinedPosition;
-        while (!truth::isUndefined(values[aggregate.literals[l].getAtom()->id]) && l != aggregate.firstUndefinedPosition)
-            --l;
-        aggregate.lastUndefinedPosition = l;
+        narrowLastUndefined(aggregate, values, backtrackingStack);
     }
 
     if (interpretation.values[g.id] == truth::FALSE_VALUE && aggregate.lowerBound <= aggregate.possibleSum)
@@ -79,20 +89,11 @@ void ModelGenerator::literalInTheAggregateSetIsFalse(Atom& atom, Aggregate& aggr
 
     const unsigned* values = interpretation.values;
     if (aggregate.literals[aggregate.firstUndefinedPosition].getAtom() == &atom) {
-        backtrackingStack.push(&aggregate.firstUndefinedPosition);
-        unsigned f = aggregate.firstUndefinedPosition;
-        while (!truth::isUndefined(values[aggregate.literals[f].getAtom()->id]) && f != aggregate.lastUndefinedPosition)
-            ++f;
-        aggregate.firstUndefinedPosition = f;
+        narrowFirstUndefined(aggregate, values, backtrackingStack);
     } else {
         const Literal& last = aggregate.literals[aggregate.lastUndefinedPosition];
         if (last.isPositive() && last.getAtom() == &atom) {
-            backtrackingStack.push(&aggregate.lastUndefinedPosition);
-            unsigned l = aggregate.lastUndefinedPosition;
-            while (!truth::isUndefined(values[aggregate.literals[l].getAtom()->id]) &&
-                   l != aggregate.firstUndefinedPosition)
-                --l;
-            aggregate.lastUndefinedPosition = l;
+            narrowLastUndefined(aggregate, values, backtrackingStack);
         }
     }
 

@@ -195,6 +195,7 @@ void ModelGenerator::fileLearnedConstraint(LearnedVeskRule& rule) {
     rule.firstWatchPosition = rule.literals[rule.firstWatch].addWatchedConstraint(&rule);
     rule.secondWatchPosition = rule.literals[rule.secondWatch].addWatchedConstraint(&rule);
     program.learnedConstraints.pushBack(&rule);
+    ++program.learnedConstraintsVersion;
     backtrackingStack.push(&rule.lockCount);
     rule.lockCount = 1;
     bumpActivity(rule);

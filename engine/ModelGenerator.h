@@ -144,7 +144,7 @@ public:
     void checkForSatisfyVeskRules(const RuleContainer<VeskRule*>& rules, Atom& atom);
     void checkForSatisfyVeskRulesForAtomsInHead(const RuleContainer<VeskRule*>& rules, Atom& atom);
     void updateSupportCountersForHeadAtoms(VeskRule& rule, Atom* except);
-    void updateSupportCountersForOneAtom(VeskRule& rule, Atom* atom);
+    void updateSupportCountersForOneAtom(Rule& rule, Atom* atom);
     void updateSupportCounterForHeadAtomsChoiceRule(ChoiceRule& rule);
     void checkForFalsifyChoiceRulesBody(const RuleContainer<ChoiceRule*>& rules, Atom& atom);
     void checkForUpdateChoiceRulesStatus(const RuleContainer<ChoiceRule*>& rules, Atom& atom);

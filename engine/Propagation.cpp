@@ -176,27 +176,9 @@ void ModelGenerator::checkForSatisfyVeskRulesForAtomsInHead(const RuleContainer<
     }
 }
 
-void ModelGenerator::updateSupportCountersForHeadAtoms(VeskRule& rule, Atom* except) {
-    const unsigned headSize = rule.headSize;
-    for (unsigned i = 0; i < headSize; ++i) {
-        Atom* head = rule.literals[i].getAtom();
-        if (head == except) continue;
-        if (truth::isFalse(interpretation.values[head->id])) continue;
-        if (head->supportingRule == &rule) haveToCalculateGUS(*head, &rule);
-        if (head->supportCount != -1) {
-            backtrackingStack.push(&head->supportCount);
-            const int count = --head->supportCount;
-            if (count == 0) {
-                setReason(*head, nullptr, 3);
-                pushAtomInStack(*head, truth::FALSE_VALUE);
-            } else if (count == 1 && interpretation.values[head->id] == truth::TRUE_VALUE) {
-                lastSupportingRule(*head);
-            }
-        }
-    }
-}
-
-void ModelGenerator::updateSupportCountersForOneAtom(VeskRule& rule, Atom* atom) {
+// The rule no longer supports the atom: one support less, the atom false when none is left,
+// and the last supporting rule made to force its body when the atom is true.
+void ModelGenerator::updateSupportCountersForOneAtom(Rule& rule, Atom* atom) {
     if (truth::isFalse(interpretation.values[atom->id])) return;
     if (atom->supportingRule == &rule) haveToCalculateGUS(*atom, &rule);
     if (atom->supportCount != -1) {
@@ -211,21 +193,16 @@ void ModelGenerator::updateSupportCountersForOneAtom(VeskRule& rule, Atom* atom)
     }
 }
 
-void ModelGenerator::updateSupportCounterForHeadAtomsChoiceRule(ChoiceRule& rule) {
-    for (Atom* head : rule.heads) {
-        if (truth::isFalse(interpretation.values[head->id])) continue;
-        if (head->supportingRule == &rule) haveToCalculateGUS(*head, &rule);
-        if (head->supportCount != -1) {
-            backtrackingStack.push(&head->supportCount);
-            const int count = --head->supportCount;
-            if (count == 0) {
-                setReason(*head, nullptr, 3);
-                pushAtomInStack(*head, truth::FALSE_VALUE);
-            } else if (count == 1 && interpretation.values[head->id] == truth::TRUE_VALUE) {
-                lastSupportingRule(*head);
-            }
-        }
+void ModelGenerator::updateSupportCountersForHeadAtoms(VeskRule& rule, Atom* except) {
+    const unsigned headSize = rule.headSize;
+    for (unsigned i = 0; i < headSize; ++i) {
+        Atom* head = rule.literals[i].getAtom();
+        if (head != except) updateSupportCountersForOneAtom(rule, head);
     }
+}
+
+void ModelGenerator::updateSupportCounterForHeadAtomsChoiceRule(ChoiceRule& rule) {
+    for (Atom* head : rule.heads) updateSupportCountersForOneAtom(rule, head);
 }
 
 void ModelGenerator::checkForFalsifyChoiceRulesBody(const RuleContainer<ChoiceRule*>& rules, Atom& atom) {

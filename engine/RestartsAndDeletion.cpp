@@ -116,6 +116,7 @@ void ModelGenerator::removeLearnedConstraint(ListNode<VeskRule*>* node) {
     rule->firstWatchPosition = nullptr;
     rule->secondWatchPosition = nullptr;
     program.learnedConstraints.unlink(node);
+    ++program.learnedConstraintsVersion;
     if (typeid(*rule) == typeid(LearnedVeskRule))
         learnedConstraintStore.free.push_back(static_cast<LearnedVeskRule*>(rule));
     else

@@ -85,7 +85,10 @@ void ModelGenerator::mg() {
 }
 
 void ModelGenerator::backtracking() {
-    const unsigned maxModels = static_cast<unsigned>(vesk::options.numberOfModels);
+    // With a query the first answer set decides the answer ("no."): printing it once per
+    // further answer set would repeat the verdict.
+    const unsigned maxModels =
+        program.queryType != -1 ? 1u : static_cast<unsigned>(vesk::options.numberOfModels);
     const bool optimising = !program.weakConstraintLevels.empty();
     vesk::interruptPolled = 1;
 

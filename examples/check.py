@@ -3,6 +3,7 @@
 
   examples/check.py [--vesk PATH] [--vesk-args "..."] [NAME ...]
   examples/check.py --record        print the verdicts as clasp gives them now
+  examples/check.py --bench         include the large rows flagged "bench"
 
 Each example runs through `--gringo` (when vesk's gringo reader takes the
 ground program, see tests/diff/difftest.cfg) and through the native format
@@ -35,8 +36,9 @@ def manifest():
         for line in f:
             if line.startswith("#") or not line.strip():
                 continue
-            name, enc, inst, verdict = line.rstrip("\n").split("\t")
-            rows.append((name, enc, inst, verdict))
+            cols = line.rstrip("\n").split("\t")
+            name, enc, inst, verdict = cols[:4]
+            rows.append((name, enc, inst, verdict, "bench" in cols[4:]))
     return rows
 
 
@@ -104,16 +106,19 @@ def main():
     ap.add_argument("--vesk", default=os.path.join(ROOT, "build", "vesk"))
     ap.add_argument("--vesk-args", default="")
     ap.add_argument("--record", action="store_true")
+    ap.add_argument("--bench", action="store_true", help="include the large instances (flag column 'bench')")
     a = ap.parse_args()
     cfg = difftest.load_config()
     checker = difftest.Checker(a.vesk, shlex.split(a.vesk_args), cfg)
     failed = passed = 0
-    for name, enc, inst, verdict in manifest():
+    for name, enc, inst, verdict, big in manifest():
         if a.names and name not in a.names:
+            continue
+        if big and not a.bench and not a.names:
             continue
         text = ground(enc, inst)
         if a.record:
-            print("%s\t%s\t%s\t%s" % (name, enc, inst, clasp_verdict(text)))
+            print("%s\t%s\t%s\t%s%s" % (name, enc, inst, clasp_verdict(text), "\tbench" if big else ""))
             continue
         prog = smodels.parse(text)
         runs = []

@@ -90,9 +90,10 @@ bool BerkminHeuristic::topMostUndefinedLearnedConstraint() {
     const unsigned* values = engine->interpretation.values;
     unsigned first = 0;
     const unsigned* codes = nullptr;
-    VeskRule* rule = heuristics::topMostOpenLearnedConstraint(engine->program.learnedConstraints, values,
-                                                              static_cast<unsigned>(vesk::options.berkminParameter),
-                                                              first, codes);
+    const Program& program = engine->program;
+    VeskRule* rule = learnedScan.top(program.learnedConstraints, program.learnedConstraintsVersion, values,
+                                     program.atoms, static_cast<unsigned>(vesk::options.berkminParameter), first,
+                                     codes);
     if (rule == nullptr) return false;
 
     const unsigned size = static_cast<unsigned>(rule->literals.size());
@@ -218,6 +219,7 @@ unsigned BerkminHeuristic::topUndefined() {
 }
 
 void BerkminHeuristic::onUnroll(unsigned level) {
+    learnedScan.onUnroll(level);
     if (level <= scanCacheLevel && level < engine->backtrackingStack.levelStarts.size()) scanCacheValid = false;
     if (!orderBuilt || lookaheadUnroll) return;
     heuristics::forEachAtomUndefinedAgain(engine->backtrackingStack, engine->interpretation, numberOfAtoms, level,

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "heuristics/DecisionHeuristic.h"
+#include "heuristics/LearnedConstraintScan.h"
 #include "model/Interpretation.h"
 
 // Berkmin-like choice: the newest open learned constraint, then the undefined atom of
@@ -98,6 +99,7 @@ protected:
     bool lookaheadUnroll = false;  // tryValue is undoing its own trial
 
     std::vector<unsigned> candidateScratch;  // stage 1 candidates, kept across calls
+    heuristics::LearnedConstraintScanner learnedScan;
 
     // Stage 1 often takes the same long constraint several times in a row. Its literals that
     // were undefined at the last scan (ascending positions) bound those undefined now, as long

@@ -47,9 +47,10 @@ bool BerkminRandomHeuristic::topMostUndefinedLearnedConstraint() {
     const unsigned* values = engine->interpretation.values;
     unsigned first = 0;
     const unsigned* codes = nullptr;
-    VeskRule* rule = heuristics::topMostOpenLearnedConstraint(engine->program.learnedConstraints, values,
-                                                              static_cast<unsigned>(vesk::options.berkminParameter),
-                                                              first, codes);
+    const Program& program = engine->program;
+    VeskRule* rule = learnedScan.top(program.learnedConstraints, program.learnedConstraintsVersion, values,
+                                     program.atoms, static_cast<unsigned>(vesk::options.berkminParameter), first,
+                                     codes);
     if (rule == nullptr) return false;
     const unsigned size = static_cast<unsigned>(rule->literals.size());
     unsigned best = codes[first] >> 1;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "heuristics/DecisionHeuristic.h"
+#include "heuristics/LearnedConstraintScan.h"
 
 // The learned-constraint stage of the Berkmin choice; otherwise the first undefined atom,
 // made false.
@@ -16,6 +17,7 @@ public:
     void onLearnedVeskRule(unsigned atomId, bool isTrue) override;
     void onReachedANumberOfConflicts() override;
     void onProgramReduction() override {}
+    void onUnroll(unsigned level) override { learnedScan.onUnroll(level); }
 
     virtual bool pickLiteralFromLearnedConstraints();
     bool topMostUndefinedLearnedConstraint();
@@ -28,4 +30,5 @@ public:
 
 private:
     void countActivity(unsigned atomId, bool isTrue);
+    heuristics::LearnedConstraintScanner learnedScan;
 };

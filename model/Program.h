@@ -58,6 +58,7 @@ public:
     std::vector<Atom*> falseAtoms;
     std::unordered_map<std::pair<unsigned, Rule*>, std::vector<unsigned>, RuleIntegerPairHasher> headAtomsInComponent;
     List<VeskRule*> learnedConstraints;       // owned
+    std::uint64_t learnedConstraintsVersion = 0;  // bumped by every append to or removal from it
     bool queryAnsweredByGrounding;
     ComponentAtomRules rulesWithPositiveBodyAtomInComponent;
     ComponentAtomRules externalSupportingRules;

@@ -37,17 +37,7 @@ unsigned idOf(ModelGenerator& engine, const std::string& name) {
     return 0;
 }
 
-void decide(ModelGenerator& engine, unsigned id, unsigned value) {
-    engine.nextLevel();
-    engine.choices.push_back(AtomValue(id, value));
-    engine.choiceLevels.push_back(engine.currentLevel());
-    engine.currentChoice = AtomValue(id, value);
-    Atom& atom = *engine.getProgram().atoms[id];
-    engine.backtrackingStack.push(&atom.chosen);
-    atom.chosen = 1;
-    engine.setDecisionReason(atom);
-    engine.pushAtomInStack(atom, value);
-}
+using scratch_engine::decide;
 
 // Puts an atom at a level with a value and a reason, as propagation leaves it.
 void place(ModelGenerator& engine, unsigned id, unsigned value, int level, ReasonPointer reason, unsigned kind) {

@@ -105,17 +105,7 @@ namespace {
 
 std::unique_ptr<ModelGenerator> buildFromGringo(const std::string& text) { return scratch_engine::build(text, true); }
 
-void decide(ModelGenerator& engine, unsigned id, unsigned value) {
-    engine.nextLevel();
-    engine.choices.push_back(AtomValue(id, value));
-    engine.choiceLevels.push_back(engine.currentLevel());
-    engine.currentChoice = AtomValue(id, value);
-    Atom& atom = *engine.getProgram().atoms[id];
-    engine.backtrackingStack.push(&atom.chosen);
-    atom.chosen = 1;
-    engine.setDecisionReason(atom);
-    engine.pushAtomInStack(atom, value);
-}
+using scratch_engine::decide;
 
 // {a}. {b}. #minimize { a = 1, b = 2 }.  a = 1, b = 2 (engine ids).
 const char* const TWO_CHOICES =

@@ -37,4 +37,17 @@ inline std::unique_ptr<ModelGenerator> build(const std::string& text, bool gring
     return engine;
 }
 
+// A decision as the search makes it: a new level, the choice recorded, the atom marked chosen.
+inline void decide(ModelGenerator& engine, unsigned id, unsigned value) {
+    engine.nextLevel();
+    engine.choices.push_back(AtomValue(id, value));
+    engine.choiceLevels.push_back(engine.currentLevel());
+    engine.currentChoice = AtomValue(id, value);
+    Atom& atom = *engine.getProgram().atoms[id];
+    engine.backtrackingStack.push(&atom.chosen);
+    atom.chosen = 1;
+    engine.setDecisionReason(atom);
+    engine.pushAtomInStack(atom, value);
+}
+
 }  // namespace scratch_engine

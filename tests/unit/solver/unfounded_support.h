@@ -21,7 +21,9 @@ namespace unfounded_support {
 using scratch_engine::write;
 
 // An engine over the program (heuristic: first undefined).
-inline std::unique_ptr<ModelGenerator> engine(const std::string& smodels) { return scratch_engine::build(smodels, true); }
+inline std::unique_ptr<ModelGenerator> engine(const std::string& smodels) {
+    return scratch_engine::build(smodels, true);
+}
 
 inline unsigned idOf(ModelGenerator& mg, const std::string& name) {
     for (Atom* a : mg.getProgram().atoms)

@@ -1,0 +1,2 @@
+% no answer set
+a :- not b. b :- not a. :- a. :- b.

@@ -1,0 +1,2 @@
+% one answer set: {b, c}
+a :- not b. b :- not a. :- a. c :- b.
