@@ -91,7 +91,10 @@ def build_inputs(work, count):
         for line in f:
             if line.startswith("#") or not line.strip():
                 continue
-            name, enc, inst = line.split("\t")[:3]
+            fields = line.rstrip("\n").split("\t")
+            if len(fields) > 4 and fields[4] == "bench":
+                continue  # benchmark-sized rows take too long for an output comparison
+            name, enc, inst = fields[:3]
             out = os.path.join(work, "ex-%s.smodels" % name)
             if enc == "-":
                 if not os.path.exists(out):

@@ -42,7 +42,21 @@ LearnedVeskRule* learn(ModelGenerator& engine, std::vector<std::pair<unsigned, b
     for (auto& l : literals) rule->literals.push_back(Literal(engine.getProgram().atoms[l.first], l.second));
     rule->secondWatch = static_cast<unsigned>(literals.size()) - 1;
     engine.getProgram().learnedConstraints.pushBack(rule);
+    ++engine.getProgram().learnedConstraintsVersion;
     return rule;
+}
+
+// Removes a learned constraint as the deletion does.
+void forget(ModelGenerator& engine, VeskRule* rule) {
+    Program& program = engine.getProgram();
+    for (auto node = program.learnedConstraints.first(); node != nullptr; node = node->next) {
+        if (node->element != rule) continue;
+        program.learnedConstraints.unlink(node);
+        ++program.learnedConstraintsVersion;
+        delete rule;
+        return;
+    }
+    ADD_FAILURE() << "not a learned constraint";
 }
 
 // Five pairs x :- not y. y :- not x.: ten undefined atoms.
@@ -152,6 +166,39 @@ TEST(HeuristicsChoice, LearnedConstraintWithContradictedWatchIsPassedOver) {
     EXPECT_EQ(h.choiceAtom, 3u);
     EXPECT_EQ(h.choiceValue, 4u);
     vesk::options.berkminParameter = -1;
+}
+
+// The stage remembers what it passed over: it must see constraints added and removed between
+// two choices, and constraints opened again by an undone level.
+TEST(HeuristicsChoice, LearnedConstraintStageFollowsChangesBetweenChoices) {
+    for (int code : {0, 14}) {
+        SCOPED_TRACE(code);
+        auto engine = ready(tenAtoms(), code);
+        auto pick = [&]() {
+            if (code == 0) return heuristicOf<BerkminHeuristic>(*engine).pickLiteralFromLearnedConstraints();
+            return heuristicOf<BerkminRandomHeuristic>(*engine).pickLiteralFromLearnedConstraints();
+        };
+        DecisionHeuristic& h = *engine->decisionHeuristic;
+        learn(*engine, {{1, true}, {3, true}});
+        LearnedVeskRule* passed = learn(*engine, {{1, true}, {5, true}});
+        decide(*engine, 1, 4);  // contradicts the first watch of both
+        ASSERT_TRUE(engine->propagate());
+        engine->updateInterpretationWatch();
+        EXPECT_FALSE(pick());
+        // The passed-over one is replaced by an open one in the same place of the list.
+        forget(*engine, passed);
+        LearnedVeskRule* open = learn(*engine, {{5, true}, {7, true}});
+        ASSERT_TRUE(pick());
+        EXPECT_TRUE(h.choiceAtom == 5 || h.choiceAtom == 7) << h.choiceAtom;
+        forget(*engine, open);
+        EXPECT_FALSE(pick());
+        // Undoing the decision opens the oldest again.
+        engine->unroll(1);
+        engine->trimChoices(1);
+        engine->updateInterpretationWatch();
+        ASSERT_TRUE(pick());
+        EXPECT_TRUE(h.choiceAtom == 1 || h.choiceAtom == 3) << h.choiceAtom;
+    }
 }
 
 TEST(HeuristicsChoice, FirstUndefinedAtomListedTwiceConsultsTieBreak) {
