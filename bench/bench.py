@@ -329,7 +329,8 @@ HEURISTICS = ["--heuristic-berkmin", "--heuristic-firstundefined", "--heuristic-
 
 # Per family: corpus rows (by encoding file) and larger instances that keep the default near a second.
 FAMILY_OF = {"queens.lp": "queens", "colouring.lp": "colouring", "hamilton.lp": "hamilton", "blocks.lp": "blocks",
-             "qbf2.lp": "qbf", "vertexcover.lp": "vertexcover", "facility.lp": "facility"}
+             "qbf2.lp": "qbf", "vertexcover.lp": "vertexcover", "vertexcover2.lp": "vertexcover",
+             "facility.lp": "facility"}
 FAMILY_EXTRA = {"queens": ["queens-8-all", "queens-60"], "colouring": ["col3-500"], "hamilton": ["ham-800"],
                 "blocks": ["blocks-20-8"], "qbf": [], "vertexcover": ["vc-60", "vc-64"], "facility": [],
                 "3sat": ["3sat-150-1", "3sat-150-2", "3sat-200-1"]}

@@ -126,6 +126,19 @@ static void fillForcingReason(std::vector<unsigned>* list, const Aggregate& aggr
     }
 }
 
+// Reason list of a cost literal forced false by the bound of the weak-constraint aggregate:
+// the aggregate atom, then the atoms of the literals that hold, in position order. Only
+// those make up the running cost; naming the false ones as well would make every learned
+// constraint about the bound repeat the whole assignment of the cost atoms, and the search
+// would have to refute each such assignment on its own.
+static void fillCostReason(std::vector<unsigned>* list, const Aggregate& aggregate, const unsigned* values) {
+    list->push_back(aggregate.aggregateAtomId);
+    for (const Literal& literal : aggregate.literals) {
+        unsigned id = literal.getAtom()->id;
+        if (values[id] == (literal.isPositive() ? truth::TRUE_VALUE : truth::FALSE_VALUE)) list->push_back(id);
+    }
+}
+
 // Forces the literals of the window, from the last undefined position down, while the
 // aggregate would change its value without them: made true (MakeTrue) or false.
 template <bool MakeTrue>
@@ -147,7 +160,10 @@ void ModelGenerator::forceAggregateLiterals(Aggregate& aggregate) {
         if (needsForcing) {
             if (list == nullptr) {
                 list = newReasonList();
-                fillForcingReason(list, aggregate, values);
+                if (!MakeTrue && &aggregate == program.weakConstraintAggregate)
+                    fillCostReason(list, aggregate, values);
+                else
+                    fillForcingReason(list, aggregate, values);
             }
             setReason(x, list, 2);
             pushAtomInStack(x, atomTrue ? truth::TRUE_VALUE : truth::FALSE_VALUE);

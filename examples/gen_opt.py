@@ -2,9 +2,11 @@
 """Writes the larger optimisation instances of the corpus (seeded, reproducible).
 
   examples/gen_opt.py vc N EDGES SEED          > vc-N.lp        (for vertexcover.lp)
+  examples/gen_opt.py vcw N EDGES SEED         > vcw-N.lp       (for vertexcover2.lp)
   examples/gen_opt.py facility SITES CUSTOMERS CAP SEED > ...   (for facility.lp)
 
 vc: a random graph on N vertices with EDGES distinct edges.
+vcw: the same graph as vc with the same arguments, and a weight 1..9 per vertex.
 facility: every customer has a distance 1..9 to every site; a site serves at
 most CAP customers. Level 2 counts the open sites, level 1 sums the distances.
 """
@@ -24,6 +26,12 @@ def vc(n, m, seed):
     return "\n".join(out) + "\n"
 
 
+def vcw(n, m, seed):
+    rng = random.Random("vcw:%d:%d:%d" % (n, m, seed))
+    weights = " ".join("weight(%d,%d)." % (v, rng.randint(1, 9)) for v in range(1, n + 1))
+    return vc(n, m, seed) + weights + "\n"
+
+
 def facility(sites, customers, cap, seed):
     rng = random.Random("facility:%d:%d:%d:%d" % (sites, customers, cap, seed))
     out = ["%% %d sites, %d customers, capacity %d, seed %d" % (sites, customers, cap, seed),
@@ -37,6 +45,8 @@ def facility(sites, customers, cap, seed):
 def main(argv):
     if len(argv) >= 1 and argv[0] == "vc" and len(argv) == 4:
         sys.stdout.write(vc(*map(int, argv[1:])))
+    elif len(argv) >= 1 and argv[0] == "vcw" and len(argv) == 4:
+        sys.stdout.write(vcw(*map(int, argv[1:])))
     elif len(argv) >= 1 and argv[0] == "facility" and len(argv) == 5:
         sys.stdout.write(facility(*map(int, argv[1:])))
     else:

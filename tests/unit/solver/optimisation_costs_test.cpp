@@ -158,6 +158,31 @@ TEST(OptimisationBound, NoCheaperAnswerSetEndsTheSearch) {
     EXPECT_TRUE(engine->choices.empty());
 }
 
+// {a}. {b}. {c}. #minimize { a = 1, b = 1, c = 1 }.  a, b, c = engine ids 1, 2, 3.
+TEST(OptimisationBound, ForcedCostLiteralIsExplainedByTheCostAlone) {
+    auto engine = buildFromGringo(
+        "3 1 2 0 0\n3 1 3 0 0\n3 1 4 0 0\n6 0 3 0 2 3 4 1 1 1\n0\n2 a\n3 b\n4 c\n0\nB+\n0\nB-\n1\n0\n1\n");
+    Aggregate* aggregate = engine->getProgram().weakConstraintAggregate;
+    ASSERT_NE(aggregate, nullptr);
+    ASSERT_TRUE(engine->initialPropagation());
+    aggregate->lowerBound = 2;  // an answer set of cost 2 was found
+    decide(*engine, 3, truth::FALSE_VALUE);
+    ASSERT_TRUE(engine->propagate());
+    decide(*engine, 1, truth::TRUE_VALUE);
+    ASSERT_TRUE(engine->propagate());
+
+    // Cost 1 with a: b's cost literal would reach the bound. c's is false, but takes no
+    // part in that. (Equal weights keep input order: the literals are a's, b's, c's.)
+    ASSERT_EQ(aggregate->literals.size(), 3u);
+    const Atom& costOfA = *aggregate->literals[0].getAtom();
+    const Atom& costOfB = *aggregate->literals[1].getAtom();
+    ASSERT_TRUE(costOfB.isFalse());
+    ASSERT_EQ(costOfB.reasonKind, 2u);
+    const auto& reason = *static_cast<const std::vector<unsigned>*>(costOfB.reason);
+    EXPECT_EQ(reason, (std::vector<unsigned>{aggregate->aggregateAtomId, costOfA.id}));
+    EXPECT_TRUE(engine->getProgram().atoms[2]->isFalse());
+}
+
 TEST(OptimisationEnumeration, BlockingConstraintFlipsTheLastDecision) {
     auto engine = buildFromGringo("3 1 2 0 0\n3 1 3 0 0\n0\n2 a\n3 b\n0\nB+\n0\nB-\n1\n0\n1\n");
     ASSERT_TRUE(engine->initialPropagation());
