@@ -100,6 +100,10 @@ public:
     std::vector<std::int64_t> weakConstraintCostOffset;
     // Every weak constraint, in input order (deleted by ~Program).
     std::vector<WeakConstraint*> weakConstraints;
+    // Atoms named by the input's projection statements, in input order, without repeats.
+    // hasProjectionStatement tells an empty projection apart from none at all.
+    std::vector<unsigned> projectionAtoms;
+    bool hasProjectionStatement = false;
 
     void printVeskRule(VeskRule& rule, std::ostream& out);
     void printVeskRule(VeskRule& rule);
