@@ -6,6 +6,7 @@
 #include "driver/ExitCodes.h"
 #include "driver/options.h"
 #include "input/InputSource.h"
+#include "input/ParseError.h"
 
 using vesk::ByteScanner;
 using vesk::ReadStatus;
@@ -31,16 +32,16 @@ void GringoNumericFormat::parse(const char* data, std::size_t size) {
     in = nullptr;
 }
 
-void GringoNumericFormat::fail() {
-    std::fprintf(stderr, "%s\n\nError during parsing.\n", vesk::BANNER);
+// Reported at the token read last.
+void GringoNumericFormat::fail(const std::string& what) {
+    vesk::printParseError(inputData, inputSize, in->tokenOffset(), what);
     vesk::printFormatHint(inputData, inputSize, true);
     vesk::readerExit(vesk::EXIT_FATAL);
 }
 
-void GringoNumericFormat::failUnsupportedType(std::uint32_t type) {
-    std::fprintf(stderr, "%s\n\nError during parsing.\nRule type %u is not supported.\n", vesk::BANNER, type);
-    vesk::printFormatHint(inputData, inputSize, true);
-    vesk::readerExit(vesk::EXIT_FATAL);
+// A field that could not be read: says whether the input ended or what stood there.
+void GringoNumericFormat::failField(ReadStatus status, const char* what) {
+    fail(std::string(what) + (status == ReadStatus::End ? " expected, found the end of the input" : " expected"));
 }
 
 // An integrity constraint with an empty body: no answer set exists.
@@ -58,21 +59,22 @@ void GringoNumericFormat::incoherent() {
     vesk::readerExit(0);
 }
 
-std::uint32_t GringoNumericFormat::readUnsignedField() {
+std::uint32_t GringoNumericFormat::readUnsignedField(const char* what) {
     std::uint32_t v = 0;
-    if (in->readUnsigned(v) != ReadStatus::Ok) fail();
+    ReadStatus s = in->readUnsigned(v);
+    if (s != ReadStatus::Ok) failField(s, what);
     return v;
 }
 
 // A count of numbers that follow: the rest of the input must be able to hold them.
-std::uint32_t GringoNumericFormat::readCountField() {
-    std::uint32_t k = readUnsignedField();
-    if (static_cast<std::uint64_t>(k) * 2 > in->remaining() + 2) fail();
+std::uint32_t GringoNumericFormat::readCountField(const char* what) {
+    std::uint32_t k = readUnsignedField(what);
+    if (static_cast<std::uint64_t>(k) * 2 > in->remaining() + 2) fail("the input ends before the " + std::to_string(k) + " numbers announced");
     return k;
 }
 
 void GringoNumericFormat::ensureAtom(unsigned int id) {
-    if (id > atomLimit) fail();
+    if (id > atomLimit) fail("atom number too large for the size of the input");
     if (id > maxAtomId) maxAtomId = id;
     if (id >= headSeen.size()) {
         std::size_t size = std::max<std::size_t>(static_cast<std::size_t>(id) + 1, headSeen.size() * 2);
@@ -84,8 +86,8 @@ void GringoNumericFormat::ensureAtom(unsigned int id) {
 
 // A format atom, returned as atom id.
 unsigned int GringoNumericFormat::readAtom() {
-    std::uint32_t v = readUnsignedField();
-    if (v == 0) fail();
+    std::uint32_t v = readUnsignedField("atom");
+    if (v == 0) fail("atom expected, found 0");
     unsigned int id = v - 1;
     ensureAtom(id);
     return id;
@@ -96,7 +98,7 @@ void GringoNumericFormat::preprocessing() {
     for (;;) {
         std::uint32_t type = 0;
         ReadStatus s = in->readUnsigned(type);
-        if (s != ReadStatus::Ok) fail();
+        if (s != ReadStatus::Ok) failField(s, "rule type");
         switch (type) {
             case 0:
                 readAtomsTable();
@@ -108,7 +110,7 @@ void GringoNumericFormat::preprocessing() {
             case 5: readWeightRule(); break;
             case 6: readMinimize(); break;
             case 8: readDisjunctiveRule(); break;
-            default: failUnsupportedType(type);
+            default: fail("rule type " + std::to_string(type) + " is not supported");
         }
     }
 }
@@ -126,7 +128,7 @@ void GringoNumericFormat::startRule() {
 
 // A counted list of head atoms, each kept once.
 void GringoNumericFormat::readHeadList() {
-    std::uint32_t h = readCountField();
+    std::uint32_t h = readCountField("number of head atoms");
     for (std::uint32_t i = 0; i < h; ++i) {
         unsigned int a = readAtom();
         if (a == 0 || headSeen[a] == stamp) continue;
@@ -161,9 +163,9 @@ void GringoNumericFormat::readDisjunctiveRule() {
 // rule and files it. Repeated literals are kept once. The false atom drops the
 // rule from a positive body and drops itself from a negative body.
 void GringoNumericFormat::readBody(bool choice) {
-    std::uint32_t n = readCountField();
-    std::uint32_t m = readUnsignedField();
-    if (m > n) fail();
+    std::uint32_t n = readCountField("number of literals");
+    std::uint32_t m = readUnsignedField("number of negative literals");
+    if (m > n) fail("more negative literals than literals");
     positiveBody.clear();
     negativeBody.clear();
     bool dropped = false;
@@ -230,10 +232,10 @@ void GringoNumericFormat::readBody(bool choice) {
 // Type 2: head, n, m, bound, then m negative and n - m positive atoms.
 void GringoNumericFormat::readConstraintRule() {
     unsigned int h = readAtom();
-    std::uint32_t n = readCountField();
-    std::uint32_t m = readUnsignedField();
-    if (m > n) fail();
-    std::uint32_t bound = readUnsignedField();
+    std::uint32_t n = readCountField("number of literals");
+    std::uint32_t m = readUnsignedField("number of negative literals");
+    if (m > n) fail("more negative literals than literals");
+    std::uint32_t bound = readUnsignedField("bound");
     literals.clear();
     for (std::uint32_t i = 0; i < n; ++i) literals.emplace_back(readAtom(), i >= m);
     fileAggregate(h, bound, false);
@@ -242,16 +244,16 @@ void GringoNumericFormat::readConstraintRule() {
 // Type 5: head, bound, n, m, then m negative and n - m positive atoms, then n weights.
 void GringoNumericFormat::readWeightRule() {
     unsigned int h = readAtom();
-    std::uint32_t bound = readUnsignedField();
-    std::uint32_t n = readCountField();
-    std::uint32_t m = readUnsignedField();
-    if (m > n) fail();
+    std::uint32_t bound = readUnsignedField("bound");
+    std::uint32_t n = readCountField("number of literals");
+    std::uint32_t m = readUnsignedField("number of negative literals");
+    if (m > n) fail("more negative literals than literals");
     literals.clear();
     for (std::uint32_t i = 0; i < n; ++i) literals.emplace_back(readAtom(), i >= m);
     std::vector<std::uint32_t> weights(n);
     for (std::uint32_t i = 0; i < n; ++i) {
-        weights[i] = readUnsignedField();
-        if (weights[i] > INT32_MAX) fail();
+        weights[i] = readUnsignedField("weight");
+        if (weights[i] > INT32_MAX) fail("weight out of range");
     }
     GringoAggregate aggregate;
     aggregate.atom = h;
@@ -270,7 +272,7 @@ void GringoNumericFormat::readWeightRule() {
             continue;
         }
         total += w;
-        if (total > INT32_MAX) fail();
+        if (total > INT32_MAX) fail("sum of the weights out of range");
         aggregate.elements.emplace_back(a, positive ? static_cast<int>(w) : -static_cast<int>(w));
     }
     if (b <= 0) {
@@ -331,17 +333,18 @@ void GringoNumericFormat::fileAggregate(unsigned int h, std::int64_t bound, bool
 // passed on as written, signed: the builder turns a negative weight into a
 // positive one on the negated auxiliary atom and checks that the costs fit.
 void GringoNumericFormat::readMinimize() {
-    if (readUnsignedField() != 0) fail();
-    std::uint32_t n = readCountField();
-    std::uint32_t m = readUnsignedField();
-    if (m > n) fail();
+    if (readUnsignedField("0") != 0) fail("0 expected");
+    std::uint32_t n = readCountField("number of literals");
+    std::uint32_t m = readUnsignedField("number of negative literals");
+    if (m > n) fail("more negative literals than literals");
     literals.clear();
     for (std::uint32_t i = 0; i < n; ++i) literals.emplace_back(readAtom(), i >= m);
     int level = static_cast<int>(++minimizeStatements);
-    if (minimizeStatements > INT32_MAX) fail();
+    if (minimizeStatements > INT32_MAX) fail("too many minimize statements");
     for (std::uint32_t i = 0; i < n; ++i) {
         std::int32_t w = 0;
-        if (in->readInt(w) != ReadStatus::Ok) fail();
+        ReadStatus s = in->readInt(w);
+        if (s != ReadStatus::Ok) failField(s, "weight");
         if (w == 0) continue;
         unsigned int a = literals[i].first;
         bool positive = literals[i].second;
@@ -354,9 +357,9 @@ void GringoNumericFormat::readMinimize() {
 void GringoNumericFormat::readAtomsTable() {
     atoms.push_back(GringoAtom{0, std::string()});
     for (;;) {
-        std::uint32_t v = readUnsignedField();
+        std::uint32_t v = readUnsignedField("atom");
         if (v == 0) break;
-        if (v == 1) fail();  // the false atom has no name
+        if (v == 1) fail("atom 1 cannot have a name");
         unsigned int id = v - 1;
         ensureAtom(id);
         std::string name = in->restOfLine();
@@ -366,16 +369,16 @@ void GringoNumericFormat::readAtomsTable() {
     }
     std::stable_sort(atoms.begin(), atoms.end(), [](const GringoAtom& x, const GringoAtom& y) { return x.id < y.id; });
     for (std::size_t i = 1; i < atoms.size(); ++i)
-        if (atoms[i].id == atoms[i - 1].id) fail();
+        if (atoms[i].id == atoms[i - 1].id) fail("atom " + std::to_string(atoms[i].id + 1) + " named twice");
 }
 
 // B+ atoms must be true and still need a rule that derives them; B- atoms are false.
 void GringoNumericFormat::readComputeStatement() {
     char c1, c2;
-    if (!in->readNonBlank(c1) || !in->readNonBlank(c2)) fail();
+    if (!in->readNonBlank(c1) || !in->readNonBlank(c2)) fail("compute statement expected");
     bool falseMustHold = false;
     for (;;) {
-        std::uint32_t v = readUnsignedField();
+        std::uint32_t v = readUnsignedField("atom");
         if (v == 0) break;
         unsigned int id = v - 1;
         ensureAtom(id);
@@ -384,15 +387,15 @@ void GringoNumericFormat::readComputeStatement() {
         else
             trueUnsupportedAtoms.push_back(id);
     }
-    if (!in->readNonBlank(c1) || !in->readNonBlank(c2)) fail();
+    if (!in->readNonBlank(c1) || !in->readNonBlank(c2)) fail("B- expected");
     for (;;) {
-        std::uint32_t v = readUnsignedField();
+        std::uint32_t v = readUnsignedField("atom");
         if (v == 0) break;
         unsigned int id = v - 1;
         ensureAtom(id);
         if (id != 0) falseAtoms.push_back(id);
     }
-    std::uint32_t models = readUnsignedField();
+    std::uint32_t models = readUnsignedField("number of models");
     if (models != 1) {
         std::fprintf(stdout, "%s\n\nError during parsing.\n", vesk::BANNER);
         vesk::readerExit(vesk::EXIT_FATAL);

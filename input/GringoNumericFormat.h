@@ -11,6 +11,7 @@
 
 namespace vesk {
 class ByteScanner;
+enum class ReadStatus;
 }
 
 // An atom of the symbol table.
@@ -76,11 +77,11 @@ private:
     void fileAggregate(unsigned int head, std::int64_t bound, bool weightRule);
     void addAtom(unsigned int id, const std::string& name);
 
-    [[noreturn]] void fail();
-    [[noreturn]] void failUnsupportedType(std::uint32_t type);
+    [[noreturn]] void fail(const std::string& what);
+    [[noreturn]] void failField(vesk::ReadStatus status, const char* what);
     [[noreturn]] void incoherent();
-    std::uint32_t readUnsignedField();
-    std::uint32_t readCountField();
+    std::uint32_t readUnsignedField(const char* what);
+    std::uint32_t readCountField(const char* what);
     unsigned int readAtom();
     void ensureAtom(unsigned int id);
 

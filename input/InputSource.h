@@ -38,10 +38,12 @@ enum class ReadStatus { Ok, End, Bad };
 
 class ByteScanner {
 public:
-    ByteScanner(const char* data, std::size_t size) : begin(data), cur(data), end(data + size) {}
+    ByteScanner(const char* data, std::size_t size) : begin(data), cur(data), end(data + size), token(data) {}
 
     std::size_t size() const { return static_cast<std::size_t>(end - begin); }
     std::size_t remaining() const { return static_cast<std::size_t>(end - cur); }
+    // Offset of the token read last (or tried last): where an error is reported.
+    std::size_t tokenOffset() const { return static_cast<std::size_t>(token - begin); }
 
     static bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -59,6 +61,7 @@ public:
     // to other characters.
     ReadStatus readInteger(std::int64_t& value, std::int64_t minValue, std::int64_t maxValue) {
         skipSpace();
+        token = cur;
         if (cur >= end) return ReadStatus::End;
         const char* p = cur;
         bool negative = false;
@@ -101,6 +104,7 @@ public:
     // A carriage return before the line break is not part of the text.
     std::string restOfLine() {
         const char* start = cur;
+        token = cur;
         const char* nl = static_cast<const char*>(std::memchr(cur, '\n', remaining()));
         const char* stop = nl ? nl : end;
         cur = nl ? nl + 1 : end;
@@ -111,6 +115,7 @@ public:
     // The next non-blank character; false at the end of the input.
     bool readNonBlank(char& c) {
         skipSpace();
+        token = cur;
         if (cur >= end) return false;
         c = *cur++;
         return true;
@@ -122,6 +127,7 @@ private:
     const char* begin;
     const char* cur;
     const char* end;
+    const char* token;
 };
 
 // The formats a first line can reveal.

@@ -6,6 +6,7 @@
 
 #include "driver/ExitCodes.h"
 #include "input/InputSource.h"
+#include "input/ParseError.h"
 
 using vesk::ByteScanner;
 using vesk::ReadStatus;
@@ -28,45 +29,54 @@ void VeskNumericFormat::parse(std::istream& stream) {
     parse(text.data(), text.size());
 }
 
-void VeskNumericFormat::fail() {
-    printBannerMessage("Error during parsing.");
+// Reported at the token read last.
+void VeskNumericFormat::fail(const std::string& what) {
+    vesk::printParseError(inputData, inputSize, in->tokenOffset(), what);
     vesk::printFormatHint(inputData, inputSize, false);
     vesk::readerExit(vesk::EXIT_FATAL);
 }
 
-std::uint32_t VeskNumericFormat::readUnsignedField() {
+// A field that could not be read: says whether the input ended or what stood there.
+void VeskNumericFormat::failField(ReadStatus status, const char* what) {
+    fail(std::string(what) + (status == ReadStatus::End ? " expected, found the end of the input" : " expected"));
+}
+
+std::uint32_t VeskNumericFormat::readUnsignedField(const char* what) {
     std::uint32_t v = 0;
-    if (in->readUnsigned(v) != ReadStatus::Ok) fail();
+    ReadStatus s = in->readUnsigned(v);
+    if (s != ReadStatus::Ok) failField(s, what);
     return v;
 }
 
-std::int32_t VeskNumericFormat::readIntField() {
+std::int32_t VeskNumericFormat::readIntField(const char* what) {
     std::int32_t v = 0;
-    if (in->readInt(v) != ReadStatus::Ok) fail();
+    ReadStatus s = in->readInt(v);
+    if (s != ReadStatus::Ok) failField(s, what);
     return v;
 }
 
 // A count of items that follow; each item takes at least this many bytes
 // (digits and separators), so a count the rest of the input cannot hold is an error.
-std::uint32_t VeskNumericFormat::readCountField(std::uint32_t bytesPerItem) {
-    std::uint32_t k = readUnsignedField();
-    if (static_cast<std::uint64_t>(k) * bytesPerItem > in->remaining() + bytesPerItem) fail();
+std::uint32_t VeskNumericFormat::readCountField(const char* what, std::uint32_t bytesPerItem) {
+    std::uint32_t k = readUnsignedField(what);
+    if (static_cast<std::uint64_t>(k) * bytesPerItem > in->remaining() + bytesPerItem)
+        fail("the input ends before the " + std::to_string(k) + " items announced");
     return k;
 }
 
 // An existing atom other than the placeholder.
 std::uint32_t VeskNumericFormat::readAtomId() {
-    std::uint32_t id = readUnsignedField();
-    if (id == 0 || id >= atomKinds.size()) fail();
+    std::uint32_t id = readUnsignedField("atom");
+    if (id == 0 || id >= atomKinds.size()) fail("atom " + std::to_string(id) + " is not in the atom table");
     return id;
 }
 
 // A signed literal of an existing atom other than the placeholder.
 std::int32_t VeskNumericFormat::readLiteral() {
-    std::int32_t e = readIntField();
-    if (e == 0 || e == INT32_MIN) fail();
+    std::int32_t e = readIntField("literal");
+    if (e == 0 || e == INT32_MIN) fail("literal expected");
     std::uint32_t atom = static_cast<std::uint32_t>(e < 0 ? -e : e);
-    if (atom >= atomKinds.size()) fail();
+    if (atom >= atomKinds.size()) fail("atom " + std::to_string(atom) + " is not in the atom table");
     return e;
 }
 
@@ -100,21 +110,22 @@ void VeskNumericFormat::parse(const char* data, std::size_t size) {
 
     builder->startProgram();
     std::int32_t zero = 0, major = 0, minor = 0;
-    if (in->readInt(zero) != ReadStatus::Ok || zero != 0) fail();
-    major = readIntField();
-    minor = readIntField();
+    if (in->readInt(zero) != ReadStatus::Ok || zero != 0) fail("version header 0 2 0 expected");
+    major = readIntField("version header 0 2 0");
+    minor = readIntField("version header 0 2 0");
     if (major == 2 && minor == 0) {
         parse_2_0();
     } else if (major == 1 && (minor == 0 || minor == 1)) {
         printBannerMessage("This version is no longer supported.");
         vesk::readerExit(vesk::EXIT_FATAL);
     } else {
-        fail();
+        fail("version " + std::to_string(major) + "." + std::to_string(minor) + " is not known");
     }
 
     // An aggregate atom without its aggregate has nothing to propagate.
-    for (std::uint8_t kind : atomKinds)
-        if ((kind & KIND_MASK) >= GREATER && !(kind & HAS_AGGREGATE)) fail();
+    for (std::size_t id = 0; id < atomKinds.size(); ++id)
+        if ((atomKinds[id] & KIND_MASK) >= GREATER && !(atomKinds[id] & HAS_AGGREGATE))
+            fail("aggregate atom " + std::to_string(id) + " has no aggregate");
     builder->endProgram();
     in = nullptr;
 }
@@ -124,7 +135,7 @@ void VeskNumericFormat::parse_2_0() {
         std::int32_t code = 0;
         ReadStatus s = in->readInt(code);
         if (s == ReadStatus::End) return;
-        if (s == ReadStatus::Bad) fail();
+        if (s == ReadStatus::Bad) fail("record code expected");
         switch (code) {
             case 1: readVeskRule(); break;
             case 2:
@@ -137,8 +148,8 @@ void VeskNumericFormat::parse_2_0() {
             case -2: readAtomTable(); break;
             case -3: readMessage(); break;
             case -5: readAtomTableWithAggregates(); break;
-            case -6: builder->setQueryType(readUnsignedField()); break;
-            default: fail();
+            case -6: builder->setQueryType(readUnsignedField("query type")); break;
+            default: fail("unknown record code " + std::to_string(code));
         }
     }
 }
@@ -155,11 +166,11 @@ void VeskNumericFormat::readTable(bool withTypes) {
         std::int32_t v = 0;
         if (in->readInt(v) != ReadStatus::Ok) return;
         if (v == -4) {
-            std::int32_t total = readIntField();
-            if (total < 0 || static_cast<std::uint64_t>(total) < atomKinds.size() ||
-                static_cast<std::uint64_t>(total) > limit)
-                fail();
-            if (atomKinds.empty() && total > 0) fail();
+            std::int32_t total = readIntField("number of atoms");
+            if (total < 0 || static_cast<std::uint64_t>(total) < atomKinds.size())
+                fail("number of atoms smaller than the atom table");
+            if (static_cast<std::uint64_t>(total) > limit) fail("number of atoms too large for the size of the input");
+            if (atomKinds.empty() && total > 0) fail("the atom table must begin with atom 0");
             for (std::uint32_t id = static_cast<std::uint32_t>(atomKinds.size()); id < static_cast<std::uint32_t>(total); ++id)
                 createAtom(id, PLAIN, std::string());
             return;
@@ -168,12 +179,13 @@ void VeskNumericFormat::readTable(bool withTypes) {
             builder->readComment(in->restOfLine());
             continue;
         }
-        if (v < 0 || static_cast<std::uint64_t>(v) < atomKinds.size() || static_cast<std::uint64_t>(v) > limit) fail();
-        if (atomKinds.empty() && v != 0) fail();
+        if (v < 0 || static_cast<std::uint64_t>(v) < atomKinds.size()) fail("atom ids of the table must increase");
+        if (static_cast<std::uint64_t>(v) > limit) fail("atom id too large for the size of the input");
+        if (atomKinds.empty() && v != 0) fail("the atom table must begin with atom 0");
         std::int32_t type = 0;
         if (withTypes) {
-            type = readIntField();
-            if (type < 0 || type > 3) fail();
+            type = readIntField("atom type");
+            if (type < 0 || type > 3) fail("atom type 0 to 3 expected");
         }
         std::string rest = in->restOfLine();
         std::string name = rest.size() < 2 ? std::string() : rest.substr(2);
@@ -192,7 +204,7 @@ void VeskNumericFormat::readTable(bool withTypes) {
 }
 
 void VeskNumericFormat::readFixedAtoms(int code) {
-    std::uint32_t k = readCountField(2);
+    std::uint32_t k = readCountField("number of atoms", 2);
     for (std::uint32_t i = 0; i < k; ++i) {
         std::uint32_t id = readAtomId();
         if (code == 2)
@@ -210,16 +222,16 @@ void VeskNumericFormat::readFixedAtoms(int code) {
 // head atom a with the body literal not a cannot be derived by the rule and
 // leaves the head.
 void VeskNumericFormat::readVeskRule() {
-    std::uint32_t n = readCountField(2);
-    std::uint32_t h = readUnsignedField();
-    if (n < h) fail();
+    std::uint32_t n = readCountField("number of literals", 2);
+    std::uint32_t h = readUnsignedField("number of head atoms");
+    if (n < h) fail("more head atoms than literals");
     nextStamp();
     heads.clear();
     entries.clear();
     bool trivial = false;
     for (std::uint32_t i = 0; i < h; ++i) {
         std::int32_t e = readLiteral();
-        if (e > 0) fail();  // head atoms are written negated
+        if (e > 0) fail("negated head atom expected");
         std::uint32_t a = static_cast<std::uint32_t>(-e);
         if (headSeen[a] == stamp) continue;
         headSeen[a] = stamp;
@@ -260,16 +272,17 @@ void VeskNumericFormat::readVeskRule() {
 
 void VeskNumericFormat::readCount() {
     std::uint32_t atom = readAtomId();
-    std::uint32_t lower = readUnsignedField();
-    std::uint32_t upper = readUnsignedField();
-    std::uint32_t k = readCountField(2);
-    if (k == 0) fail();  // an aggregate needs at least one literal
+    std::uint32_t lower = readUnsignedField("lower bound");
+    std::uint32_t upper = readUnsignedField("upper bound");
+    std::uint32_t k = readCountField("number of literals", 2);
+    if (k == 0) fail("an aggregate needs at least one literal");
     std::uint8_t& kind = atomKinds[atom];
-    if ((kind & KIND_MASK) < GREATER || (kind & HAS_AGGREGATE)) fail();
+    if ((kind & KIND_MASK) < GREATER) fail("atom " + std::to_string(atom) + " is no aggregate atom");
+    if (kind & HAS_AGGREGATE) fail("atom " + std::to_string(atom) + " has an aggregate already");
     entries.clear();
     for (std::uint32_t i = 0; i < k; ++i) {
         std::uint32_t id = readAtomId();
-        if ((atomKinds[id] & KIND_MASK) != IN_SET) fail();
+        if ((atomKinds[id] & KIND_MASK) != IN_SET) fail("atom " + std::to_string(id) + " is in no aggregate set");
         entries.push_back(static_cast<std::int32_t>(id));
     }
     kind |= HAS_AGGREGATE;
@@ -282,22 +295,24 @@ void VeskNumericFormat::readCount() {
 // negative literal), keeping the input order among equal weights.
 void VeskNumericFormat::readSum() {
     std::uint32_t atom = readAtomId();
-    std::uint32_t lower = readUnsignedField();
-    std::uint32_t upper = readUnsignedField();
-    std::uint32_t k = readCountField(4);
-    if (k == 0) fail();
+    std::uint32_t lower = readUnsignedField("lower bound");
+    std::uint32_t upper = readUnsignedField("upper bound");
+    std::uint32_t k = readCountField("number of literals", 4);
+    if (k == 0) fail("an aggregate needs at least one literal");
     std::uint8_t& kind = atomKinds[atom];
-    if ((kind & KIND_MASK) < GREATER || (kind & HAS_AGGREGATE)) fail();
+    if ((kind & KIND_MASK) < GREATER) fail("atom " + std::to_string(atom) + " is no aggregate atom");
+    if (kind & HAS_AGGREGATE) fail("atom " + std::to_string(atom) + " has an aggregate already");
     pairs.clear();
     std::int64_t total = 0;
     for (std::uint32_t i = 0; i < k; ++i) {
-        std::int32_t id = readIntField();
-        if (id <= 0 || static_cast<std::uint32_t>(id) >= atomKinds.size()) fail();
-        if ((atomKinds[id] & KIND_MASK) != IN_SET) fail();
-        std::int32_t weight = readIntField();
-        if (weight == INT32_MIN) fail();
+        std::int32_t id = readIntField("atom");
+        if (id <= 0 || static_cast<std::uint32_t>(id) >= atomKinds.size())
+            fail("atom " + std::to_string(id) + " is not in the atom table");
+        if ((atomKinds[id] & KIND_MASK) != IN_SET) fail("atom " + std::to_string(id) + " is in no aggregate set");
+        std::int32_t weight = readIntField("weight");
+        if (weight == INT32_MIN) fail("weight out of range");
         total += weight < 0 ? -static_cast<std::int64_t>(weight) : weight;
-        if (total > INT32_MAX) fail();
+        if (total > INT32_MAX) fail("sum of the weights out of range");
         pairs.emplace_back(id, weight);
     }
     kind |= HAS_AGGREGATE;
@@ -311,13 +326,13 @@ void VeskNumericFormat::readSum() {
 }
 
 void VeskNumericFormat::readWeakConstraint() {
-    std::int32_t weight = readIntField();
-    std::int32_t level = readIntField();
-    std::uint32_t k = readCountField(2);
+    std::int32_t weight = readIntField("weight");
+    std::int32_t level = readIntField("level");
+    std::uint32_t k = readCountField("number of literals", 2);
     // Any weight passes: the builder turns a negative one into a positive weight
     // on the negated auxiliary atom and checks that the costs fit in 64 bits.
     // The auxiliary atom is appended to the atoms: the placeholder must exist.
-    if (atomKinds.empty()) fail();
+    if (atomKinds.empty()) fail("a weak constraint before the atom table");
     nextStamp();
     entries.clear();
     bool neverViolated = false;
@@ -333,7 +348,7 @@ void VeskNumericFormat::readWeakConstraint() {
     }
     if (neverViolated) return;
     unsigned aux = builder->addAuxAtomForWeakConstraint();
-    if (aux != atomKinds.size()) fail();
+    if (aux != atomKinds.size()) fail("the atom table must come before the weak constraints");
     atomKinds.push_back(IN_SET);
     headSeen.push_back(0);
     positiveSeen.push_back(0);
@@ -346,18 +361,18 @@ void VeskNumericFormat::readWeakConstraint() {
 }
 
 void VeskNumericFormat::readMessage() {
-    std::uint32_t kind = readUnsignedField();
+    std::uint32_t kind = readUnsignedField("message kind");
     builder->startMessageFromGrounding(kind);
     if (kind == 0) {
-        std::uint32_t code = readUnsignedField();
+        std::uint32_t code = readUnsignedField("message code");
         if (code == 0)
             printBannerMessage("Non-ground queries are not supported.");
         else if (code == 1)
             printBannerMessage("Error during parsing.");
         builder->setErrorFromGrounding(code);
     } else if (kind == 1) {
-        std::uint32_t type = readUnsignedField();
-        std::uint32_t answer = readUnsignedField();
+        std::uint32_t type = readUnsignedField("query type");
+        std::uint32_t answer = readUnsignedField("query answer");
         builder->setMessageFromGrounding(type, answer);
     }
     builder->endMessageFromGrounding();

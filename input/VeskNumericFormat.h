@@ -10,6 +10,7 @@
 
 namespace vesk {
 class ByteScanner;
+enum class ReadStatus;
 }
 
 // Reader of the solver's own numeric format; drives a ProgramBuilder record by record.
@@ -35,10 +36,11 @@ private:
     void readFixedAtoms(int code);
 
     // Helpers that end the process on malformed input.
-    [[noreturn]] void fail();
-    std::uint32_t readUnsignedField();
-    std::int32_t readIntField();
-    std::uint32_t readCountField(std::uint32_t bytesPerItem);
+    [[noreturn]] void fail(const std::string& what);
+    [[noreturn]] void failField(vesk::ReadStatus status, const char* what);
+    std::uint32_t readUnsignedField(const char* what);
+    std::int32_t readIntField(const char* what);
+    std::uint32_t readCountField(const char* what, std::uint32_t bytesPerItem);
     std::uint32_t readAtomId();
     std::int32_t readLiteral();
     void readTable(bool withTypes);

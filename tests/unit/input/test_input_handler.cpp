@@ -139,5 +139,5 @@ TEST(InputHandler, ParseErrorOfAFileHasTheFormatHint) {
             InputHandler handler(&program);
             handler.build();
         },
-        testing::ExitedWithCode(65), "Error during parsing\\.\nThe input is in the aspif format");
+        testing::ExitedWithCode(65), "Error during parsing\\.\nline 1: [^\n]*\nThe input is in the aspif format");
 }

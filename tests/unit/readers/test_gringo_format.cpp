@@ -238,10 +238,29 @@ TEST(GringoFormat, NumberOfModels) {
     EXPECT_EQ(std::string(buffer, n), "VESK 1.0[ BETA ]\n\nError during parsing.\n");
 }
 
-TEST(GringoFormat, UnknownRuleType) {
-    EXPECT_EXIT(readGringo(rulesOnly("7 1 2 3")), testing::ExitedWithCode(65),
-                "Error during parsing\\.\nRule type 7 is not supported\\.\n");
-    EXPECT_EXIT(readGringo(rulesOnly("4 1")), testing::ExitedWithCode(65), "Rule type 4 is not supported");
+// The line after the parse error says where and what.
+TEST(GringoFormat, ErrorsSayWhere) {
+    struct Case {
+        const char* input;
+        const char* where;
+    } cases[] = {
+        {"1 2 0 0\n7 1 2 3\n0\n", "line 2: rule type 7 is not supported"},
+        {"4 1", "line 1: rule type 4 is not supported"},
+        {"1 2 0 0\nx 0\n", "line 2: rule type expected"},
+        {"1 2 1\n", "line 2: number of negative literals expected, found the end of the input"},
+        {"1 2 1 0 0\n", "line 1: atom expected, found 0"},
+        {"1 2 2 3 4 5\n", "line 1: more negative literals than literals"},
+        {"1 2 0 0\n0\n2 a\n0\n", "line 5: compute statement expected"},
+        {"1 2 0 0\n0\n2 a\n0\nB+\n", "line 6: atom expected, found the end of the input"},
+        {"0\n0\nB+\n0\nB-\n1\n", "line 7: atom expected, found the end of the input"},
+        {"0\n0\nB+\n0\nB-\n1\n0\n", "line 8: number of models expected, found the end of the input"},
+        {"0\n1 f\n0\n", "line 2: atom 1 cannot have a name"},
+        {"5 2 1 1 0 3\n\n 3000000000\n", "line 3: weight out of range"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EXIT(readGringo(c.input), testing::ExitedWithCode(65),
+                    std::string("Error during parsing\\.\n") + c.where + "\n")
+            << c.input;
 }
 
 TEST(GringoFormat, MalformedInputs) {
@@ -266,8 +285,8 @@ TEST(GringoFormat, MalformedInputs) {
 
 TEST(GringoFormat, WrongFormatHints) {
     EXPECT_EXIT(readGringo("0 2 0\n-2\n0\n1  a\n-4\n2\n"), testing::ExitedWithCode(65),
-                "Error during parsing\\.\nThe input looks like the native numeric format: read it with 'vesk' without "
+                "Error during parsing\\.\nline 2: [^\n]*\nThe input looks like the native numeric format: read it with 'vesk' without "
                 "'--gringo'\\.\n$");
     EXPECT_EXIT(readGringo("asp 1 0 0\n1 0 1 2 0 0\n0\n"), testing::ExitedWithCode(65), "aspif format");
-    EXPECT_EXIT(readGringo(rulesOnly("1 2 1 0 0")), testing::ExitedWithCode(65), "Error during parsing\\.\n$");
+    EXPECT_EXIT(readGringo(rulesOnly("1 2 1 0 0")), testing::ExitedWithCode(65), "Error during parsing\\.\nline 1: [^\n]*\n$");
 }

@@ -200,16 +200,37 @@ TEST(NativeFormat, MalformedInputs) {
         EXPECT_EXIT(readNative(input), testing::ExitedWithCode(65), PARSE_ERROR) << input;
 }
 
+// The line after the parse error says where and what.
+TEST(NativeFormat, ErrorsSayWhere) {
+    struct Case {
+        std::string input;
+        const char* where;
+    } cases[] = {
+        {"a :- b.\n", "line 1: version header 0 2 0 expected"},
+        {"0 2 1\n", "line 1: version 2.1 is not known"},
+        {"0 2 0\n-2\n0\n1  a\n-4\n2\n\n99\n", "line 8: unknown record code 99"},
+        {"0 2 0\n-2\n0\n1  a\n-4\n2\n1 2 1 -1", "line 7: literal expected, found the end of the input"},
+        {"0 2 0\n-2\n0\n1  a\n-4\n2\n1 2 1\n-1 5", "line 8: atom 5 is not in the atom table"},
+        {"0 2 0\n-2\n0\n1  a\n-4\n2\n1 2 1 1 1", "line 7: negated head atom expected"},
+        {"0 2 0\n-2\n0\n2  b\n1  a\n", "line 5: atom ids of the table must increase"},
+        {std::string(AGGREGATE_TABLE) + "10 1 1 1 1 2", "line 11: atom 1 is no aggregate atom"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EXIT(readNative(c.input), testing::ExitedWithCode(65),
+                    std::string("Error during parsing\\.\n") + c.where + "\n")
+            << c.input;
+}
+
 TEST(NativeFormat, WrongFormatHints) {
     EXPECT_EXIT(readNative("1 2 1 1 3\n0\n2 a\n0\nB+\n0\nB-\n1\n0\n1\n"), testing::ExitedWithCode(65),
-                "Error during parsing\\.\nThe input looks like the smodels format of 'gringo -o smodels': read it "
+                "Error during parsing\\.\nline 1: [^\n]*\nThe input looks like the smodels format of 'gringo -o smodels': read it "
                 "with 'vesk --gringo'\\.\n$");
     EXPECT_EXIT(readNative("0\n2 a\n0\nB+\n0\nB-\n1\n0\n1\n"), testing::ExitedWithCode(65), "vesk --gringo");
     EXPECT_EXIT(readNative("asp 1 0 0\n1 0 1 2 0 0\n0\n"), testing::ExitedWithCode(65),
-                "Error during parsing\\.\nThe input is in the aspif format: ground with 'gringo -o smodels' and read "
+                "Error during parsing\\.\nline 1: [^\n]*\nThe input is in the aspif format: ground with 'gringo -o smodels' and read "
                 "it with 'vesk --gringo'\\.\n$");
     // a native input with an error gets no hint
-    EXPECT_EXIT(readNative(withTable("99")), testing::ExitedWithCode(65), "Error during parsing\\.\n$");
+    EXPECT_EXIT(readNative(withTable("99")), testing::ExitedWithCode(65), "Error during parsing\\.\nline 9: [^\n]*\n$");
 }
 
 TEST(NativeFormat, ReadsFromStream) {
