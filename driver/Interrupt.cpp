@@ -4,6 +4,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -60,16 +61,21 @@ void setAction(int signalNumber, void (*handler)(int)) {
     sigaction(signalNumber, &action, nullptr);
 }
 
-void setAlarm(unsigned int seconds) {
+// Arms the one-shot real-time timer; 0 disarms it, and any positive time arms it for at least 1 µs.
+void setAlarm(double seconds) {
     struct itimerval timer;
     std::memset(&timer, 0, sizeof(timer));
-    timer.it_value.tv_sec = static_cast<time_t>(seconds);
+    if (seconds > 0.0) {
+        const long long micros = std::max(1LL, static_cast<long long>(seconds * 1e6 + 0.5));
+        timer.it_value.tv_sec = static_cast<time_t>(micros / 1000000);
+        timer.it_value.tv_usec = static_cast<suseconds_t>(micros % 1000000);
+    }
     setitimer(ITIMER_REAL, &timer, nullptr);
 }
 
 }  // namespace
 
-void installInterruptHandlers(unsigned int timeLimitSeconds) {
+void installInterruptHandlers(double timeLimitSeconds) {
     setAction(SIGINT, onInterrupt);
     setAction(SIGTERM, onInterrupt);
     setAction(SIGALRM, onInterrupt);

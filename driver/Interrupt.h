@@ -20,8 +20,9 @@ extern volatile std::sig_atomic_t interruptPolled;
 // Exit status of a run stopped by a signal or the time limit.
 constexpr int EXIT_INTERRUPTED = 1;
 
-// Installs the SIGINT/SIGTERM/SIGALRM handlers; a nonzero limit arms the alarm.
-void installInterruptHandlers(unsigned int timeLimitSeconds);
+// Installs the SIGINT/SIGTERM/SIGALRM handlers; a positive limit (seconds, fractions allowed)
+// arms the alarm.
+void installInterruptHandlers(double timeLimitSeconds);
 
 // Disarms the alarm and restores the default signal actions.
 void removeInterruptHandlers();

@@ -4,7 +4,10 @@
 
 #include <getopt.h>
 
+#include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 #include <boost/algorithm/string/classification.hpp>
@@ -117,8 +120,28 @@ const struct option longOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-int toInt(const char* text) {
-    return static_cast<int>(std::strtol(text, nullptr, 10));
+// Limits of the numeric arguments.
+constexpr long long INT_LIMIT = 2147483647LL;           // fits an int
+constexpr long long UNSIGNED_LIMIT = 4294967295LL;      // fits an unsigned int
+constexpr double MAX_SECONDS = 100000000.0;              // a little over three years
+
+int intArgument(const std::string& option, const char* text, long long min, long long max) {
+    return static_cast<int>(integerArgument(option, text, min, max));
+}
+
+// A number of seconds: digits with an optional fraction ("10", "1.5", ".25"), from 0 to MAX_SECONDS.
+double secondsArgument(const std::string& option, const char* text) {
+    const char* p = text;
+    std::size_t digits = 0;
+    while (std::isdigit(static_cast<unsigned char>(*p))) ++p, ++digits;
+    if (*p == '.') {
+        ++p;
+        while (std::isdigit(static_cast<unsigned char>(*p))) ++p, ++digits;
+    }
+    double seconds = digits > 0 && *p == '\0' ? std::strtod(text, nullptr) : -1.0;
+    if (seconds < 0.0 || seconds > MAX_SECONDS)
+        badOptionArgument(option, text, "a number of seconds from 0 to 100000000, such as 10 or 1.5 (0: no limit)");
+    return seconds;
 }
 
 void addToFilter(std::unordered_set<std::string>& filter, const char* list) {
@@ -129,21 +152,82 @@ void addToFilter(std::unordered_set<std::string>& filter, const char* list) {
         filter.insert(std::move(piece));
 }
 
-void reportBadOption() {
-    std::cerr << "error" << std::endl;
+// The option that getopt_long refused: the element of the command line that holds it, up to any
+// '=' for a long option, or the short option's letter.
+std::string refusedOption(int argc, char* const* argv) {
+    const char* element = optind > 0 && optind <= argc ? argv[optind - 1] : "";
+    if (std::strncmp(element, "--", 2) == 0) {
+        const char* equals = std::strchr(element, '=');
+        return equals ? std::string(element, equals) : std::string(element);
+    }
+    return std::string("-") + static_cast<char>(optopt);
 }
 
-// A whole, non-negative number of seconds; anything else is refused.
-bool readSeconds(const char* text, unsigned int& seconds) {
-    char* end = nullptr;
-    long value = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || value < 0 || value > 100000000L)
-        return false;
-    seconds = static_cast<unsigned int>(value);
-    return true;
+// The long options that begin with NAME (without its dashes), when there is more than one.
+std::string candidates(const std::string& name) {
+    std::string list;
+    int count = 0;
+    for (const struct option* o = longOptions; o->name != nullptr; ++o) {
+        if (std::strncmp(o->name, name.c_str(), name.size()) != 0) continue;
+        list += (count++ ? ", --" : "--") + std::string(o->name);
+    }
+    return count > 1 ? list : std::string();
+}
+
+const char* const UNKNOWN = "'; 'vesk -h' and the manual page list the options";
+
+// Refuses what getopt_long returned as CODE: '?' or ':', or an accepted letter without meaning
+// (written as OPTION).
+[[noreturn]] void refuse(int code, const std::string& written, int argc, char* const* argv) {
+    if (code != '?' && code != ':')
+        commandLineError("unknown option '" + written + UNKNOWN);
+    const std::string option = refusedOption(argc, argv);
+    if (code == ':')
+        commandLineError("option '" + option + "' needs an argument");
+    const char* element = optind > 0 && optind <= argc ? argv[optind - 1] : "";
+    if (optopt != 0 && std::strncmp(element, "--", 2) == 0 && std::strchr(element, '='))
+        commandLineError("option '" + option + "' takes no argument");
+    if (option.size() > 2 && option[1] == '-') {
+        const std::string names = candidates(option.substr(2));
+        if (!names.empty())
+            commandLineError("ambiguous option '" + option + "': it begins " + names);
+    }
+    commandLineError("unknown option '" + option + UNKNOWN);
 }
 
 }  // namespace
+
+void commandLineError(const std::string& message) {
+    std::cout.flush();
+    std::cerr << "vesk: " << message << std::endl;
+    std::exit(EXIT_FATAL);
+}
+
+void badOptionArgument(const std::string& option, const std::string& text, const std::string& expected) {
+    commandLineError("bad argument '" + text + "' of option '" + option + "': expected " + expected);
+}
+
+long long integerArgument(const std::string& option, const char* text, long long min, long long max) {
+    const char* p = text;
+    if (*p == '-' || *p == '+') ++p;
+    bool wellFormed = std::isdigit(static_cast<unsigned char>(*p));
+    while (std::isdigit(static_cast<unsigned char>(*p))) ++p;
+    errno = 0;
+    long long value = wellFormed && *p == '\0' ? std::strtoll(text, nullptr, 10) : 0;
+    if (!wellFormed || *p != '\0' || errno == ERANGE || value < min || value > max)
+        badOptionArgument(option, text,
+                          "a whole number from " + std::to_string(min) + " to " + std::to_string(max));
+    return value;
+}
+
+std::size_t keywordArgument(const std::string& option, const char* text, const std::vector<std::string>& words) {
+    std::string list;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (words[i] == text) return i;
+        list += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + words[i];
+    }
+    badOptionArgument(option, text, list);
+}
 
 Options::Options() : negativeFilter(10), positiveFilter(10) {
     setDefaults();
@@ -184,14 +268,21 @@ void Options::setDefaults() {
 void Options::parse(int argc, char* const* argv) {
     setDefaults();
     optind = 0;  // full rescan, also when parse runs more than once in a process
+    opterr = 0;  // refused options get our own message (refuse)
     int code;
-    while ((code = getopt_long(argc, argv, "hn:01", longOptions, nullptr)) != -1) {
+    int index = -1;
+    // The leading ':' makes a missing argument come back as ':', not as an unknown option '?'.
+    while ((code = getopt_long(argc, argv, ":hn:01", longOptions, &index)) != -1) {
+        // The option as written by the user, for messages.
+        const std::string option = index >= 0 ? std::string("--") + longOptions[index].name
+                                              : std::string("-") + static_cast<char>(code);
+        index = -1;
         switch (code) {
             case 'h':
                 Help::printHelp();
                 std::exit(0);
             case 'n':
-                numberOfModels = toInt(optarg);
+                numberOfModels = intArgument(option, optarg, 0, INT_LIMIT);
                 if (numberOfModels == 0)
                     numberOfModels = -1;
                 break;
@@ -211,7 +302,7 @@ void Options::parse(int argc, char* const* argv) {
                 wellFounded = true;
                 break;
             case OPT_POLARITY:
-                polarity = toInt(optarg);
+                polarity = intArgument(option, optarg, 0, 2);
                 break;
             case OPT_SILENT:
                 silent = true;
@@ -220,17 +311,15 @@ void Options::parse(int argc, char* const* argv) {
             case OPT_STATS:
                 printStatistics = true;
                 if (optarg)
-                    statisticsLevel = toInt(optarg);
+                    statisticsLevel = intArgument(option, optarg, 1, 2);
                 break;
             case OPT_STATS_EXIT:
                 printStatisticsAndExit = true;
                 if (optarg)
-                    statisticsLevel = toInt(optarg);
+                    statisticsLevel = intArgument(option, optarg, 1, 2);
                 break;
             case OPT_DELETE:
-                deletionPolicy = toInt(optarg);
-                if (deletionPolicy != 1 && deletionPolicy != 2 && deletionPolicy != 3)
-                    deletionPolicy = 0;
+                deletionPolicy = intArgument(option, optarg, 0, 3);
                 break;
             case OPT_HEURISTIC_LOOKAHEAD:
                 heuristic = 2;
@@ -240,26 +329,28 @@ void Options::parse(int argc, char* const* argv) {
                 break;
             case OPT_HEURISTIC_BERKMIN:
                 if (optarg)
-                    berkminParameter = toInt(optarg);
+                    berkminParameter = intArgument(option, optarg, 0, INT_LIMIT);
                 heuristic = 0;
                 break;
             case OPT_HEURISTIC_BERKMINTWO:
                 if (optarg)
-                    berkminParameter = toInt(optarg);
+                    berkminParameter = intArgument(option, optarg, 0, INT_LIMIT);
                 heuristic = 6;
                 break;
             case OPT_HEURISTIC_BERKMINTWOLIGHT:
                 if (optarg)
-                    berkminParameter = toInt(optarg);
+                    berkminParameter = intArgument(option, optarg, 0, INT_LIMIT);
                 heuristic = 5;
                 break;
             case OPT_HEURISTIC_BERKMINMOMS:
                 heuristic = 4;
                 if (optarg)
-                    momsSeed = toInt(optarg);
+                    momsSeed = intArgument(option, optarg, 0, INT_LIMIT);
                 break;
             case OPT_HEURISTIC_BERKMINBALANCEDMO:
                 heuristic = 13;
+                if (optarg)
+                    intArgument(option, optarg, 0, INT_LIMIT);  // checked, then ignored
                 break;
             case OPT_HEURISTIC_FIRSTUNDEFINED:
                 heuristic = 1;
@@ -267,17 +358,17 @@ void Options::parse(int argc, char* const* argv) {
             case OPT_HEURISTIC_RANDOM:
                 heuristic = 7;
                 if (optarg)
-                    randomSeed = toInt(optarg);
+                    randomSeed = intArgument(option, optarg, 0, INT_LIMIT);
                 break;
             case OPT_HEURISTIC_PRELOOKAHEAD:
                 heuristic = 8;
                 if (optarg)
-                    lookaheadIterations = toInt(optarg);
+                    lookaheadIterations = intArgument(option, optarg, 0, INT_LIMIT);
                 break;
             case OPT_HEURISTIC_PRELOOKAHEADLIGHT:
                 heuristic = 9;
                 if (optarg)
-                    lookaheadIterations = toInt(optarg);
+                    lookaheadIterations = intArgument(option, optarg, 0, INT_LIMIT);
                 break;
             case OPT_HEURISTIC_MIXED:
                 heuristic = 10;
@@ -288,16 +379,16 @@ void Options::parse(int argc, char* const* argv) {
             case OPT_HEURISTIC_MIXEDRESTARTLOOKAHEAD:
                 heuristic = 12;
                 if (optarg)
-                    lookaheadRestarts = toInt(optarg);
+                    lookaheadRestarts = intArgument(option, optarg, 0, INT_LIMIT);
                 break;
             case OPT_HEURISTIC_BERKMINRANDOM:
                 if (optarg)
-                    berkminParameter = toInt(optarg);
+                    berkminParameter = intArgument(option, optarg, 0, INT_LIMIT);
                 heuristic = 14;
                 break;
             case OPT_HEURISTIC_BERKMINLIMITEDACTIVITY:
                 if (optarg)
-                    berkminParameter = toInt(optarg);
+                    berkminParameter = intArgument(option, optarg, 0, INT_LIMIT);
                 heuristic = 15;
                 break;
             case OPT_PRINTPROGRAM:
@@ -313,7 +404,7 @@ void Options::parse(int argc, char* const* argv) {
                 partialModelCheckingOff = true;
                 break;
             case OPT_MAX_LEARNED_SIZE:
-                maxLearnedConstraintSize = toInt(optarg);
+                maxLearnedConstraintSize = intArgument(option, optarg, 0, INT_LIMIT);
                 if (maxLearnedConstraintSize <= 31)
                     maxLearnedConstraintSize = 32;
                 break;
@@ -336,14 +427,14 @@ void Options::parse(int argc, char* const* argv) {
                 subsumption = false;
                 break;
             case OPT_RESTARTS:
-                restartConflicts = static_cast<unsigned int>(toInt(optarg));
+                restartConflicts = static_cast<unsigned int>(integerArgument(option, optarg, 0, UNSIGNED_LIMIT));
                 if (restartConflicts <= 31)
                     restartConflicts = 32;
                 break;
             case OPT_GEOMETRIC_RESTARTS:
                 geometricRestarts = true;
                 if (optarg)
-                    restartConflicts = static_cast<unsigned int>(toInt(optarg));
+                    restartConflicts = static_cast<unsigned int>(integerArgument(option, optarg, 0, UNSIGNED_LIMIT));
                 if (restartConflicts <= 99)
                     restartConflicts = 100;
                 break;
@@ -360,12 +451,10 @@ void Options::parse(int argc, char* const* argv) {
                 std::cout << VERSION_LINE << std::endl;
                 std::exit(0);
             case OPT_TIME_LIMIT:
-                if (!readSeconds(optarg, timeLimit))
-                    reportBadOption();
+                timeLimit = secondsArgument(option, optarg);
                 break;
-            default:
-                reportBadOption();
-                break;
+            default:  // '?', ':', and the letters -0 and -1, which mean nothing
+                refuse(code, option, argc, argv);
         }
     }
     for (int i = optind; i < argc; ++i)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -11,7 +12,8 @@ class Options {
 public:
     Options();
 
-    // Fills the record from the command line; ends the process for -h, --help and --version.
+    // Fills the record from the command line; ends the process for -h, --help and --version, and
+    // with EXIT_FATAL for a bad option (commandLineError).
     void parse(int argc, char* const* argv);
 
     int polarity;
@@ -45,14 +47,31 @@ public:
     bool simplifyProgram;
     int berkminParameter;
 
-    // Seconds of wall-clock time before the search is interrupted; 0 means no limit.
-    unsigned int timeLimit;
+    // Seconds of wall-clock time before the search is interrupted (fractions allowed); 0 means no limit.
+    double timeLimit;
 
 private:
     void setDefaults();
 };
 
 extern Options options;
+
+// A bad command line is fatal. These functions are the one way to refuse an option, in parse and
+// in code that checks an option's value later: each writes "vesk: " and a message that names the
+// option and what it expects on standard error, solves nothing, and ends the process with
+// EXIT_FATAL.
+[[noreturn]] void commandLineError(const std::string& message);
+
+// The argument TEXT given to OPTION (e.g. "--time-limit" or "-n") is not what the option takes;
+// EXPECTED says what it takes ("a whole number from 0 to 3").
+[[noreturn]] void badOptionArgument(const std::string& option, const std::string& text, const std::string& expected);
+
+// TEXT, the argument of OPTION, as a whole decimal number from min to max; anything else (no
+// digits, trailing text, a number out of range or too large to fit) is a bad argument.
+long long integerArgument(const std::string& option, const char* text, long long min, long long max);
+
+// The position of TEXT, the argument of OPTION, among WORDS; any other text is a bad argument.
+std::size_t keywordArgument(const std::string& option, const char* text, const std::vector<std::string>& words);
 
 // Version line printed by --version.
 extern const char* const VERSION_LINE;

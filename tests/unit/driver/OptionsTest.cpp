@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <fstream>
@@ -121,7 +122,7 @@ TEST(Options, DefaultsWithoutArguments) {
     EXPECT_FALSE(o.gringoInput);
     EXPECT_FALSE(o.simplifyProgram);
     EXPECT_EQ(-1, o.berkminParameter);
-    EXPECT_EQ(0u, o.timeLimit);
+    EXPECT_EQ(0.0, o.timeLimit);
 }
 
 TEST(Options, FreshRecordHasEmptySeparatorAndSmallFilterTables) {
@@ -136,9 +137,9 @@ TEST(Options, TableOfArguments) {
     using O = vesk::Options;
     const std::vector<Case> cases = {
         {{"-n", "0"}, [](O&) {}},
-        {{"-n", "abc"}, [](O&) {}},
         {{"-n", "3"}, [](O& o) { o.numberOfModels = 3; }},
-        {{"-n", "-4"}, [](O& o) { o.numberOfModels = -4; }},
+        {{"-n", "2147483647"}, [](O& o) { o.numberOfModels = 2147483647; }},
+        {{"-n", "+7"}, [](O& o) { o.numberOfModels = 7; }},
         {{"-n3"}, [](O& o) { o.numberOfModels = 3; }},
         {{"--competition-output", "-n", "5"},
          [](O& o) { o.competitionOutput = o.silent = true; o.modelSeparator = ""; o.numberOfModels = 5; }},
@@ -150,8 +151,8 @@ TEST(Options, TableOfArguments) {
         {{"--restarts=10"}, [](O& o) { o.restartConflicts = 32; }},
         {{"--restarts", "31"}, [](O& o) { o.restartConflicts = 32; }},
         {{"--restarts=33"}, [](O& o) { o.restartConflicts = 33; }},
-        {{"--restarts=-1"}, [](O& o) { o.restartConflicts = 4294967295u; }},
-        {{"--restarts=x"}, [](O& o) { o.restartConflicts = 32; }},
+        {{"--restarts=4294967295"}, [](O& o) { o.restartConflicts = 4294967295u; }},
+        {{"--restarts=0"}, [](O& o) { o.restartConflicts = 32; }},
         {{"--geometric-restarts"}, [](O& o) { o.geometricRestarts = true; o.restartConflicts = 100; }},
         {{"--geometric-restarts=500"}, [](O& o) { o.geometricRestarts = true; o.restartConflicts = 500; }},
         {{"--geometric-restarts=99"}, [](O& o) { o.geometricRestarts = true; o.restartConflicts = 100; }},
@@ -159,11 +160,10 @@ TEST(Options, TableOfArguments) {
          [](O& o) { o.geometricRestarts = true; o.restartConflicts = 500; }},
         {{"--geometric-restarts=500", "--restarts=40"},
          [](O& o) { o.geometricRestarts = true; o.restartConflicts = 40; }},
-        {{"--delete=7"}, [](O&) {}},
         {{"--delete=3"}, [](O& o) { o.deletionPolicy = 3; }},
         {{"--delete=1"}, [](O& o) { o.deletionPolicy = 1; }},
-        {{"--delete=2", "--delete=-2"}, [](O&) {}},
-        {{"--max-learnedconstraints-size=-5"}, [](O& o) { o.maxLearnedConstraintSize = 32; }},
+        {{"--delete=2", "--delete=0"}, [](O&) {}},
+        {{"--max-learnedconstraints-size=0"}, [](O& o) { o.maxLearnedConstraintSize = 32; }},
         {{"--max-learnedconstraints-size=31"}, [](O& o) { o.maxLearnedConstraintSize = 32; }},
         {{"--max-learnedconstraints-size=40"}, [](O& o) { o.maxLearnedConstraintSize = 40; }},
         {{"--polarity=2"}, [](O& o) { o.polarity = 2; }},
@@ -217,6 +217,11 @@ TEST(Options, TableOfArguments) {
         {{"-"}, [](O& o) { o.inputFiles = {"-"}; }},
         {{"--time-limit=10"}, [](O& o) { o.timeLimit = 10; }},
         {{"--time-limit", "0"}, [](O&) {}},
+        {{"--time-limit=1.5"}, [](O& o) { o.timeLimit = 1.5; }},
+        {{"--time-limit=.25"}, [](O& o) { o.timeLimit = 0.25; }},
+        {{"--time-limit=2."}, [](O& o) { o.timeLimit = 2; }},
+        {{"--time-limit=100000000"}, [](O& o) { o.timeLimit = 1e8; }},
+        {{"--time=3"}, [](O& o) { o.timeLimit = 3; }},
         {{"--det", "--restarts=100", "--det"},
          [](O& o) { o.deterministic = true; o.restartConflicts = 100; }},
     };
@@ -234,53 +239,97 @@ TEST(Options, TableOfArguments) {
     }
 }
 
-// Bad options write "error" on standard error, are skipped, and scanning goes on.
-TEST(Options, BadOptionsWriteErrorAndContinue) {
-    using O = vesk::Options;
-    struct BadCase {
-        std::vector<std::string> args;
-        int errorLines;
-        std::function<void(O&)> change;
+// The text as a regular expression that matches exactly that text.
+std::string literal(const std::string& text) {
+    std::string pattern;
+    for (char c : text) {
+        if (std::strchr("\\^$.|?*+()[]{}", c)) pattern += '\\';
+        pattern += c;
+    }
+    return pattern;
+}
+
+// A bad option ends the process with status 65 before anything else happens; the one line on
+// standard error names the option and says what it takes.
+TEST(Options, BadOptionsAreFatal) {
+    const std::string unknown = "'; 'vesk -h' and the manual page list the options";
+    const std::string seconds = "a number of seconds from 0 to 100000000, such as 10 or 1.5 (0: no limit)";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--heuristc-random"}, "unknown option '--heuristc-random" + unknown},
+        {{"-0", "--det"}, "unknown option '-0" + unknown},
+        {{"--det", "-1"}, "unknown option '-1" + unknown},
+        {{"-x", "-n", "2"}, "unknown option '-x" + unknown},
+        {{"--bogus=3"}, "unknown option '--bogus" + unknown},
+        {{"--heuristic-mix"},
+         "ambiguous option '--heuristic-mix': it begins --heuristic-mixed, --heuristic-mixedprelookahead, "
+         "--heuristic-mixedrestartlookahead"},
+        {{"--gringo", "--delete"}, "option '--delete' needs an argument"},
+        {{"-n"}, "option '-n' needs an argument"},
+        {{"--det=1"}, "option '--det' takes no argument"},
+        {{"--time-limit=abc", "--det"}, "bad argument 'abc' of option '--time-limit': expected " + seconds},
+        {{"--time-limit=-3"}, "bad argument '-3' of option '--time-limit': expected " + seconds},
+        {{"--time-limit=5s"}, "bad argument '5s' of option '--time-limit': expected " + seconds},
+        {{"--time-limit=1e3"}, "bad argument '1e3' of option '--time-limit': expected " + seconds},
+        {{"--time-limit=inf"}, "bad argument 'inf' of option '--time-limit': expected " + seconds},
+        {{"--time-limit=."}, "bad argument '.' of option '--time-limit': expected " + seconds},
+        {{"--time-limit="}, "bad argument '' of option '--time-limit': expected " + seconds},
+        {{"--time-limit=100000000.5"}, "bad argument '100000000.5' of option '--time-limit': expected " + seconds},
+        {{"-n", "4294967297"}, "bad argument '4294967297' of option '-n': expected a whole number from 0 to 2147483647"},
+        {{"-n", "99999999999999999999999"},
+         "bad argument '99999999999999999999999' of option '-n': expected a whole number from 0 to 2147483647"},
+        {{"-n", "-4"}, "bad argument '-4' of option '-n': expected a whole number from 0 to 2147483647"},
+        {{"-n", "abc"}, "bad argument 'abc' of option '-n': expected a whole number from 0 to 2147483647"},
+        {{"-n", " 3"}, "bad argument ' 3' of option '-n': expected a whole number from 0 to 2147483647"},
+        {{"-n", "-"}, "bad argument '-' of option '-n': expected a whole number from 0 to 2147483647"},
+        {{"--delete=7"}, "bad argument '7' of option '--delete': expected a whole number from 0 to 3"},
+        {{"--polarity", "3"}, "bad argument '3' of option '--polarity': expected a whole number from 0 to 2"},
+        {{"--stats=0"}, "bad argument '0' of option '--stats': expected a whole number from 1 to 2"},
+        {{"--stats-exit=x"}, "bad argument 'x' of option '--stats-exit': expected a whole number from 1 to 2"},
+        {{"--restarts=-1"}, "bad argument '-1' of option '--restarts': expected a whole number from 0 to 4294967295"},
+        {{"--geometric-restarts=4294967296"},
+         "bad argument '4294967296' of option '--geometric-restarts': expected a whole number from 0 to 4294967295"},
+        {{"--max-learnedconstraints-size=-5"},
+         "bad argument '-5' of option '--max-learnedconstraints-size': expected a whole number from 0 to 2147483647"},
+        {{"--heuristic-random=x"},
+         "bad argument 'x' of option '--heuristic-random': expected a whole number from 0 to 2147483647"},
+        {{"--heuristic-berkmin=2147483648"},
+         "bad argument '2147483648' of option '--heuristic-berkmin': expected a whole number from 0 to 2147483647"},
+        {{"--heuristic-berkminmoms=-1"},
+         "bad argument '-1' of option '--heuristic-berkminmoms': expected a whole number from 0 to 2147483647"},
+        {{"--heuristic-berkminbalancedmo=x"},
+         "bad argument 'x' of option '--heuristic-berkminbalancedmo': expected a whole number from 0 to 2147483647"},
+        {{"--heuristic-prelookahead=1.5"},
+         "bad argument '1.5' of option '--heuristic-prelookahead': expected a whole number from 0 to 2147483647"},
+        {{"--heuristic-mixedrestartlookahead=z"},
+         "bad argument 'z' of option '--heuristic-mixedrestartlookahead': expected a whole number from 0 to 2147483647"},
     };
-    const std::vector<BadCase> cases = {
-        {{"-0", "--det"}, 1, [](O& o) { o.deterministic = true; }},
-        {{"-1"}, 1, [](O&) {}},
-        {{"-0", "-1", "-0"}, 3, [](O&) {}},
-        {{"--bogus", "--wf"}, 1, [](O& o) { o.wellFounded = true; }},
-        {{"-x", "-n", "2"}, 1, [](O& o) { o.numberOfModels = 2; }},
-        {{"--gringo", "--delete"}, 1, [](O& o) { o.gringoInput = true; }},
-        {{"--det=1"}, 1, [](O&) {}},
-        {{"--time-limit=abc", "--det"}, 1, [](O& o) { o.deterministic = true; }},
-        {{"--time-limit=-3"}, 1, [](O&) {}},
-        {{"--time-limit=5s"}, 1, [](O&) {}},
-        {{"-n"}, 1, [](O&) {}},
-    };
-    for (const BadCase& c : cases) {
+    for (const auto& c : cases) {
         std::string joined;
-        for (const std::string& a : c.args)
+        for (const std::string& a : c.first)
             joined += a + " ";
         SCOPED_TRACE(joined);
-        std::string errors;
-        vesk::Options got = parsed(c.args, &errors);
-        // The scanner may print its own diagnostic first; the "error" lines are ours.
-        std::istringstream lines(errors);
-        std::string line;
-        int errorLines = 0;
-        while (std::getline(lines, line))
-            errorLines += line == "error";
-        EXPECT_EQ(c.errorLines, errorLines) << errors;
-        ASSERT_GE(errors.size(), 6u);
-        EXPECT_EQ("error\n", errors.substr(errors.size() - 6));
-        vesk::Options want = parsed({});
-        c.change(want);
-        expectSame(want, got);
+        EXPECT_EXIT(
+            {
+                Argv a(c.first);
+                vesk::Options o;
+                o.parse(a.argc(), a.argv());
+                std::exit(7);  // not reached
+            },
+            testing::ExitedWithCode(65), "^" + literal("vesk: " + c.second + "\n") + "$");
     }
 }
 
-TEST(Options, ZeroAndOneAloneWriteExactlyTheErrorLine) {
-    std::string errors;
-    parsed({"-0"}, &errors);
-    EXPECT_EQ("error\n", errors);
+// The checks other code calls for option values it checks itself.
+TEST(Options, ArgumentChecksForOtherCode) {
+    EXPECT_EQ(-3, vesk::integerArgument("--x", "-3", -5, 5));
+    EXPECT_EQ(4294967296LL, vesk::integerArgument("--x", "4294967296", 0, 1LL << 40));
+    EXPECT_EQ(2u, vesk::keywordArgument("--mode", "c", {"a", "b", "c"}));
+    EXPECT_EXIT(vesk::keywordArgument("--mode", "d", {"a", "b", "c"}), testing::ExitedWithCode(65),
+                "^" + literal("vesk: bad argument 'd' of option '--mode': expected a, b or c\n") + "$");
+    EXPECT_EXIT(vesk::integerArgument("--x", "6", -5, 5), testing::ExitedWithCode(65),
+                "^" + literal("vesk: bad argument '6' of option '--x': expected a whole number from -5 to 5\n") + "$");
+    EXPECT_EXIT(vesk::commandLineError("option '--x' cannot be used with '--y'"), testing::ExitedWithCode(65),
+                "^" + literal("vesk: option '--x' cannot be used with '--y'\n") + "$");
 }
 
 TEST(Options, ParsingTwiceStartsFromTheDefaults) {
