@@ -144,12 +144,24 @@ double secondsArgument(const std::string& option, const char* text) {
     return seconds;
 }
 
-void addToFilter(std::unordered_set<std::string>& filter, const char* list) {
+// Each comma-separated piece is a predicate: "p" (every arity) or "p/N" (arity N), stored as
+// written but with the arity in its plain decimal form ("p/01" is "p/1").
+void addToFilter(const std::string& option, std::unordered_set<std::string>& filter, const char* list) {
     std::vector<std::string> pieces;
     std::string text(list);
     boost::split(pieces, text, boost::is_any_of(","));
-    for (std::string& piece : pieces)
+    for (std::string& piece : pieces) {
+        const std::size_t slash = piece.rfind('/');
+        if (slash != std::string::npos) {
+            const std::string arity = piece.substr(slash + 1);
+            const bool digits = !arity.empty() && arity.size() <= 9 &&
+                                arity.find_first_not_of("0123456789") == std::string::npos;
+            if (slash == 0 || !digits)
+                badOptionArgument(option, piece, "predicates written NAME or NAME/ARITY, separated by commas");
+            piece = piece.substr(0, slash + 1) + std::to_string(std::stoul(arity));
+        }
         filter.insert(std::move(piece));
+    }
 }
 
 // The option that getopt_long refused: the element of the command line that holds it, up to any
@@ -395,10 +407,10 @@ void Options::parse(int argc, char* const* argv) {
                 printProgram = true;
                 break;
             case OPT_NEG_FILTER:
-                addToFilter(negativeFilter, optarg);
+                addToFilter(option, negativeFilter, optarg);
                 break;
             case OPT_FILTER:
-                addToFilter(positiveFilter, optarg);
+                addToFilter(option, positiveFilter, optarg);
                 break;
             case OPT_PARTIAL_MC_OFF:
                 partialModelCheckingOff = true;

@@ -1,6 +1,7 @@
 #include "model/Atom.h"
 
 #include <ostream>
+#include <unordered_set>
 
 #include "driver/options.h"
 #include "model/Aggregate.h"
@@ -21,10 +22,42 @@ Atom::Atom(unsigned id, std::string atomName)
       supported(0) {
     const vesk::Options& options = vesk::options;
     if (options.positiveFilter.empty() && options.negativeFilter.empty()) return;
-    // The predicate name is the part before the first '('.
-    std::string predicate = name.substr(0, name.find('('));
-    if (!options.positiveFilter.empty() && options.positiveFilter.count(predicate) == 0) name.clear();
-    if (options.negativeFilter.count(predicate) != 0) name.clear();
+    // The predicate name is the part before the first '('. A filter entry is either the name
+    // alone (every arity) or "name/arity".
+    const std::string predicate = name.substr(0, name.find('('));
+    const std::string withArity = predicate + "/" + std::to_string(nameArity(name));
+    auto names = [&](const std::unordered_set<std::string>& filter) {
+        return filter.count(predicate) != 0 || filter.count(withArity) != 0;
+    };
+    if (!options.positiveFilter.empty() && !names(options.positiveFilter)) name.clear();
+    if (names(options.negativeFilter)) name.clear();
+}
+
+unsigned nameArity(const std::string& name) {
+    std::size_t i = name.find('(');
+    if (i == std::string::npos) return 0;
+    unsigned commas = 0;
+    int depth = 0;
+    bool inString = false, empty = true;
+    for (; i < name.size(); ++i) {
+        const char c = name[i];
+        if (inString) {
+            if (c == '\\') ++i;  // the escaped character cannot end the string
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '(') {
+            if (++depth == 1) continue;
+        } else if (c == ')') {
+            if (--depth == 0) break;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == ',' && depth == 1) {
+            ++commas;
+        }
+        empty = false;
+    }
+    return empty ? 0 : commas + 1;
 }
 
 std::ostream& operator<<(std::ostream& out, const Atom& atom) {

@@ -13,6 +13,10 @@ class ModelGenerator;
 class Rule;
 class VeskRule;
 
+// The number of top-level arguments of an atom name: 0 for "p" and "p()", 2 for
+// "p(f(a,b),\"x,y\")". Commas inside nested terms and quoted strings do not count.
+unsigned nameArity(const std::string& name);
+
 // The aggregate propagation run when an atom is assigned.
 typedef void (ModelGenerator::*PropagationFunction)(Atom&);
 

@@ -2,6 +2,8 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "driver/options.h"
 #include "model/Aggregate.h"
@@ -42,6 +44,34 @@ TEST(AtomTest, NegativeFilterMatchesThePredicateExactly) {
     const char* hidden[] = {"p", "p(1)", "p(f(x))"};
     for (const char* name : hidden) EXPECT_EQ(Atom(1, name).name, "") << name;
     EXPECT_EQ(Atom(1, "pp(1)").name, "pp(1)");
+}
+
+TEST(AtomTest, ArityCountsTopLevelArguments) {
+    const std::vector<std::pair<const char*, unsigned>> cases = {
+        {"p", 0},
+        {"p()", 0},
+        {"p(1)", 1},
+        {"p(a,b)", 2},
+        {"p(f(a,b),\"x,y\")", 2},
+        {"p((1,2))", 1},
+        {"p((1,2),(3,4),5)", 3},
+        {"p(\"a\\\",b\",c)", 2},  // an escaped quote does not end the string
+        {"p(\")(,\")", 1},
+        {"-p(a,b)", 2},
+        {"p(a,", 2},  // a cut name counts what is there and reads nothing beyond it
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.second, nameArity(c.first)) << c.first;
+}
+
+TEST(AtomTest, FilterEntriesWithAndWithoutArity) {
+    FilterGuard guard;
+    vesk::options.positiveFilter = {"p/1", "q"};
+    vesk::options.negativeFilter = {"q/0"};
+    const std::vector<std::pair<const char*, bool>> shown = {
+        {"p", false}, {"p(1)", true}, {"p(\"a,b\")", true}, {"p(1,2)", false},
+        {"q", false}, {"q(1)", true}, {"q(1,f(2,3))", true}, {"pp(1)", false},
+    };
+    for (const auto& c : shown) EXPECT_EQ(c.second, !Atom(1, c.first).name.empty()) << c.first;
 }
 
 TEST(AtomTest, NoFilterKeepsNamesAndInitialState) {
