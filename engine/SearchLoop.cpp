@@ -43,9 +43,16 @@ void ModelGenerator::mg() {
         return;
     }
 
+    const auto reportOptimum = [&]() {
+        if (program.weakConstraintLevels.empty()) return;
+        EXIT_CODE = 30;
+        std::cout << "OPTIMUM" << std::endl;
+    };
+
     // Only the placeholder: one empty answer set (unless an empty rule makes it incoherent).
     if (program.atoms.size() <= 1 && !program.incoherent) {
         onModelFound();
+        reportOptimum();
         return;
     }
 
@@ -78,10 +85,7 @@ void ModelGenerator::mg() {
         return;
     }
 
-    if (!program.weakConstraintLevels.empty()) {
-        EXIT_CODE = 30;
-        std::cout << "OPTIMUM" << std::endl;
-    }
+    reportOptimum();
 }
 
 void ModelGenerator::backtracking() {

@@ -104,6 +104,7 @@ public:
         literal(id);
     }
     void endWeakConstraint(WeakConstraint* c) override { finish(c, WEAK); }
+    void addWeakConstraintLevel(int) override { check(open == NONE); }
     VeskRule* startVeskRule(unsigned int n, unsigned int h) override {
         check(open == NONE && h <= n);
         return reinterpret_cast<VeskRule*>(begin(RULE, n, h));

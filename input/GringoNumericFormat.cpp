@@ -474,6 +474,9 @@ void GringoNumericFormat::postprocessing() {
             builder->endAggregateCount(a);
     }
 
+    // Every statement is a level of the cost, also one that can never cost anything.
+    for (unsigned int level = 1; level <= minimizeStatements; ++level)
+        builder->addWeakConstraintLevel(static_cast<int>(level));
     for (const GringoWeakLiteral& w : weakLiterals) {
         unsigned int aux = builder->addAuxAtomForWeakConstraint();
         WeakConstraint* c = builder->startWeakConstraint(w.alwaysViolated ? 1 : 2, w.weight, w.level);

@@ -45,6 +45,9 @@ public:
     virtual void addAuxAtomInWeakConstraint(WeakConstraint* constraint, unsigned int atomId) = 0;
     virtual void addLiteralInWeakConstraint(WeakConstraint* constraint, unsigned int atomId, bool positive) = 0;
     virtual void endWeakConstraint(WeakConstraint* constraint) = 0;
+    // Declares a level of the cost, whether or not a weak constraint of it can cost anything
+    // (all weights 0, no literal that can hold): the level is printed with every cost.
+    virtual void addWeakConstraintLevel(int level) = 0;
     virtual VeskRule* startVeskRule(unsigned int numberOfLiterals, unsigned int numberOfHeadAtoms) = 0;
     virtual void endVeskRule(VeskRule* rule) = 0;
     virtual ChoiceRule* startChoiceRule(unsigned int numberOfBodyLiterals, unsigned int numberOfHeadAtoms) = 0;

@@ -346,7 +346,10 @@ void VeskNumericFormat::readWeakConstraint() {
         if (opposite[a] == stamp) neverViolated = true;
         entries.push_back(e);
     }
-    if (neverViolated) return;
+    if (neverViolated) {
+        builder->addWeakConstraintLevel(level);  // still a level of the cost
+        return;
+    }
     unsigned aux = builder->addAuxAtomForWeakConstraint();
     if (aux != atomKinds.size()) fail("the atom table must come before the weak constraints");
     atomKinds.push_back(IN_SET);

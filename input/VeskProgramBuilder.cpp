@@ -214,13 +214,10 @@ void VeskProgramBuilder::addLiteralInWeakConstraint(WeakConstraint* constraint, 
 void VeskProgramBuilder::endWeakConstraint(WeakConstraint* constraint) {
     registerWatches(constraint, true);
     program->weakConstraints.push_back(constraint);
-    auto it = program->weakConstraintsByLevel.find(constraint->level);
-    if (it == program->weakConstraintsByLevel.end()) {
-        it = program->weakConstraintsByLevel.emplace(constraint->level, List<WeakConstraint*>()).first;
-        program->weakConstraintLevels.push_back(constraint->level);
-    }
-    it->second.pushBack(constraint);
+    program->weakConstraintsOfLevel(constraint->level).pushBack(constraint);
 }
+
+void VeskProgramBuilder::addWeakConstraintLevel(int level) { program->weakConstraintsOfLevel(level); }
 
 // Atoms fixed by the input, queries, messages.
 
@@ -256,20 +253,22 @@ void VeskProgramBuilder::endMessageFromGrounding() {}
 void VeskProgramBuilder::endProgram() {
     program->computeLinearCostsForWeakConstraints();
 
-    if (!weakConstraintAuxAtoms.empty()) {
+    struct Element {
+        Atom* atom;
+        bool positive;  // a negative weight counts the negation of the aux atom
+        std::uint64_t weight;
+    };
+    std::vector<Element> elements;
+    elements.reserve(weakConstraintAuxAtoms.size());
+    // A weak constraint of weight 0 never costs: its level stays, the sum does without it.
+    for (const auto& pair : weakConstraintAuxAtoms)
+        if (pair.second->linearWeight != 0)
+            elements.push_back(Element{pair.first, pair.second->weight >= 0,
+                                       static_cast<std::uint64_t>(pair.second->linearWeight)});
+    if (!elements.empty()) {
         unsigned aggregateAtom = addAuxAggregateAtomGreater();
         addFalseAtom(aggregateAtom);
 
-        struct Element {
-            Atom* atom;
-            bool positive;  // a negative weight counts the negation of the aux atom
-            std::uint64_t weight;
-        };
-        std::vector<Element> elements;
-        elements.reserve(weakConstraintAuxAtoms.size());
-        for (const auto& pair : weakConstraintAuxAtoms)
-            elements.push_back(Element{pair.first, pair.second->weight >= 0,
-                                       static_cast<std::uint64_t>(pair.second->linearWeight)});
         std::stable_sort(elements.begin(), elements.end(),
                          [](const Element& a, const Element& b) { return a.weight < b.weight; });
 

@@ -49,6 +49,7 @@ public:
     void addAuxAtomInWeakConstraint(WeakConstraint* constraint, unsigned int atomId) override;
     void addLiteralInWeakConstraint(WeakConstraint* constraint, unsigned int atomId, bool positive) override;
     void endWeakConstraint(WeakConstraint* constraint) override;
+    void addWeakConstraintLevel(int level) override;
     VeskRule* startVeskRule(unsigned int numberOfLiterals, unsigned int numberOfHeadAtoms) override;
     void endVeskRule(VeskRule* rule) override;
     ChoiceRule* startChoiceRule(unsigned int numberOfBodyLiterals, unsigned int numberOfHeadAtoms) override;

@@ -91,7 +91,17 @@ public:
     std::vector<int> weakConstraintLevels;    // sorted ascending by computeLinearCostsForWeakConstraints
     std::vector<std::int64_t> levelMultipliers;
     std::unordered_map<int, List<WeakConstraint*>> weakConstraintsByLevel;
-    Aggregate* weakConstraintAggregate;       // null without weak constraints
+    Aggregate* weakConstraintAggregate;       // null when no weak constraint can cost anything
+    // The list of a level's weak constraints; a level met for the first time becomes one of
+    // weakConstraintLevels (a level of the cost even if nothing of it can ever cost).
+    List<WeakConstraint*>& weakConstraintsOfLevel(int level) {
+        auto it = weakConstraintsByLevel.find(level);
+        if (it == weakConstraintsByLevel.end()) {
+            it = weakConstraintsByLevel.emplace(level, List<WeakConstraint*>()).first;
+            weakConstraintLevels.push_back(level);
+        }
+        return it->second;
+    }
 
     // Set when the input contains a rule without literals (always violated).
     bool incoherent;

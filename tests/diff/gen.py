@@ -251,13 +251,13 @@ def build(profile, rng):
         elif profile == "aggregates-in-loops":
             rules = _mix(g, False, choice=r(0, 2), normal=r(1, 4), aggs=r(1, 3))
         elif profile == "weak-one":
-            rules = _weak_profile(g, [1], [1, 2, 3, 5], r(1, 5))
+            rules = _weak_profile(g, [rng.choice([-3, 0, 1])], [-2, 0, 1, 2, 3, 5], r(1, 5))
         elif profile == "weak-levels":
-            rules = _weak_profile(g, [1, 2, 3, 7], [1, 2, 3], r(2, 6))
+            rules = _weak_profile(g, [-2, 0, 1, 2, 3, 7], [0, 1, 2, 3], r(2, 6))
         elif profile == "weak-negative":
-            rules = _weak_profile(g, [1, 2], [-3, -1, 1, 2, 4], r(2, 6))
+            rules = _weak_profile(g, [-1, 1, 2], [-3, -1, 0, 1, 2, 4], r(2, 6))
         elif profile == "weak-huge":
-            rules = _weak_profile(g, [1, 2, 3], [70000, 300000, -1000000, 1000000, 4000000], r(3, 7))
+            rules = _weak_profile(g, [1, 2, 3], [0, 70000, 300000, -1000000, 1000000, 4000000], r(3, 7))
         elif profile in ("large", "large-weak"):
             # more atoms and conflicts, for restarts, deletion and the heuristics
             g.n = r(12, len(ATOMS))
@@ -267,7 +267,7 @@ def build(profile, rng):
             for _ in range(r(g.n + g.n // 5, 2 * g.n)):
                 rules.append(R("constraint", body=g.body(2, 3, g.atoms, 0.5)))
             if profile == "large-weak":
-                rules += [g.weak([1, 2, 3], [1, 2, 5, 70000, -300000, 4000000]) for _ in range(r(3, 10))]
+                rules += [g.weak([-1, 1, 2, 3], [0, 1, 2, 5, 70000, -300000, 4000000]) for _ in range(r(3, 10))]
         elif profile == "sat":
             # random 3-SAT near the threshold under a choice rule: hundreds of
             # conflicts, so restarts and deletion of learned constraints happen

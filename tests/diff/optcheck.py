@@ -5,7 +5,8 @@
 
 Each program has 12 to 30 atoms under one choice rule, random constraints
 and rules, and 3 to 15 weak constraints on 1 to 4 levels with small, negative
-or large weights (linear costs above 32 bits in about a quarter of them).
+or large weights, 0 among them, and priorities from 1, 0 or -2 up (linear
+costs above 32 bits in about a quarter of them).
 Ground once with gringo, take clasp's optimum, run vesk on the ground file
 (--gringo) and on its native form (smodels2native.py), and compare the last
 cost line with clasp's optimum level by level (or INCOHERENT with
@@ -30,7 +31,7 @@ import smodels  # noqa: E402
 import smodels2native  # noqa: E402
 
 INT64_MAX = 2 ** 63 - 1
-WEIGHTS = [[1, 2, 3], [-5, -1, 2, 7], [70000, 300000, -1000000, 4000000],
+WEIGHTS = [[0, 1, 2, 3], [-5, -1, 0, 2, 7], [70000, 300000, -1000000, 4000000],
            [2000000000, -2000000000, 123456789]]
 
 
@@ -48,9 +49,10 @@ def program(seed):
         lines.append("%s :- %s." % (r.choice(atoms), ", ".join(lit(0.6) for _ in range(2))))
     weights = r.choice(WEIGHTS)
     levels = r.randint(1, 4)
+    lowest = r.choice([1, 0, -2])  # priorities from 1, or from 0 or -2 up
     for i in range(r.randint(3, 15)):
         body = ", ".join(lit(0.6) for _ in range(r.randint(1, 2)))
-        lines.append(":~ %s. [%d@%d, w%d]" % (body, r.choice(weights), r.randint(1, levels), i))
+        lines.append(":~ %s. [%d@%d, w%d]" % (body, r.choice(weights), r.randint(lowest, lowest + levels - 1), i))
     return "\n".join(lines) + "\n"
 
 
@@ -102,9 +104,8 @@ def check(job):
         if ref == "incoherent":
             ok = got == "incoherent" and rc == 0
         else:
-            # clasp lists every level; vesk only those with a weak constraint
-            ok = isinstance(got, list) and 0 < len(got) <= len(ref) and got == ref[len(ref) - len(got):] \
-                and not any(ref[:len(ref) - len(got)]) and rc == 30
+            # both list every level, those of weights 0 only too
+            ok = got == ref and rc == 30
         if not ok:
             errors.append("%s: clasp %s, vesk %s (exit status %s)" % (name, ref, got, rc))
     return seed, ("fail" if errors else "pass"), errors, above32, text

@@ -105,8 +105,9 @@ def convert(prog, negative_weights=True):
             emit_rule(head, [g], [])
     negated = 0
     for level, r in enumerate(prog.minimize(), start=1):
+        before = len(records)
         for a, w in list(zip(r.pos, r.wpos)) + [(-a, w) for a, w in zip(r.neg, r.wneg)]:
-            if w == 0 or abs(a) == 1:
+            if abs(a) == 1:
                 if abs(a) == 1 and a < 0 and w != 0:
                     # not (false atom) always holds: a constant cost
                     c = fresh()
@@ -123,6 +124,9 @@ def convert(prog, negative_weights=True):
                     continue
             lit = nid(a) if a > 0 else -nid(-a)
             records.append("15 %d %d 1 %d" % (w, level, lit))
+        if len(records) == before:
+            # every statement is a level, also one without a literal that can hold
+            records.append("15 0 %d 0" % level)
     for a in prog.bplus:
         if a != 1:
             true_unsup.append(nid(a))
@@ -192,19 +196,13 @@ def smodels_weak_levels(prog):
     minimize statements (statement i is level i + 1)."""
     levels = {}
     for i, r in enumerate(prog.minimize(), start=1):
-        ws = [w for a, w in zip(r.pos, r.wpos) if w != 0 and a != 1] + [w for w in r.wneg if w != 0]
-        if ws:
-            levels.setdefault(i, []).extend(ws)
+        levels[i] = [w for a, w in zip(r.pos, r.wpos) if a != 1] + list(r.wneg)
     return levels
 
 
 def effective_levels(prog):
-    """Indices of the minimize statements that give vesk a weak-constraint level."""
-    out = []
-    for i, r in enumerate(prog.minimize()):
-        if any(w != 0 and a != 1 for a, w in zip(r.pos, r.wpos)) or any(w != 0 for a, w in zip(r.neg, r.wneg)):
-            out.append(i)
-    return out
+    """Indices of the minimize statements that give vesk a weak-constraint level: all of them."""
+    return list(range(len(prog.minimize())))
 
 
 def main():

@@ -244,6 +244,39 @@ TEST_F(BuilderTest, NegativeWeightCountsTheNegatedAuxAtom) {
     EXPECT_EQ(program.getCostOfLevel(0, 4), 0);
 }
 
+TEST_F(BuilderTest, LevelsThatCannotCostStayLevels) {
+    // Weight 0 at level 0, a declared level -2 without constraints, weight 2 at level 1: three
+    // levels; only the weight-2 constraint enters the sum.
+    atoms(2);
+    weak(0, 0, {1});
+    builder.addWeakConstraintLevel(-2);
+    WeakConstraint* w = weak(2, 1, {2});
+    builder.addWeakConstraintLevel(1);
+    builder.endProgram();
+    EXPECT_EQ(program.weakConstraintLevels, (std::vector<int>{-2, 0, 1}));
+    Aggregate* g = program.weakConstraintAggregate;
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->literals.size(), 1u);
+    EXPECT_EQ(g->literals[0].getAtom(), w->getAuxAtom());
+    EXPECT_EQ(program.getCostOfLevel(2, 2), 2);
+    EXPECT_EQ(program.getCostOfLevel(0, 2), 0);
+
+    // Only weights 0: levels, but no sum aggregate and no extra atom.
+    Program zeros;
+    VeskProgramBuilder zeroBuilder{&zeros};
+    zeroBuilder.addAtom(0, "");
+    zeroBuilder.addAtom(1, "a");
+    unsigned aux = zeroBuilder.addAuxAtomForWeakConstraint();
+    WeakConstraint* z = zeroBuilder.startWeakConstraint(2, 0, 1);
+    zeroBuilder.addAuxAtomInWeakConstraint(z, aux);
+    zeroBuilder.addLiteralInWeakConstraint(z, 1, true);
+    zeroBuilder.endWeakConstraint(z);
+    zeroBuilder.endProgram();
+    EXPECT_EQ(zeros.weakConstraintLevels, (std::vector<int>{1}));
+    EXPECT_EQ(zeros.weakConstraintAggregate, nullptr);
+    EXPECT_TRUE(zeros.aggregates.empty());
+}
+
 TEST_F(BuilderTest, NoWeakConstraintsNoExtraAtom) {
     atoms(2);
     rule({1}, {2});

@@ -71,6 +71,7 @@ public:
         log("addLiteralInWeakConstraint", id, positive);
     }
     void endWeakConstraint(WeakConstraint*) override { calls.push_back("endWeakConstraint"); }
+    void addWeakConstraintLevel(int level) override { log("addWeakConstraintLevel", level); }
     VeskRule* startVeskRule(unsigned int n, unsigned int h) override {
         log("startVeskRule", n, h);
         return handle<VeskRule>();

@@ -171,7 +171,8 @@ TEST(GringoFormat, WeightRules) {
 TEST(GringoFormat, MinimizeStatements) {
     // the later statement is the more important one: it gets the higher level
     std::string calls = readGringo(rulesOnly("3 2 2 3 0 0\n6 0 2 1 2 3 1 2\n6 0 1 0 3 4\n6 0 2 1 1 1 5 6"));
-    EXPECT_NE(calls.find("addAuxAtomForWeakConstraint -> 3\nstartWeakConstraint 2 1 1\naddAuxAtomInWeakConstraint 3\n"
+    EXPECT_NE(calls.find("addWeakConstraintLevel 1\naddWeakConstraintLevel 2\naddWeakConstraintLevel 3\n"
+                         "addAuxAtomForWeakConstraint -> 3\nstartWeakConstraint 2 1 1\naddAuxAtomInWeakConstraint 3\n"
                          "addLiteralInWeakConstraint 1 0\nendWeakConstraint\n"
                          "addAuxAtomForWeakConstraint -> 4\nstartWeakConstraint 2 2 1\naddAuxAtomInWeakConstraint 4\n"
                          "addLiteralInWeakConstraint 2 1\nendWeakConstraint\n"
@@ -189,6 +190,12 @@ TEST(GringoFormat, MinimizeStatements) {
                          "addAuxAtomForWeakConstraint -> 5\nstartWeakConstraint 2 2147483647 2\n"
                          "addAuxAtomInWeakConstraint 5\naddLiteralInWeakConstraint 2 1\nendWeakConstraint\n"
                          "addAuxAtomForWeakConstraint -> 6\nstartWeakConstraint 2 -2147483648 3\n"),
+              std::string::npos)
+        << calls;
+    // a statement of weights 0 only, or of the false atom only, is still a level of the cost
+    calls = readGringo(rulesOnly("3 2 2 3 0 0\n6 0 1 0 2 0\n6 0 1 0 1 7\n6 0 1 0 3 1"));
+    EXPECT_NE(calls.find("addWeakConstraintLevel 1\naddWeakConstraintLevel 2\naddWeakConstraintLevel 3\n"
+                         "addAuxAtomForWeakConstraint -> 3\nstartWeakConstraint 2 1 3\n"),
               std::string::npos)
         << calls;
 }

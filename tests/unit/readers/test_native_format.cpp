@@ -84,10 +84,11 @@ TEST(NativeFormat, FixedAtomsAndQuery) {
 }
 
 TEST(NativeFormat, WeakConstraints) {
-    // a literal and its negation: never violated, no auxiliary atom
-    std::string dropped = readNative(withTable("15 1 0 2 3 -3\n"));
-    EXPECT_EQ(dropped.find("Weak"), std::string::npos);
+    // a literal and its negation: never violated, no auxiliary atom, but its level stays
+    std::string dropped = readNative(withTable("15 1 -4 2 3 -3\n"));
+    EXPECT_EQ(dropped.find("startWeakConstraint"), std::string::npos);
     EXPECT_EQ(dropped.find("addAux"), std::string::npos);
+    EXPECT_NE(dropped.find("addWeakConstraintLevel -4\n"), std::string::npos) << dropped;
     std::string calls = readNative(withTable("15 4 2 3 -1 2 -1\n15 1 1 0\n"));
     EXPECT_NE(calls.find("addAuxAtomForWeakConstraint -> 4\nstartWeakConstraint 3 4 2\naddAuxAtomInWeakConstraint 4\n"
                          "addLiteralInWeakConstraint 1 0\naddLiteralInWeakConstraint 2 1\nendWeakConstraint\n"

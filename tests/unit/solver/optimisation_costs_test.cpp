@@ -55,6 +55,8 @@ TEST(OptimisationCosts, MultiplierTablesAndReadBack) {
         {{{2, 1}, {3, 1}, {1, 2}}, {1, 6, 12}, {2, 3, 6}, 11, {5, 1}},
         // Levels given out of order are sorted; the higher level gets the larger radix.
         {{{1, 2}, {4, 1}, {2, 2}}, {1, 5, 20}, {5, 4, 10}, 19, {4, 3}},
+        // A level of weights 0 has radix 1; a negative level sorts below level 0.
+        {{{0, 0}, {1, -3}, {2, 5}}, {1, 2, 2, 6}, {0, 1, 4}, 5, {1, 0, 2}},
     };
     for (const auto& c : cases) {
         Program program;

@@ -1,0 +1,1 @@
+{a;b}. #minimize{0,a:a}.
