@@ -335,9 +335,7 @@ void ModelGenerator::printInterpretationWithUndefined() {
     for (std::size_t i = 1; i < atomCount && i < interpretation.size; ++i) {
         const Atom& atom = *program.atoms[i];
         if (atom.name.empty() || interpretation.values[i] != truth::TRUE_VALUE) continue;
-        if (!first) out << ", ";
-        out << atom.name;
-        first = false;
+        program.writeNames(out, static_cast<unsigned>(i), ", ", false, first);
     }
     out << "}" << std::endl;
     out << "undefined: {";
@@ -345,9 +343,7 @@ void ModelGenerator::printInterpretationWithUndefined() {
     for (std::size_t i = 1; i < atomCount && i < interpretation.size; ++i) {
         const Atom& atom = *program.atoms[i];
         if (atom.name.empty() || !truth::isUndefined(interpretation.values[i])) continue;
-        if (!first) out << ", ";
-        out << atom.name;
-        first = false;
+        program.writeNames(out, static_cast<unsigned>(i), ", ", false, first);
     }
     out << "}" << std::endl;
 }

@@ -18,6 +18,7 @@ public:
     void addAtomInAnAggregateSet(unsigned int id, std::string) override { atom(id, IN_SET); }
     void addAggregateAtomGreater(unsigned int id, std::string) override { atom(id, GREATER); }
     void addAggregateAtomDoubleGuards(unsigned int id, std::string) override { atom(id, DOUBLE_GUARDS); }
+    void addAtomName(unsigned int id, std::string) override { fixed(id); }
     unsigned int addAuxAtom() override { return aux(PLAIN); }
     unsigned int addAuxAtomForWeakConstraint() override { return aux(IN_SET); }
     unsigned int addAuxAggregateAtomGreater() override { return aux(GREATER); }

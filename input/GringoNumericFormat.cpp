@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "driver/ExitCodes.h"
 #include "driver/options.h"
@@ -11,8 +12,12 @@
 using vesk::ByteScanner;
 using vesk::ReadStatus;
 
-// Format atom k is atom id k - 1; format atom 1, gringo's false atom, becomes
-// the placeholder 0 and never takes part in a rule.
+// Format atoms may be numbered with gaps: while reading, each number gets the
+// next dense index when it is met first (format atom 1, gringo's false atom,
+// is index 0, the placeholder that never takes part in a rule). Once the
+// whole input is read, the indices are renumbered in ascending format order,
+// so the atoms reach the builder in the order of their numbers and memory
+// follows the atoms that occur, not the largest number.
 
 GringoNumericFormat::GringoNumericFormat(ProgramBuilder* builder) : builder(builder) {}
 
@@ -26,8 +31,13 @@ void GringoNumericFormat::parse(const char* data, std::size_t size) {
     in = &scanner;
     inputData = data;
     inputSize = size;
-    atomLimit = vesk::atomIdLimit(size);
+    indexOf(1);
     preprocessing();
+    warnAboutDirectives();
+    // only a complete input tells anything, even when a rule read so far cannot hold
+    if (inconsistent) incoherent();
+    applyExternals();
+    renumber();
     postprocessing();
     in = nullptr;
 }
@@ -73,24 +83,86 @@ std::uint32_t GringoNumericFormat::readCountField(const char* what) {
     return k;
 }
 
-void GringoNumericFormat::ensureAtom(unsigned int id) {
-    if (id > atomLimit) fail("atom number too large for the size of the input");
-    if (id > maxAtomId) maxAtomId = id;
-    if (id >= headSeen.size()) {
-        std::size_t size = std::max<std::size_t>(static_cast<std::size_t>(id) + 1, headSeen.size() * 2);
+// The index of a format atom, a new one when the number is met first. Small
+// numbers are looked up in a vector that grows with the atoms met; numbers
+// far beyond them go to a hash map.
+unsigned int GringoNumericFormat::indexOf(std::uint32_t number) {
+    if (number >= directIndex.size() && number <= 2 * static_cast<std::uint64_t>(formatNumbers.size()) + 65536)
+        directIndex.resize(std::max<std::size_t>(static_cast<std::size_t>(number) + 1, directIndex.size() * 2), 0);
+    if (number < directIndex.size()) {
+        std::uint32_t& slot = directIndex[number];
+        if (slot != 0) return slot - 1;
+        // met before the vector reached it
+        if (!sparseIndex.empty()) {
+            auto it = sparseIndex.find(number);
+            if (it != sparseIndex.end()) {
+                slot = it->second + 1;
+                return it->second;
+            }
+        }
+        slot = newIndex(number) + 1;
+        return slot - 1;
+    }
+    auto inserted = sparseIndex.emplace(number, 0u);
+    if (inserted.second) inserted.first->second = newIndex(number);
+    return inserted.first->second;
+}
+
+unsigned int GringoNumericFormat::newIndex(std::uint32_t number) {
+    unsigned int index = static_cast<unsigned int>(formatNumbers.size());
+    formatNumbers.push_back(number);
+    if (index >= headSeen.size()) {
+        std::size_t size = std::max<std::size_t>(static_cast<std::size_t>(index) + 1, headSeen.size() * 2);
         headSeen.resize(size, 0);
         positiveSeen.resize(size, 0);
         negativeSeen.resize(size, 0);
     }
+    return index;
 }
 
-// A format atom, returned as atom id.
+// A format atom, returned as its index.
 unsigned int GringoNumericFormat::readAtom() {
     std::uint32_t v = readUnsignedField("atom");
     if (v == 0) fail("atom expected, found 0");
-    unsigned int id = v - 1;
-    ensureAtom(id);
-    return id;
+    return indexOf(v);
+}
+
+// Indices become atom ids in ascending order of the format numbers.
+void GringoNumericFormat::renumber() {
+    const std::size_t n = formatNumbers.size();
+    std::vector<std::uint32_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::uint32_t>(i);
+    std::sort(order.begin(), order.end(),
+              [this](std::uint32_t x, std::uint32_t y) { return formatNumbers[x] < formatNumbers[y]; });
+    std::vector<std::uint32_t> id(n);
+    for (std::size_t rank = 0; rank < n; ++rank) id[order[rank]] = static_cast<std::uint32_t>(rank);
+    order.clear();
+    order.shrink_to_fit();
+
+    for (const GringoRule& rule : rules) {
+        if (rule.kind == AGGREGATE_LINK) continue;
+        std::uint32_t* p = pool.data() + rule.start;
+        for (std::uint32_t i = 0, k = rule.headCount + rule.positiveCount + rule.negativeCount; i < k; ++i) p[i] = id[p[i]];
+    }
+    for (GringoAggregate& aggregate : aggregates) {
+        aggregate.atom = id[aggregate.atom];
+        for (auto& e : aggregate.elements) e.first = id[e.first];
+    }
+    for (GringoWeakLiteral& w : weakLiterals) w.atom = id[w.atom];
+    for (unsigned int& a : trueAtoms) a = id[a];
+    for (unsigned int& a : trueUnsupportedAtoms) a = id[a];
+    for (unsigned int& a : falseAtoms) a = id[a];
+    for (GringoAtom& atom : atoms) atom.id = id[atom.id];
+    std::stable_sort(atoms.begin(), atoms.end(), [](const GringoAtom& x, const GringoAtom& y) { return x.id < y.id; });
+    std::vector<std::uint8_t> types(n, 0);
+    for (std::size_t i = 0; i < aggregateTypes.size() && i < n; ++i) types[id[i]] = aggregateTypes[i];
+    aggregateTypes.swap(types);
+    atomCount = static_cast<unsigned int>(n);
+    formatNumbers.clear();
+    formatNumbers.shrink_to_fit();
+    directIndex.clear();
+    directIndex.shrink_to_fit();
+    sparseIndex.clear();
 }
 
 void GringoNumericFormat::preprocessing() {
@@ -110,6 +182,8 @@ void GringoNumericFormat::preprocessing() {
             case 5: readWeightRule(); break;
             case 6: readMinimize(); break;
             case 8: readDisjunctiveRule(); break;
+            case 91: readExternal(); break;
+            case 92: readRelease(); break;
             default: fail("rule type " + std::to_string(type) + " is not supported");
         }
     }
@@ -214,7 +288,10 @@ void GringoNumericFormat::readBody(bool choice) {
                 trueUnsupportedAtoms.push_back(negativeBody[0]);
             return;
         }
-        if (k == 0) incoherent();
+        if (k == 0) {
+            inconsistent = true;
+            return;
+        }
     }
 
     GringoRule rule;
@@ -276,8 +353,10 @@ void GringoNumericFormat::readWeightRule() {
         aggregate.elements.emplace_back(a, positive ? static_cast<int>(w) : -static_cast<int>(w));
     }
     if (b <= 0) {
-        if (h == 0) incoherent();
-        trueAtoms.push_back(h);
+        if (h == 0)
+            inconsistent = true;
+        else
+            trueAtoms.push_back(h);
         return;
     }
     if (b > total) return;
@@ -313,8 +392,10 @@ void GringoNumericFormat::fileAggregate(unsigned int h, std::int64_t bound, bool
         aggregate.elements.emplace_back(l.first, l.second ? 1 : -1);
     }
     if (bound <= 0) {
-        if (h == 0) incoherent();
-        trueAtoms.push_back(h);
+        if (h == 0)
+            inconsistent = true;
+        else
+            trueAtoms.push_back(h);
         return;
     }
     if (bound > total) return;
@@ -354,53 +435,116 @@ void GringoNumericFormat::readMinimize() {
 }
 
 // Pairs of a format atom and the rest of its line, the name, until the atom 0.
+// An atom may have several names; each is kept, in input order.
 void GringoNumericFormat::readAtomsTable() {
-    atoms.push_back(GringoAtom{0, std::string()});
     for (;;) {
         std::uint32_t v = readUnsignedField("atom");
         if (v == 0) break;
         if (v == 1) fail("atom 1 cannot have a name");
-        unsigned int id = v - 1;
-        ensureAtom(id);
+        unsigned int id = indexOf(v);
         std::string name = in->restOfLine();
         std::size_t skip = 0;
         while (skip < name.size() && (name[skip] == ' ' || name[skip] == '\t')) ++skip;
-        atoms.push_back(GringoAtom{id, name.substr(skip)});
+        name.erase(0, skip);
+        for (char c : name)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) fail("a name must not contain control characters");
+        noteDirective(name);
+        atoms.push_back(GringoAtom{id, std::move(name)});
     }
-    std::stable_sort(atoms.begin(), atoms.end(), [](const GringoAtom& x, const GringoAtom& y) { return x.id < y.id; });
-    for (std::size_t i = 1; i < atoms.size(); ++i)
-        if (atoms[i].id == atoms[i - 1].id) fail("atom " + std::to_string(atoms[i].id + 1) + " named twice");
 }
 
-// B+ atoms must be true and still need a rule that derives them; B- atoms are false.
+// Atoms of directives that this format cannot express: gringo writes them as
+// ordinary atoms, and ordinary atoms they stay. A complete input gets one
+// warning per directive.
+namespace {
+const struct {
+    const char* prefix;
+    const char* directive;
+} DIRECTIVES[] = {{"_edge(", "#edge"}, {"_heuristic(", "#heuristic"}};
+}  // namespace
+
+void GringoNumericFormat::noteDirective(const std::string& name) {
+    for (std::size_t i = 0; i < sizeof DIRECTIVES / sizeof DIRECTIVES[0]; ++i)
+        if (name.compare(0, std::strlen(DIRECTIVES[i].prefix), DIRECTIVES[i].prefix) == 0) directivesSeen |= 1u << i;
+}
+
+void GringoNumericFormat::warnAboutDirectives() {
+    for (std::size_t i = 0; i < sizeof DIRECTIVES / sizeof DIRECTIVES[0]; ++i)
+        if (directivesSeen & (1u << i))
+            std::fprintf(stderr,
+                         "vesk: warning: %s needs the aspif format (gringo's default output, without -o smodels); "
+                         "its %s...) atoms are read as ordinary atoms.\n",
+                         DIRECTIVES[i].directive, DIRECTIVES[i].prefix);
+}
+
+// B+ atoms must be true and still need a rule that derives them; B- atoms are
+// false. The number of models asked for is read and not used; after it only
+// white space may follow.
 void GringoNumericFormat::readComputeStatement() {
     char c1, c2;
-    if (!in->readNonBlank(c1) || !in->readNonBlank(c2)) fail("compute statement expected");
-    bool falseMustHold = false;
+    if (!in->readNonBlank(c1) || !in->readNonBlank(c2) || c1 != 'B' || c2 != '+') fail("compute statement B+ expected");
     for (;;) {
         std::uint32_t v = readUnsignedField("atom");
         if (v == 0) break;
-        unsigned int id = v - 1;
-        ensureAtom(id);
+        unsigned int id = indexOf(v);
         if (id == 0)
-            falseMustHold = true;
+            inconsistent = true;
         else
             trueUnsupportedAtoms.push_back(id);
     }
-    if (!in->readNonBlank(c1) || !in->readNonBlank(c2)) fail("B- expected");
+    if (!in->readNonBlank(c1) || !in->readNonBlank(c2) || c1 != 'B' || c2 != '-') fail("B- expected");
     for (;;) {
         std::uint32_t v = readUnsignedField("atom");
         if (v == 0) break;
-        unsigned int id = v - 1;
-        ensureAtom(id);
+        unsigned int id = indexOf(v);
         if (id != 0) falseAtoms.push_back(id);
     }
-    std::uint32_t models = readUnsignedField("number of models");
-    if (models != 1) {
-        std::fprintf(stdout, "%s\n\nError during parsing.\n", vesk::BANNER);
-        vesk::readerExit(vesk::EXIT_FATAL);
+    readUnsignedField("number of models");
+    if (!in->atEnd()) fail("invalid extra input after the number of models");
+}
+
+// Type 91: an atom and its truth value, 0 false, 1 true, 2 free; type 92 releases an
+// atom, which makes it false for good. A later record overrides an earlier one.
+void GringoNumericFormat::readExternal() {
+    unsigned int a = readAtom();
+    std::uint32_t v = readUnsignedField("truth value");
+    if (v > 2) fail("truth value 0, 1 or 2 expected");
+    if (a >= externalValues.size()) externalValues.resize(std::max<std::size_t>(a + 1, externalValues.size() * 2), NOT_EXTERNAL);
+    if (externalValues[a] != RELEASED) externalValues[a] = static_cast<std::uint8_t>(EXTERNAL_FALSE + v);
+}
+
+void GringoNumericFormat::readRelease() {
+    unsigned int a = readAtom();
+    if (a >= externalValues.size()) externalValues.resize(std::max<std::size_t>(a + 1, externalValues.size() * 2), NOT_EXTERNAL);
+    externalValues[a] = RELEASED;
+}
+
+// An external atom without a rule of its own: true is a fact, free a choice,
+// false no rule at all. An atom with a rule is defined by its rules alone.
+void GringoNumericFormat::applyExternals() {
+    if (externalValues.empty()) return;
+    std::vector<bool> defined(externalValues.size(), false);
+    auto define = [&](unsigned int a) {
+        if (a < defined.size()) defined[a] = true;
+    };
+    for (const GringoRule& rule : rules) {
+        if (rule.kind == AGGREGATE_LINK)
+            define(aggregates[rule.start].atom);
+        else
+            for (std::uint32_t i = 0; i < rule.headCount; ++i) define(pool[rule.start + i]);
     }
-    if (falseMustHold) incoherent();
+    for (unsigned int a : trueAtoms) define(a);
+    for (unsigned int a = 0; a < externalValues.size(); ++a) {
+        if (defined[a]) continue;
+        if (externalValues[a] == EXTERNAL_TRUE) {
+            if (a == 0) incoherent();  // the false atom cannot be true
+            trueAtoms.push_back(a);
+        } else if (externalValues[a] == EXTERNAL_FREE && a != 0) {
+            rules.push_back(GringoRule{static_cast<std::uint32_t>(pool.size()), 1, 0, 0, CHOICE});
+            pool.push_back(a);
+        }
+    }
+    externalValues.clear();
 }
 
 void GringoNumericFormat::addAtom(unsigned int id, const std::string& name) {
@@ -413,13 +557,16 @@ void GringoNumericFormat::addAtom(unsigned int id, const std::string& name) {
 void GringoNumericFormat::postprocessing() {
     builder->startProgram();
 
-    unsigned int next = 0;
-    for (const GringoAtom& atom : atoms) {
-        for (unsigned int i = next; i < atom.id; ++i) addAtom(i, std::string());
-        addAtom(atom.id, atom.name);
-        next = atom.id + 1;
+    // atoms are sorted by id; the first name of an atom comes with it, the others after it
+    std::size_t named = 0;
+    for (unsigned int id = 0; id < atomCount; ++id) {
+        if (named < atoms.size() && atoms[named].id == id) {
+            addAtom(id, atoms[named].name);
+            for (++named; named < atoms.size() && atoms[named].id == id; ++named) builder->addAtomName(id, atoms[named].name);
+        } else {
+            addAtom(id, std::string());
+        }
     }
-    for (unsigned int i = next; i <= maxAtomId; ++i) addAtom(i, std::string());
     atoms.clear();
 
     for (GringoAggregate& aggregate : aggregates) aggregate.auxAtom = builder->addAuxAggregateAtomGreater();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <istream>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -73,7 +74,15 @@ private:
     void startRule();
     void readHeadList();
     void readAtomsTable();
+    void noteDirective(const std::string& name);
+    void warnAboutDirectives();
     void readComputeStatement();
+    void readExternal();
+    void readRelease();
+    void applyExternals();
+    unsigned int indexOf(std::uint32_t number);
+    unsigned int newIndex(std::uint32_t number);
+    void renumber();
     void fileAggregate(unsigned int head, std::int64_t bound, bool weightRule);
     void addAtom(unsigned int id, const std::string& name);
 
@@ -83,7 +92,6 @@ private:
     std::uint32_t readUnsignedField(const char* what);
     std::uint32_t readCountField(const char* what);
     unsigned int readAtom();
-    void ensureAtom(unsigned int id);
 
     ProgramBuilder* builder;
 
@@ -95,15 +103,26 @@ private:
     std::vector<unsigned int> trueAtoms;
     std::vector<unsigned int> trueUnsupportedAtoms;
     std::vector<unsigned int> falseAtoms;
-    unsigned int maxAtomId = 0;
     unsigned int minimizeStatements = 0;
+    // Set by a rule that no answer set satisfies; reported once the input is read.
+    bool inconsistent = false;
+    unsigned int atomCount = 0;
+    unsigned int directivesSeen = 0;
+
+    // Format number of each index; index + 1 of each small format number (0
+    // when not met yet); the index of each larger one.
+    std::vector<std::uint32_t> formatNumbers;
+    std::vector<std::uint32_t> directIndex;
+    std::unordered_map<std::uint32_t, std::uint32_t> sparseIndex;
+
+    enum ExternalValue : std::uint8_t { NOT_EXTERNAL, EXTERNAL_FALSE, EXTERNAL_TRUE, EXTERNAL_FREE, RELEASED };
+    std::vector<std::uint8_t> externalValues;
     // 1 for an atom that occurs in the literal set of an aggregate.
     std::vector<std::uint8_t> aggregateTypes;
 
     vesk::ByteScanner* in = nullptr;
     const char* inputData = nullptr;
     std::size_t inputSize = 0;
-    std::uint64_t atomLimit = 0;
 
     // Scratch of one rule: per atom, the rule stamp at which it was last seen
     // as head atom, positive and negative body atom.

@@ -53,6 +53,7 @@ public:
 
     bool atEnd() {
         skipSpace();
+        token = cur;
         return cur >= end;
     }
 

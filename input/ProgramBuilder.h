@@ -15,6 +15,8 @@ public:
     virtual void addAtomInAnAggregateSet(unsigned int id, std::string name) = 0;
     virtual void addAggregateAtomGreater(unsigned int id, std::string name) = 0;
     virtual void addAggregateAtomDoubleGuards(unsigned int id, std::string name) = 0;
+    // A further name of an atom created before; an atom shows all its names.
+    virtual void addAtomName(unsigned int id, std::string name) = 0;
     virtual unsigned int addAuxAtom() = 0;
     virtual unsigned int addAuxAtomForWeakConstraint() = 0;
     virtual unsigned int addAuxAggregateAtomGreater() = 0;

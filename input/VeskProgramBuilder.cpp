@@ -33,6 +33,15 @@ void VeskProgramBuilder::addAggregateAtomDoubleGuards(unsigned int id, std::stri
     appendAtom(new AggregateAtomDoubleGuards(id, std::move(name)));
 }
 
+void VeskProgramBuilder::addAtomName(unsigned int id, std::string name) {
+    if (name.empty() || !Atom::isShown(name)) return;
+    Atom* atom = program->atoms[id];
+    if (atom->name.empty())
+        atom->name = std::move(name);
+    else
+        program->moreNames[id].push_back(std::move(name));
+}
+
 unsigned int VeskProgramBuilder::addAuxAtom() {
     unsigned id = static_cast<unsigned>(program->atoms.size());
     program->atoms.push_back(new Atom(id, ""));

@@ -20,6 +20,7 @@ public:
     void addAtomInAnAggregateSet(unsigned int id, std::string name) override;
     void addAggregateAtomGreater(unsigned int id, std::string name) override;
     void addAggregateAtomDoubleGuards(unsigned int id, std::string name) override;
+    void addAtomName(unsigned int id, std::string name) override;
     unsigned int addAuxAtom() override;
     unsigned int addAuxAtomForWeakConstraint() override;
     unsigned int addAuxAggregateAtomGreater() override;

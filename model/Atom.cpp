@@ -20,8 +20,12 @@ Atom::Atom(unsigned id, std::string atomName)
       reasonKind(0),
       supportingRule(nullptr),
       supported(0) {
+    if (!isShown(name)) name.clear();
+}
+
+bool Atom::isShown(const std::string& name) {
     const vesk::Options& options = vesk::options;
-    if (options.positiveFilter.empty() && options.negativeFilter.empty()) return;
+    if (options.positiveFilter.empty() && options.negativeFilter.empty()) return true;
     // The predicate name is the part before the first '('. A filter entry is either the name
     // alone (every arity) or "name/arity".
     const std::string predicate = name.substr(0, name.find('('));
@@ -29,8 +33,8 @@ Atom::Atom(unsigned id, std::string atomName)
     auto names = [&](const std::unordered_set<std::string>& filter) {
         return filter.count(predicate) != 0 || filter.count(withArity) != 0;
     };
-    if (!options.positiveFilter.empty() && !names(options.positiveFilter)) name.clear();
-    if (names(options.negativeFilter)) name.clear();
+    if (!options.positiveFilter.empty() && !names(options.positiveFilter)) return false;
+    return !names(options.negativeFilter);
 }
 
 unsigned nameArity(const std::string& name) {

@@ -32,6 +32,8 @@ typedef void* ReasonPointer;
 class Atom {
 public:
     Atom(unsigned id, std::string name);
+    // Whether the filter options let a name be printed.
+    static bool isShown(const std::string& name);
     // Deleting through Atom* must reach the subclasses' members too.
     virtual ~Atom() {}
 

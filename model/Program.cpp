@@ -300,3 +300,22 @@ void Program::buildComponentAtomIndex() {
         if (external != externalSupportingRules.end()) index.external = &external->second;
     }
 }
+
+void Program::writeNames(std::ostream& out, unsigned id, const char* separator, bool trailing, bool& first) const {
+    const std::vector<std::string>* more = nullptr;
+    if (!moreNames.empty()) {
+        auto it = moreNames.find(id);
+        if (it != moreNames.end()) more = &it->second;
+    }
+    const std::size_t n = more ? more->size() + 1 : 1;
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::string& name = k == 0 ? atoms[id]->name : (*more)[k - 1];
+        if (trailing) {
+            out << name << separator;
+        } else {
+            if (!first) out << separator;
+            out << name;
+        }
+        first = false;
+    }
+}

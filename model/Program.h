@@ -114,6 +114,12 @@ public:
     // hasProjectionStatement tells an empty projection apart from none at all.
     std::vector<unsigned> projectionAtoms;
     bool hasProjectionStatement = false;
+    // The names of an atom after its first shown one (Atom::name), in input order,
+    // for the atoms that have several; printed wherever the atom is printed true.
+    std::unordered_map<unsigned, std::vector<std::string>> moreNames;
+    // Writes every name of the atom: each after `separator` unless it is the `first`
+    // of a list (which clears `first`), or each followed by it when `trailing`.
+    void writeNames(std::ostream& out, unsigned id, const char* separator, bool trailing, bool& first) const;
 
     void printVeskRule(VeskRule& rule, std::ostream& out);
     void printVeskRule(VeskRule& rule);

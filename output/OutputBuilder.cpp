@@ -14,15 +14,8 @@ void OutputBuilder::printTrueAtoms(Interpretation& interpretation, Program& prog
     bool first = true;
     for (std::size_t i = 1; i < count; ++i) {
         if (values[i] != truth::TRUE_VALUE) continue;
-        const std::string& name = program.atoms[i]->name;
-        if (name.empty()) continue;
-        if (trailing) {
-            out << name << separator;
-        } else {
-            if (!first) out << separator;
-            out << name;
-        }
-        first = false;
+        if (program.atoms[i]->name.empty()) continue;
+        program.writeNames(out, static_cast<unsigned>(i), separator, trailing, first);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/options.h"
 #include "input/VeskProgramBuilder.h"
 #include "model/AggregateAtomGreater.h"
 #include "model/AtomInAnAggregateSet.h"
@@ -305,6 +306,38 @@ TEST_F(BuilderTest, FixedAtomsQueriesAndMessages) {
     std::ostringstream out;
     program.printProgram(out);
     EXPECT_EQ(out.str(), " :- a, b.\n{ a ; b} :- not c.\nb.\n:- a.\n:- not c.\n");
+}
+
+// Further names of an atom pass the filters one by one; the first shown one
+// becomes the atom's name.
+TEST_F(BuilderTest, SeveralNamesOfAnAtom) {
+    struct Case {
+        std::vector<std::string> shown, hidden;
+        const char* name;
+        std::vector<std::string> more;
+    } cases[] = {
+        {{}, {}, "a", {"p(1)", "q"}},
+        {{}, {"a"}, "p(1)", {"q"}},
+        {{"q"}, {}, "q", {}},
+        {{}, {"a", "p", "q"}, "", {}},
+    };
+    for (const Case& c : cases) {
+        vesk::options.positiveFilter = std::unordered_set<std::string>(c.shown.begin(), c.shown.end());
+        vesk::options.negativeFilter = std::unordered_set<std::string>(c.hidden.begin(), c.hidden.end());
+        Program p;
+        VeskProgramBuilder b(&p);
+        b.startProgram();
+        b.addAtom(0, "");
+        b.addAtom(1, "a");
+        b.addAtomName(1, "p(1)");
+        b.addAtomName(1, "");
+        b.addAtomName(1, "q");
+        EXPECT_EQ(p.atoms[1]->name, c.name) << c.name;
+        auto it = p.moreNames.find(1);
+        EXPECT_EQ(it == p.moreNames.end() ? std::vector<std::string>() : it->second, c.more) << c.name;
+    }
+    vesk::options.positiveFilter.clear();
+    vesk::options.negativeFilter.clear();
 }
 
 // Dependency graph and components.

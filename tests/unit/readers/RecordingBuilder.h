@@ -25,6 +25,7 @@ public:
     void addAtomInAnAggregateSet(unsigned int id, std::string name) override { atom("addAtomInAnAggregateSet", id, name); }
     void addAggregateAtomGreater(unsigned int id, std::string name) override { atom("addAggregateAtomGreater", id, name); }
     void addAggregateAtomDoubleGuards(unsigned int id, std::string name) override { atom("addAggregateAtomDoubleGuards", id, name); }
+    void addAtomName(unsigned int id, std::string name) override { calls.push_back("addAtomName " + std::to_string(id) + " " + name); }
     unsigned int addAuxAtom() override { return aux("addAuxAtom"); }
     unsigned int addAuxAtomForWeakConstraint() override { return aux("addAuxAtomForWeakConstraint"); }
     unsigned int addAuxAggregateAtomGreater() override { return aux("addAuxAggregateAtomGreater"); }

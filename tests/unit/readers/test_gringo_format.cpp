@@ -21,6 +21,13 @@ std::string readGringo(const std::string& text) {
 // Rules, then an empty symbol table and the usual compute statement.
 std::string rulesOnly(const std::string& rules) { return rules + "\n0\n0\nB+\n0\nB-\n1\n0\n1\n"; }
 
+// The calls after the atoms, for rules with the usual tables.
+std::string callsAfterAtoms(const std::string& rules) {
+    std::string calls = readGringo(rulesOnly(rules));
+    std::string body = calls.substr(calls.rfind("addAtom"));
+    return body.substr(body.find('\n') + 1);
+}
+
 std::string atoms(unsigned int n) {
     std::string s = "startProgram\n";
     for (unsigned int i = 0; i < n; ++i) s += "addAtom " + std::to_string(i) + "\n";
@@ -69,12 +76,7 @@ TEST(GringoFormat, RuleSimplification) {
         {"1 2 2 1 1 3", "startVeskRule 2 1\naddHeadAtom 1\naddBodyLiteral 2 1\nendVeskRule\n"},
         {"1 2 1 1 1", "addTrueSupportedAtom 1\n"},
     };
-    for (const Case& c : cases) {
-        std::string calls = readGringo(rulesOnly(c.rules));
-        std::string body = calls.substr(calls.rfind("addAtom"));
-        body = body.substr(body.find('\n') + 1);
-        EXPECT_EQ(body, std::string(c.calls) + "endProgram\n") << c.rules;
-    }
+    for (const Case& c : cases) EXPECT_EQ(callsAfterAtoms(c.rules), std::string(c.calls) + "endProgram\n") << c.rules;
 }
 
 TEST(GringoFormat, EmptyConstraintOutput) {
@@ -154,10 +156,10 @@ TEST(GringoFormat, WeightRules) {
     // p :- 2 #sum{1:a; 2:not b; 3:c}. as written by gringo
     std::string calls = readGringo("3 3 2 3 4 0 0\n5 7 2 3 1 3 2 4 2 1 3\n1 8 1 0 7\n0\n2 a\n3 b\n4 c\n8 p\n0\nB+\n0\nB-\n1\n0\n1\n");
     EXPECT_NE(calls.find("addAtomInAnAggregateSet 1 a\naddAtomInAnAggregateSet 2 b\naddAtomInAnAggregateSet 3 c\n"
-                         "addAtom 4\naddAtom 5\naddAtom 6\naddAtom 7 p\naddAuxAggregateAtomGreater -> 8\n"),
+                         "addAtom 4\naddAtom 5 p\naddAuxAggregateAtomGreater -> 6\n"),
               std::string::npos)
         << calls;
-    EXPECT_NE(calls.find("startAggregateSum 8 2 4294967295 3\naddAtomInTheAggregate 1 1 0\naddAtomInTheAggregate 2 -2 1\n"
+    EXPECT_NE(calls.find("startAggregateSum 6 2 4294967295 3\naddAtomInTheAggregate 1 1 0\naddAtomInTheAggregate 2 -2 1\n"
                          "addAtomInTheAggregate 3 3 2\nendAggregateSum\n"),
               std::string::npos)
         << calls;
@@ -204,45 +206,97 @@ TEST(GringoFormat, SymbolTable) {
     // names run to the end of the line
     std::string calls = readGringo("1 2 0 0\n0\n2 p(\"a b\")\n0\nB+\n0\nB-\n1\n0\n1\n");
     EXPECT_EQ(calls, "startProgram\naddAtom 0\naddAtom 1 p(\"a b\")\naddTrueSupportedAtom 1\nendProgram\n");
-    // a table that names only format atom 5 while rules reach format atom 8
+    // only the atoms that occur exist, numbered densely in the order of their numbers
     calls = readGringo("1 8 1 1 2\n0\n5 e\n0\nB+\n0\nB-\n1\n0\n1\n");
-    EXPECT_EQ(calls.substr(0, calls.find("startVeskRule")),
-              "startProgram\naddAtom 0\naddAtom 1\naddAtom 2\naddAtom 3\naddAtom 4 e\naddAtom 5\naddAtom 6\naddAtom 7\n");
+    EXPECT_EQ(calls, "startProgram\naddAtom 0\naddAtom 1\naddAtom 2 e\naddAtom 3\n"
+                     "startVeskRule 2 1\naddHeadAtom 3\naddBodyLiteral 1 0\nendVeskRule\nendProgram\n");
     // named atoms beyond every rule are created
     calls = readGringo("0\n3 c\n0\nB+\n0\nB-\n1\n0\n1\n");
-    EXPECT_EQ(calls, "startProgram\naddAtom 0\naddAtom 1\naddAtom 2 c\nendProgram\n");
+    EXPECT_EQ(calls, "startProgram\naddAtom 0\naddAtom 1 c\nendProgram\n");
+    // several names of one atom are all kept, in input order
+    calls = readGringo("1 2 0 0\n0\n3 c\n2 a\n2 b\n0\nB+\n0\nB-\n1\n0\n1\n");
+    EXPECT_EQ(calls, "startProgram\naddAtom 0\naddAtom 1 a\naddAtomName 1 b\naddAtom 2 c\naddTrueSupportedAtom 1\nendProgram\n");
+}
+
+// Atom numbers may leave gaps of any size up to 32 bits.
+TEST(GringoFormat, SparseNumbering) {
+    struct Case {
+        const char* input;
+        const char* calls;
+    } cases[] = {
+        {"1 100000 0 0\n0\n100000 a\n0\nB+\n0\nB-\n1\n0\n1\n",
+         "startProgram\naddAtom 0\naddAtom 1 a\naddTrueSupportedAtom 1\nendProgram\n"},
+        {"1 4294967295 1 0 3000000000\n1 7 1 1 4294967295\n0\n4294967295 z\n0\nB+\n3000000000\n0\nB-\n1\n0\n1\n",
+         "startProgram\naddAtom 0\naddAtom 1\naddAtom 2\naddAtom 3 z\n"
+         "startVeskRule 2 1\naddHeadAtom 3\naddBodyLiteral 2 1\nendVeskRule\n"
+         "startVeskRule 2 1\naddHeadAtom 1\naddBodyLiteral 3 0\nendVeskRule\naddTrueUnsupportedAtom 2\nendProgram\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(readGringo(c.input), c.calls) << c.input;
+}
+
+// 91 a v: an atom whose value is given from outside, 0 false, 1 true, 2 free;
+// 92 a releases it (false). Only an atom without rules of its own is external.
+TEST(GringoFormat, ExternalAtoms) {
+    struct Case {
+        const char* rules;
+        const char* calls;
+    } cases[] = {
+        {"91 2 0", ""},
+        {"91 2 1", "addTrueSupportedAtom 1\n"},
+        {"91 2 2", "startChoiceRule 0 1\naddHeadAtomInChoiceRule 1\nendChoiceRule\n"},
+        {"91 2 1\n91 2 0", ""},
+        {"91 2 0\n91 2 2", "startChoiceRule 0 1\naddHeadAtomInChoiceRule 1\nendChoiceRule\n"},
+        {"91 2 1\n92 2", ""},
+        {"92 2\n91 2 1", ""},  // a released atom stays false
+        {"91 2 2\n1 2 1 0 3", "startVeskRule 2 1\naddHeadAtom 1\naddBodyLiteral 2 1\nendVeskRule\n"},
+        {"1 2 0 0\n91 2 2", "addTrueSupportedAtom 1\n"},
+        // a rule that the reader drops defines nothing
+        {"91 2 1\n1 2 1 0 2", "addTrueSupportedAtom 1\n"},
+        {"91 1 2", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(callsAfterAtoms(c.rules), std::string(c.calls) + "endProgram\n") << c.rules;
+}
+
+// Atoms of directives that need another format are read as ordinary atoms, with a warning.
+TEST(GringoFormat, DirectivesThatNeedAspif) {
+    struct Case {
+        const char* table;
+        const char* atom;
+        const char* warning;
+    } cases[] = {
+        {"2 _edge(1,2)\n3 _edge(2,1)\n", "addAtom 1 _edge(1,2)\n", "#edge needs the aspif format"},
+        {"2 _heuristic(a,sign,1,0)\n", "addAtom 1 _heuristic(a,sign,1,0)\n", "#heuristic needs the aspif format"},
+        {"2 edge(1,2)\n3 x_edge(1)\n", "addAtom 1 edge(1,2)\n", nullptr},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        std::string calls = readGringo(std::string("3 1 2 0 0\n0\n") + c.table + "0\nB+\n0\nB-\n1\n0\n1\n");
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(calls.find(c.atom), std::string::npos) << calls;
+        EXPECT_NE(calls.find("addHeadAtomInChoiceRule 1\n"), std::string::npos) << calls;
+        if (c.warning) {
+            EXPECT_NE(err.find(c.warning), std::string::npos) << err;
+            EXPECT_EQ(err.find("warning"), err.rfind("warning")) << "one warning per directive: " << err;
+        } else {
+            EXPECT_EQ(err, "");
+        }
+    }
 }
 
 TEST(GringoFormat, ComputeStatement) {
-    // B+ atoms must be true but need support; atoms beyond the range are created
+    // B+ atoms must be true but need support; atoms that occur only here are created
     std::string calls = readGringo("1 2 1 0 3\n0\n0\nB+\n2\n0\nB-\n1\n6\n0\n1\n");
     EXPECT_EQ(calls,
-              atoms(6) + "startVeskRule 2 1\naddHeadAtom 1\naddBodyLiteral 2 1\nendVeskRule\n"
-                         "addTrueUnsupportedAtom 1\naddFalseAtom 5\nendProgram\n");
+              atoms(4) + "startVeskRule 2 1\naddHeadAtom 1\naddBodyLiteral 2 1\nendVeskRule\n"
+                         "addTrueUnsupportedAtom 1\naddFalseAtom 3\nendProgram\n");
 }
 
-TEST(GringoFormat, NumberOfModels) {
-    EXPECT_EXIT(
-        {
-            testing::internal::CaptureStdout();
-            readGringo("0\n0\nB+\n0\nB-\n1\n0\n0\n");
-            fputs(testing::internal::GetCapturedStdout().c_str(), stderr);
-        },
-        testing::ExitedWithCode(65), "");
-    std::string out = std::string("/tmp/vesk-reader-models-") + std::to_string(getpid());
-    EXPECT_EXIT(
-        {
-            freopen(out.c_str(), "w", stdout);
-            readGringo("0\n0\nB+\n0\nB-\n1\n0\n0\n");
-        },
-        testing::ExitedWithCode(65), "");
-    FILE* f = fopen(out.c_str(), "r");
-    ASSERT_NE(f, nullptr);
-    char buffer[128] = {0};
-    size_t n = fread(buffer, 1, sizeof buffer - 1, f);
-    fclose(f);
-    remove(out.c_str());
-    EXPECT_EQ(std::string(buffer, n), "VESK 1.0[ BETA ]\n\nError during parsing.\n");
+// The number of models asked for is read and not used; white space may follow it.
+TEST(GringoFormat, AnyNumberOfModels) {
+    for (const char* models : {"0", "1", "5", "4294967295", "1 \n\t\n"})
+        EXPECT_EQ(readGringo(std::string("1 2 0 0\n0\n0\nB+\n0\nB-\n1\n0\n") + models),
+                  "startProgram\naddAtom 0\naddAtom 1\naddTrueSupportedAtom 1\nendProgram\n")
+            << models;
 }
 
 // The line after the parse error says where and what.
@@ -257,7 +311,10 @@ TEST(GringoFormat, ErrorsSayWhere) {
         {"1 2 1\n", "line 2: number of negative literals expected, found the end of the input"},
         {"1 2 1 0 0\n", "line 1: atom expected, found 0"},
         {"1 2 2 3 4 5\n", "line 1: more negative literals than literals"},
-        {"1 2 0 0\n0\n2 a\n0\n", "line 5: compute statement expected"},
+        {"1 2 0 0\n0\n2 a\n0\n", "line 5: compute statement B\\+ expected"},
+        {"1 2 0 0\n0\n2 a\n0\nB+\n0\nB-\n1\n0\n1\n1 2 0 0\n", "line 11: invalid extra input after the number of models"},
+        {"0\n2 a\x01\n0\n", "line 2: a name must not contain control characters"},
+        {"91 2 3\n", "line 1: truth value 0, 1 or 2 expected"},
         {"1 2 0 0\n0\n2 a\n0\nB+\n", "line 6: atom expected, found the end of the input"},
         {"0\n0\nB+\n0\nB-\n1\n", "line 7: atom expected, found the end of the input"},
         {"0\n0\nB+\n0\nB-\n1\n0\n", "line 8: number of models expected, found the end of the input"},
@@ -276,13 +333,20 @@ TEST(GringoFormat, MalformedInputs) {
         rulesOnly("1 2 1 2 3"),                                         // more negative than all literals
         rulesOnly("1 2 4000000000 0"), rulesOnly("8 4000000000 2"), rulesOnly("3 -1 2 0 0"),
         rulesOnly("1 2 1 0 99999999999"),
-        rulesOnly("1 900000000 0 0"),                 // an atom far beyond what the input can hold
+        rulesOnly("1 4294967296 0 0"),                // an atom number beyond 32 bits
         rulesOnly("2 4 2 0 1 2"),                     // cut short: the next number is read as an atom
         rulesOnly("5 4 1 1 0 2 3000000000"),          // weight out of range
         rulesOnly("5 4 1 2 0 2 3 2000000000 2000000000"),
         rulesOnly("6 1 1 0 2 1"), rulesOnly("6 0 2 0 2 3 1"),
         rulesOnly("6 0 1 0 2 3000000000"),           // weight out of range
-        "0\n2 a\n2 b\n0\nB+\n0\nB-\n1\n0\n1\n",       // a repeated atom number
+        // cut short or going on after the number of models
+        "1 1 0 0\n", "1 2 0 0\n1 1 1 1 1\n0\n2 a\n0\nB+\n", "1 2 0 0\n0\n2 a\n0\nB+\n0\nB-\n1\n0\n1\n1 2 0 0\n",
+        "0\n0\nB+\n0\nB-\n1\n0\n1\nx", "0\n0\nB+\n0\nB-\n1\n0\n1 1", "0\n0\nX+\n0\nB-\n1\n0\n1\n",
+        // control characters in a name
+        std::string("0\n2 a\0b\n0\nB+\n0\nB-\n1\n0\n1\n", 20), "0\n2 a\x01\n0\nB+\n0\nB-\n1\n0\n1\n",
+        "0\n2 a\tb\n0\nB+\n0\nB-\n1\n0\n1\n", "0\n2 a\x7f\n0\nB+\n0\nB-\n1\n0\n1\n",
+        // externals: a value other than 0, 1, 2; a record cut short
+        rulesOnly("91 2 3"), rulesOnly("91 2"), rulesOnly("92"), rulesOnly("91 0 1"),
         "0\n1 f\n0\nB+\n0\nB-\n1\n0\n1\n",            // a name for the false atom
         "0\n2 a\n", "0\n0\nB+\n0\nB-\n1\n0\n", "0\n0\nB+\n0\n", "0\n0\nB", "0\n0\nB+\n0\nB-\n-1\n0\n1\n",
     };

@@ -131,6 +131,11 @@ TEST(EngineAssignment, PrintsTrueAndUndefinedAtoms) {
     testing::internal::CaptureStdout();
     engine->printInterpretationWithUndefined();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "true: {c}\nundefined: {a, b}\n");
+    // every name of an atom
+    engine->getProgram().moreNames = {{1, {"a2"}}, {3, {"c2", "c3"}}};
+    testing::internal::CaptureStdout();
+    engine->printInterpretationWithUndefined();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "true: {c, c2, c3}\nundefined: {a, a2, b}\n");
 }
 
 TEST(EngineAssignment, PrintsEmptyBracesForThePlaceholderOnly) {

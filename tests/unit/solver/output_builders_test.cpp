@@ -18,13 +18,15 @@ namespace {
 struct Fixture {
     Program program;
     Interpretation interpretation;
-    Fixture(bool anyNamedTrue = true) {
+    Fixture(bool anyNamedTrue = true, bool severalNames = false) {
         const char* names[] = {"", "a", "", "b", "c", "d"};
         for (unsigned i = 0; i < 6; ++i) program.atoms.push_back(new Atom(i, names[i]));
         interpretation.init(6);
         unsigned values[] = {1, 2, 2, 4, 2, 3};
         for (unsigned i = 0; i < 6; ++i) interpretation.values[i] = values[i];
         if (!anyNamedTrue) interpretation.values[1] = interpretation.values[4] = 4;
+        // further names of a true, a false and a waiting atom
+        if (severalNames) program.moreNames = {{1, {"e", "f"}}, {3, {"g"}}, {5, {"h"}}};
     }
 };
 
@@ -33,6 +35,7 @@ struct Case {
     std::unique_ptr<OutputBuilder> (*make)();
     const char* answer;
     const char* answerNoNamedAtom;
+    const char* answerSeveralNames;
     int answerExit;  // -1: unchanged
     const char* incoherent;
     int incoherentExit;
@@ -44,13 +47,14 @@ std::unique_ptr<OutputBuilder> make() {
 }
 
 const Case kCases[] = {
-    {"vesk", make<VeskOutputBuilder>, "{a, c}\n", "{}\n", -1, "INCOHERENT\n", -1},
-    {"silent", make<SilentOutputBuilder>, "{a, c}\n", "{}\n", -1, "", -1},
-    {"competition", make<CompetitionOutputBuilder>, "ANSWER\na. c. \n", "ANSWER\n\n", 10, "INCONSISTENT\n", 20},
-    {"third", make<ThirdCompetitionOutputBuilder>, "ANSWER SET FOUND\na. c. \n", "ANSWER SET FOUND\n\n", -1,
-     "INCONSISTENT\n", -1},
-    {"query", make<QueryOutputBuilder>, "no.\n", "no.\n", -1, "yes.\n", -1},
-    {"query-competition", make<QueryCompetitionOutputBuilder>, "ANSWER\nno.\n", "ANSWER\nno.\n", 20,
+    {"vesk", make<VeskOutputBuilder>, "{a, c}\n", "{}\n", "{a, e, f, c}\n", -1, "INCOHERENT\n", -1},
+    {"silent", make<SilentOutputBuilder>, "{a, c}\n", "{}\n", "{a, e, f, c}\n", -1, "", -1},
+    {"competition", make<CompetitionOutputBuilder>, "ANSWER\na. c. \n", "ANSWER\n\n", "ANSWER\na. e. f. c. \n", 10,
+     "INCONSISTENT\n", 20},
+    {"third", make<ThirdCompetitionOutputBuilder>, "ANSWER SET FOUND\na. c. \n", "ANSWER SET FOUND\n\n",
+     "ANSWER SET FOUND\na. e. f. c. \n", -1, "INCONSISTENT\n", -1},
+    {"query", make<QueryOutputBuilder>, "no.\n", "no.\n", "no.\n", -1, "yes.\n", -1},
+    {"query-competition", make<QueryCompetitionOutputBuilder>, "ANSWER\nno.\n", "ANSWER\nno.\n", "ANSWER\nno.\n", 20,
      "ANSWER\nyes.\n", 10},
 };
 
@@ -71,6 +75,9 @@ TEST(OutputBuilders, TextsAndExitCodes) {
 
         Fixture hidden(false);
         EXPECT_EQ(answerText(*builder, hidden), c.answerNoNamedAtom);
+
+        Fixture named(true, true);
+        EXPECT_EQ(answerText(*builder, named), c.answerSeveralNames);
 
         EXIT_CODE = 0;
         testing::internal::CaptureStdout();
