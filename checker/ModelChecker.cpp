@@ -292,6 +292,7 @@ bool ModelGenerator::learnRuleModelCheckerFailure() {
 
         unsigned target = n == 1 ? 1u
                                  : static_cast<unsigned>(secondLevel) + (highestLevel != secondLevel ? 1u : 0u);
+        if (target < backjumpFloor()) target = backjumpFloor();
         unroll(target);
         trimChoices(target);
 

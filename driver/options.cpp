@@ -68,6 +68,9 @@ enum : int {
     OPT_THIRD_COMPETITION_OUTPUT = 166,
     OPT_VERSION = 200,
     OPT_TIME_LIMIT = 201,
+    OPT_ENUM_MODE = 202,
+    OPT_OPT_MODE = 203,
+    OPT_PROJECT = 204,
 };
 
 const struct option longOptions[] = {
@@ -117,6 +120,9 @@ const struct option longOptions[] = {
     {"simplify-program", no_argument, nullptr, OPT_SIMPLIFY_PROGRAM},
     {"version", no_argument, nullptr, OPT_VERSION},
     {"time-limit", required_argument, nullptr, OPT_TIME_LIMIT},
+    {"enum-mode", required_argument, nullptr, OPT_ENUM_MODE},
+    {"opt-mode", required_argument, nullptr, OPT_OPT_MODE},
+    {"project", optional_argument, nullptr, OPT_PROJECT},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -275,6 +281,9 @@ void Options::setDefaults() {
     simplifyProgram = false;
     berkminParameter = -1;
     timeLimit = 0;
+    enumMode = EnumMode::Auto;
+    optMode = OptMode::Opt;
+    projectMode = ProjectMode::Off;
 }
 
 void Options::parse(int argc, char* const* argv) {
@@ -465,6 +474,24 @@ void Options::parse(int argc, char* const* argv) {
             case OPT_TIME_LIMIT:
                 timeLimit = secondsArgument(option, optarg);
                 break;
+            case OPT_ENUM_MODE: {
+                static const EnumMode modes[] = {EnumMode::Auto, EnumMode::Backtrack, EnumMode::Record,
+                                                 EnumMode::Brave, EnumMode::Cautious};
+                enumMode = modes[keywordArgument(option, optarg, {"auto", "bt", "record", "brave", "cautious"})];
+                break;
+            }
+            case OPT_OPT_MODE: {
+                static const OptMode modes[] = {OptMode::Opt, OptMode::OptN, OptMode::Enum, OptMode::Ignore};
+                optMode = modes[keywordArgument(option, optarg, {"opt", "optN", "enum", "ignore"})];
+                break;
+            }
+            case OPT_PROJECT: {
+                static const ProjectMode modes[] = {ProjectMode::Auto, ProjectMode::Show, ProjectMode::Project,
+                                                    ProjectMode::Off};
+                projectMode = optarg ? modes[keywordArgument(option, optarg, {"auto", "show", "project", "no"})]
+                                     : ProjectMode::Auto;
+                break;
+            }
             default:  // '?', ':', and the letters -0 and -1, which mean nothing
                 refuse(code, option, argc, argv);
         }

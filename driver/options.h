@@ -7,6 +7,13 @@
 
 namespace vesk {
 
+// --enum-mode: how the answer sets after the first are found, or which consequences.
+enum class EnumMode { Auto, Backtrack, Record, Brave, Cautious };
+// --opt-mode: what weak constraints do.
+enum class OptMode { Opt, OptN, Enum, Ignore };
+// --project: off, or onto the shown atoms / the projection statements / either (auto).
+enum class ProjectMode { Off, Auto, Show, Project };
+
 // The command-line configuration; filled once by parse, read everywhere else.
 class Options {
 public:
@@ -46,6 +53,10 @@ public:
     bool gringoInput;
     bool simplifyProgram;
     int berkminParameter;
+
+    EnumMode enumMode;
+    OptMode optMode;
+    ProjectMode projectMode;
 
     // Seconds of wall-clock time before the search is interrupted (fractions allowed); 0 means no limit.
     double timeLimit;

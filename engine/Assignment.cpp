@@ -213,6 +213,7 @@ void ModelGenerator::makeAChoice() {
         }
         value = truth::FALSE_VALUE;
     }
+    if (projecting) steerDecisionToProjection(atomId, value);
     if (value != truth::TRUE_VALUE) value = truth::FALSE_VALUE;
     currentChoice = AtomValue(atomId, value);
     nextLevel();

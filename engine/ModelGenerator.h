@@ -339,6 +339,64 @@ public:
     std::vector<unsigned> modelFoundAtoms;  // learnRuleModelFound scratch
 
     // ---------------------------------------------------------------------------------
+    // Answer-set control: enumeration, consequences, optimal answer sets
+    // ---------------------------------------------------------------------------------
+
+    // What the search does with the next answer set it finds.
+    enum class AnswerSetMode {
+        Enumerate,     // print it and go on to the next one (by its decisions, or a blocking constraint)
+        Optimise,      // print it with its cost and ask for a cheaper one
+        Consequences,  // fold it into the brave or cautious consequences
+    };
+    // Chooses the mode from the options and the program; called once before the search.
+    void configureAnswerSetControl();
+    // Handles the stable total assignment in hand; false when the search is over.
+    bool onAnswerSet(unsigned maxModels);
+    // A conflict at or below the enumeration frontier; false when the search is over.
+    bool onConflictAtFrontier();
+    // The lowest level that a backjump, a restart or a learning step may undo.
+    unsigned backjumpFloor() const { return enumerationFrontier + 1; }
+    // Undoes the levels from `level` on and gives the decision of `level` the other value
+    // one level lower, where it stays: the branch of the old value has been searched.
+    // False when `level` has no decision.
+    bool flipDecision(unsigned level);
+    // The decision level of the last decision on a projected atom; 0 when there is none.
+    unsigned lastProjectedDecisionLevel() const;
+    // Replaces a decision on an atom outside the projection while a projected atom is open.
+    void steerDecisionToProjection(unsigned& atomId, unsigned& value);
+    // Whether an answer set is printed with its cost line.
+    bool costsShown() const;
+    // The answer set of a program decided without search, printed as the mode wants it.
+    void reportAnswerSetWithoutSearch();
+    // optN: the optimum is known; undo the search, drop what was learned under the strict
+    // bound and enumerate the answer sets of that cost. False when nothing is left.
+    bool beginOptimalEnumeration();
+    // Brave/cautious: updates, prints and strengthens the consequences; false when final.
+    bool onConsequenceModel(unsigned maxModels);
+    void foldIntoConsequences();
+    void printConsequences(bool withSeparator);
+    bool strengthenConsequences();
+
+    AnswerSetMode answerSetMode = AnswerSetMode::Enumerate;
+    bool enumerateByBlocking = false;   // --enum-mode=record: blocking constraints
+    bool optimalEnumerationPending = false;  // optN before the optimum is known
+    bool optimalEnumeration = false;    // optN after the optimum is known
+    bool braveConsequences = false;     // Consequences: brave (else cautious)
+    bool projecting = false;
+    unsigned enumerationFrontier = 0;   // no level up to this one is ever undone
+    unsigned enumeratedAnswerSets = 0;  // printed in the Enumerate mode (optN: of the optimum)
+    std::uint64_t bestCost = 0;         // linear cost of the last answer set of Optimise
+    // Unit learned constraints asserted above level 0: asserted again whenever the
+    // frontier moves down past them.
+    std::vector<AtomValue> unitsAboveLevelZero;
+    std::vector<unsigned char> projectedAtom;  // by atom id
+    std::vector<unsigned> projectionOrder;     // the projected atoms, decided in this order
+    std::vector<unsigned char> consequenceCandidate;  // by atom id
+    bool consequencesStarted = false;
+    ListNode<VeskRule*>* consequenceConstraint = nullptr;  // the current strengthening
+    Interpretation consequenceView;     // the consequences as an interpretation, for printing
+
+    // ---------------------------------------------------------------------------------
     // Model checking
     // ---------------------------------------------------------------------------------
 

@@ -60,10 +60,10 @@ void ModelGenerator::updateRestartThreshold() {
 }
 
 bool ModelGenerator::restart() {
-    unroll(1);
+    // Back to the enumeration frontier (level 0 outside enumeration).
+    unroll(backjumpFloor());
     if (!propagationStack.empty() && !propagate()) return false;
-    choices.clear();
-    choiceLevels.clear();
+    trimChoices(backjumpFloor());
     propagationStack.clear();
     updateRestartThreshold();
     if (!decisionHeuristic->onRestart(restartCount)) return false;

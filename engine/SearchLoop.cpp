@@ -13,8 +13,7 @@
 void ModelGenerator::onModelFound() {
     ++statistics.answerSets;
     outputBuilder->onAnswerSetFound(interpretation, program);
-    if (!program.weakConstraintLevels.empty())
-        outputBuilder->onAnswerSetFoundWithWeakConstraint(interpretation, program);
+    if (costsShown()) outputBuilder->onAnswerSetFoundWithWeakConstraint(interpretation, program);
 }
 
 void ModelGenerator::printProgramText() {
@@ -43,8 +42,10 @@ void ModelGenerator::mg() {
         return;
     }
 
+    // The optimum is proven in the optimisation modes only.
+    configureAnswerSetControl();
     const auto reportOptimum = [&]() {
-        if (program.weakConstraintLevels.empty()) return;
+        if (answerSetMode != AnswerSetMode::Optimise && !optimalEnumeration) return;
         EXIT_CODE = 30;
         std::cout << "OPTIMUM" << std::endl;
     };
@@ -79,7 +80,7 @@ void ModelGenerator::mg() {
             return;
         }
     } else if (program.allComponentsHeadCycleFree || (++statistics.modelChecks, modelChecker->isStable(interpretation))) {
-        onModelFound();
+        reportAnswerSetWithoutSearch();
     } else {
         outputBuilder->onProgramIncoherent();
         return;
@@ -93,31 +94,21 @@ void ModelGenerator::backtracking() {
     // further answer set would repeat the verdict.
     const unsigned maxModels =
         program.queryType != -1 ? 1u : static_cast<unsigned>(vesk::options.numberOfModels);
-    const bool optimising = !program.weakConstraintLevels.empty();
     vesk::interruptPolled = 1;
+
+    if (optimalEnumerationPending) {
+        // The optimum is searched above a base level (see OptimalAnswerSets.cpp).
+        nextLevel();
+        enumerationFrontier = currentLevel();
+    }
 
     // The total assignment in hand: print it when it is an answer set and learn from it.
     // False when the search is over.
     auto onTotal = [&]() -> bool {
         if (!program.allComponentsHeadCycleFree) ++statistics.modelChecks;
-        if (program.allComponentsHeadCycleFree || modelChecker->isStable(interpretation)) {
-            ++answerSetCount;
-            ++statistics.answerSets;
-            outputBuilder->onAnswerSetFound(interpretation, program);
-            if (optimising) outputBuilder->onAnswerSetFoundWithWeakConstraint(interpretation, program);
-            std::cout << vesk::options.modelSeparator;
-            std::cout.flush();
-            if (answerSetCount >= maxModels && !optimising) return false;
-            if (choices.empty()) return false;
-            if (!optimising) {
-                ++statistics.modelConstraints;
-                learnRuleModelFound();
-                return true;
-            }
-            return updateAggregateRepresentingWeakConstraints();
-        }
+        if (program.allComponentsHeadCycleFree || modelChecker->isStable(interpretation)) return onAnswerSet(maxModels);
         ++statistics.unstableModels;
-        if (choices.empty()) return false;
+        if (currentLevel() <= enumerationFrontier) return onConflictAtFrontier();
         return learnRuleModelCheckerFailure();
     };
 
@@ -149,9 +140,12 @@ void ModelGenerator::backtracking() {
             continue;
         }
 
-        // Conflict.
+        // Conflict. At the frontier the branch below it is exhausted.
         ++statistics.conflicts;
-        if (backtrackingStack.levelStarts.size() == 1) return;
+        if (currentLevel() <= enumerationFrontier) {
+            if (!onConflictAtFrontier()) return;
+            continue;
+        }
         const unsigned uip = calculateFirstUIP();
         unsigned level = 0;
         VeskRule* rule = learnRule(uip, level);
@@ -187,6 +181,8 @@ void ModelGenerator::backtracking() {
 
         deleteLearnedConstraintsAfterConflict();
 
+        // Never below the frontier: the constraint is asserted there instead.
+        if (level < backjumpFloor()) level = backjumpFloor();
         unroll(level);
         trimChoices(level);
 
@@ -194,7 +190,9 @@ void ModelGenerator::backtracking() {
         const Literal literal = rule->literals[rule->firstWatch];
         Atom& atom = *literal.getAtom();
         setReason(atom, rule, 1);
-        pushAtomInStack(atom, literal.isPositive() ? truth::FALSE_VALUE : truth::TRUE_VALUE);
+        const unsigned value = literal.isPositive() ? truth::FALSE_VALUE : truth::TRUE_VALUE;
+        pushAtomInStack(atom, value);
+        if (rule->literals.size() == 1 && currentLevel() > 0) unitsAboveLevelZero.emplace_back(atom.id, value);
         if (rule->isLearned()) {
             LearnedVeskRule& learned = static_cast<LearnedVeskRule&>(*rule);
             backtrackingStack.push(&learned.lockCount);

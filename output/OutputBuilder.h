@@ -12,6 +12,11 @@ public:
     virtual void onProgramIncoherent() = 0;
     // "COST c@l ..." from the highest level down; nothing without weak constraints.
     virtual void onAnswerSetFoundWithWeakConstraint(Interpretation& interpretation, Program& program);
+    // The brave or cautious consequences known so far: the true atoms of `consequences`.
+    // The last call of a run gives the consequences. Printed as an answer set by default.
+    virtual void onConsequencesFound(Interpretation& consequences, Program& program) {
+        onAnswerSetFound(consequences, program);
+    }
 
 protected:
     // Writes the named atoms whose value is exactly true, in id order, with `separator`

@@ -11,6 +11,16 @@ native form (smodels2native.py), and compare:
   * with weak constraints: every printed set is an answer set, its cost line
     is its cost, costs strictly decrease, the last one is optimal, "OPTIMUM"
     is printed, exit status 30 ("INCOHERENT" and 0 when there is none).
+With --mode the same programs test a reasoning mode instead (vesk and clasp on
+the same ground file, every input format):
+  * brave / cautious: `--enum-mode=brave|cautious -n 0` against clasp's last
+    consequences (weak constraints ignored: `--opt-mode=ignore` for clasp);
+    each printed estimate must grow (brave) or shrink (cautious);
+  * project: `--project -n 0` (weak constraints ignored) against `clasp
+    --project 0`: the same projections onto the shown atoms, each once;
+  * optN: `--opt-mode=optN -n 0` against `clasp --opt-mode=optN 0`: the
+    improving answer sets as in the default mode, then every optimal answer
+    set once, "OPTIMUM" and exit status 30.
 On a mismatch the program is settled by brute.py (the definition of answer
 sets): if vesk agrees with the definition, clasp was wrong and the program is
 kept as a regression case; otherwise the failure is shrunk (rules deleted
@@ -21,6 +31,7 @@ while it persists) and saved with its ground form and all outputs.
 """
 
 import argparse
+import re
 import multiprocessing
 import os
 import shlex
@@ -122,6 +133,11 @@ def parse_vesk(out):
         if len(s[0]) != s[2]:
             res["errors"].append("atom printed twice in one answer set: %s" % fmt(s[0]))
     return res
+
+
+def vesk_sets(out):
+    """The printed sets of a run (cost lines and the banner skipped)."""
+    return [frozenset(l[1:-1].split(", ")) - {""} for l in out.split("\n") if l.startswith("{") and l.endswith("}")]
 
 
 def fmt(s):
@@ -228,13 +244,138 @@ def compare(ref, out, rc, err, prog, opt_levels, overflow=False, limit=0):
     return errors
 
 
+def compare_consequences(ref_models, out, rc, brave):
+    """Errors of a brave/cautious run against the answer sets of the reference."""
+    errors = []
+    if rc is None:
+        return ["timeout"]
+    v = parse_vesk(out)
+    errors += v["errors"]
+    if rc != 0:
+        errors.append("exit status %d, expected 0" % rc)
+    if not ref_models:
+        if v["sets"] or not v["incoherent"]:
+            errors.append("incoherent program: expected INCOHERENT only")
+        return errors
+    sets = [s for s, _, _ in v["sets"]]
+    if not sets:
+        return errors + ["no consequences printed"]
+    union = frozenset().union(*ref_models)
+    want = union if brave else frozenset.intersection(*ref_models)
+    if sets[-1] != want:
+        errors.append("consequences %s, expected %s" % (fmt(sets[-1]), fmt(want)))
+    for a, b in zip(sets, sets[1:]):
+        if (brave and not a < b) or (not brave and not b < a):
+            errors.append("estimate %s then %s does not strictly %s" % (fmt(a), fmt(b), "grow" if brave else "shrink"))
+            break
+    if any(c is not None for _, c, _ in v["sets"]):
+        errors.append("cost line in a consequence run")
+    if v["incoherent"] or v["optimum"]:
+        errors.append("INCOHERENT or OPTIMUM in a coherent consequence run")
+    return errors
+
+
+def compare_projection(ref_projections, out, rc, limit):
+    errors = []
+    if rc is None:
+        return ["timeout"]
+    v = parse_vesk(out)
+    errors += v["errors"]
+    if rc != 0:
+        errors.append("exit status %d, expected 0" % rc)
+    sets = [s for s, _, _ in v["sets"]]
+    if len(set(sets)) != len(sets):
+        errors.append("a projection printed twice")
+    ref = set(ref_projections)
+    for s in sorted(set(sets) - ref, key=sorted):
+        errors.append("not a projection: %s" % fmt(s))
+    if limit:
+        if len(sets) != limit:
+            errors.append("%d projections printed with -n %d" % (len(sets), limit))
+    else:
+        for s in sorted(ref - set(sets), key=sorted):
+            errors.append("missing projection: %s" % fmt(s))
+    if ref and v["incoherent"]:
+        errors.append("INCOHERENT printed for a coherent program")
+    if not ref and not v["incoherent"]:
+        errors.append("INCOHERENT missing")
+    if any(c is not None for _, c, _ in v["sets"]):
+        errors.append("cost line in a projection run")
+    return errors
+
+
+def compare_optn(ref, out, rc, err, prog, opt_levels, overflow):
+    """optN: the default checks on every printed set, then the optimal ones: after the
+    improving sequence (which ends with one optimal set) every optimal answer set once."""
+    if not opt_levels or overflow or rc is None or not ref:
+        return compare(ref, out, rc, err, prog, opt_levels, overflow)
+    m = len(prog.minimize())
+
+    def expect(vec):
+        return [vec[m - 1 - i] for i in sorted(opt_levels, reverse=True)]
+    v = parse_vesk(out)
+    best = min(expect(c) for _, c in ref)
+    optimal = {s for s, c in ref if expect(c) == best}
+    printed = v["sets"]
+    k = 0
+    while k < len(printed) and (printed[k][1] is None or [c for c, _ in printed[k][1]] != best):
+        k += 1
+    # the improving part, up to the first optimal set, as the default mode prints it
+    errors = []
+    improving = printed[:k + 1]
+    tail = [s for s, _, _ in printed[k + 1:]]
+    rebuilt = "\n".join([BANNER, ""] + ["{%s}\nCOST %s\n" % (", ".join(sorted(s)), " ".join("%d@%d" % t for t in cl or []))
+                                        for s, cl, _ in improving] + (["OPTIMUM"] if v["optimum"] else [])) + "\n"
+    errors += compare(ref, rebuilt, rc, err, prog, opt_levels, overflow)
+    errors += v["errors"]
+    for s, cl, _ in printed[k + 1:]:
+        if cl is None or [c for c, _ in cl] != best:
+            errors.append("after the optimum, %s printed with cost %s" % (fmt(s), cl))
+    if len(set(tail)) != len(tail):
+        errors.append("an optimal answer set printed twice after the optimum")
+    for s in sorted(set(tail) - optimal, key=sorted):
+        errors.append("not an optimal answer set: %s" % fmt(s))
+    for s in sorted(optimal - set(tail), key=sorted):
+        errors.append("optimal answer set missing: %s" % fmt(s))
+    return errors
+
+
 # ---------------------------------------------------------------- checking
 
+def with_hidden_atoms(text):
+    """The program with every other of its propositional atoms shown (by name order), so
+    that a projection hides the rest; unchanged when it already has show statements."""
+    if "#show" in text:
+        return text
+    body = "\n".join(l for l in text.split("\n") if not l.startswith("%"))
+    names = sorted(set(re.findall(r"(?<![#\w])([a-z]\w*)\b(?!\s*\()", body)) - {"not"})
+    return text + "".join("#show %s/0.\n" % n for n in names[::2])
+
+
+MODES = ("default", "brave", "cautious", "project", "optN")
+MODE_ARGS = {"default": [], "brave": ["--enum-mode=brave"], "cautious": ["--enum-mode=cautious"],
+             "project": ["--project", "--opt-mode=ignore"], "optN": ["--opt-mode=optN"]}
+
+
 class Checker:
-    def __init__(self, vesk, vesk_args, cfg):
+    def __init__(self, vesk, vesk_args, cfg, mode="default"):
         self.vesk = vesk
         self.vesk_args = vesk_args
         self.cfg = cfg
+        self.mode = mode
+
+    def compare_mode(self, ref, clasp_out, vout, vrc, verr, prog, levels, big, limit):
+        if self.mode in ("brave", "cautious"):
+            if big:
+                return compare(ref, vout, vrc, verr, prog, levels, big)
+            return compare_consequences([s for s, _ in ref], vout, vrc, self.mode == "brave")
+        if self.mode == "project":
+            if big:
+                return compare(ref, vout, vrc, verr, prog, levels, big)
+            return compare_projection([s for s, _ in ref], vout, vrc, limit)
+        if self.mode == "optN":
+            return compare_optn(ref, vout, vrc, verr, prog, levels, big)
+        return compare(ref, vout, vrc, verr, prog, levels, big, limit)
 
     def gringo_path_ok(self, prog):
         if not prog.rule_types() <= self.cfg["gringo-types"]:
@@ -245,6 +386,8 @@ class Checker:
 
     def check(self, text, definition=False):
         """(status, messages, artefacts); status pass | clasp-wrong | fail | bad-input."""
+        if self.mode == "project":
+            text = with_hidden_atoms(text)
         art = {"program.lp": text}
         rc, ground, err = run(["gringo", "-o", "smodels"], text)
         if rc != 0:
@@ -258,18 +401,32 @@ class Checker:
         ref, done = parse_clasp(cout)
         if not done:
             return "bad-input", ["clasp did not finish: " + cerr.strip()], art
+        if self.mode == "project":
+            # projections onto the shown atoms, as clasp enumerates them
+            prc, pout, perr = run(["clasp", "0", "--project", "--opt-mode=ignore"], ground)
+            art["clasp-project.out"] = pout
+            pref, pdone = parse_clasp(pout)
+            if not pdone:
+                return "bad-input", ["clasp did not finish: " + perr.strip()], art
+            if len(pref) != len(set(s for s, _ in pref)) or set(s for s, _ in pref) != set(s for s, _ in ref):
+                return "fail", ["clasp --project disagrees with the shown part of its answer sets"], art
         native = smodels2native.convert(prog)
         art["native.txt"] = native
         runs = []
         # Enumerating every answer set of a program with very many takes vesk too
         # long (each decision scans all learned constraints): ask for MAX_MODELS.
         limit = MAX_MODELS if not levels and len(ref) > MAX_MODELS else 0
+        if self.mode == "project":
+            limit = MAX_MODELS if len(set(s for s, _ in ref)) > MAX_MODELS else 0
+        elif self.mode != "default":
+            limit = 0
         n = str(limit)
+        extra = MODE_ARGS[self.mode]
         if self.gringo_path_ok(prog):
             big = smodels2native.linear_cost_bound(smodels2native.smodels_weak_levels(prog)) > INT64_MAX
-            runs.append(("gringo", [self.vesk, "--gringo", "-n", n] + self.vesk_args, ground, big))
+            runs.append(("gringo", [self.vesk, "--gringo", "-n", n] + extra + self.vesk_args, ground, big))
         big = smodels2native.linear_cost_bound(smodels2native.native_weak_levels(native)) > INT64_MAX
-        runs.append(("native", [self.vesk, "-n", n] + self.vesk_args, native, big))
+        runs.append(("native", [self.vesk, "-n", n] + extra + self.vesk_args, native, big))
         results = []
         for name, cmd, inp, big in runs:
             vrc, vout, verr = run(cmd, inp)
@@ -277,7 +434,7 @@ class Checker:
             results.append((name, vrc, vout, verr, big))
         msgs = []
         for name, vrc, vout, verr, big in results:
-            msgs += ["%s: %s" % (name, e) for e in compare(ref, vout, vrc, verr, prog, levels, big, limit)]
+            msgs += ["%s: %s" % (name, e) for e in self.compare_mode(ref, cout, vout, vrc, verr, prog, levels, big, limit)]
         if not msgs and not definition:
             return "pass", [], art
         # settle against the definition (always for the regression programs)
@@ -288,7 +445,8 @@ class Checker:
         art["brute.out"] = "\n".join(fmt(s) + (" cost %s" % c if c else "") for s, c in bref) + "\n"
         bmsgs = []
         for name, vrc, vout, verr, big in results:
-            bmsgs += ["%s: %s" % (name, e) for e in compare(bref, vout, vrc, verr, prog, levels, big, limit)]
+            bmsgs += ["%s: %s" % (name, e)
+                      for e in self.compare_mode(bref, None, vout, vrc, verr, prog, levels, big, limit)]
         if not bmsgs:
             return ("clasp-wrong" if msgs else "pass"), msgs, art
         return "fail", bmsgs, art
@@ -326,9 +484,9 @@ def save(dirname, art, msgs):
 _checker = None
 
 
-def _init(vesk, vesk_args, cfg):
+def _init(vesk, vesk_args, cfg, mode="default"):
     global _checker
-    _checker = Checker(vesk, vesk_args, cfg)
+    _checker = Checker(vesk, vesk_args, cfg, mode)
 
 
 def _task(job):
@@ -406,6 +564,8 @@ def main():
                     help="also run tests/diff/regressions/*.lp, judged by the definition of answer sets")
     ap.add_argument("--check-brute", action="store_true",
                     help="self-test: compare brute.py with clasp instead of running vesk")
+    ap.add_argument("--mode", choices=MODES, default="default",
+                    help="reasoning mode under test: default, brave, cautious, project, optN")
     ap.add_argument("-v", "--verbose", action="store_true")
     a = ap.parse_args()
     cfg = load_config()
@@ -436,7 +596,7 @@ def main():
     stats = {p: {"pass": 0, "fail": 0, "clasp-wrong": 0, "bad-input": 0, "secs": 0.0} for p in run_profiles}
     t0 = time.time()
     vesk_args = shlex.split(a.vesk_args)
-    with multiprocessing.Pool(a.jobs, initializer=_init, initargs=(a.vesk, vesk_args, cfg)) as pool:
+    with multiprocessing.Pool(a.jobs, initializer=_init, initargs=(a.vesk, vesk_args, cfg, a.mode)) as pool:
         for profile, seed, st, msgs, secs in pool.imap_unordered(_task, jobs, chunksize=4):
             stats[profile][st] += 1
             stats[profile]["secs"] += secs
