@@ -88,26 +88,29 @@ bool ModelGenerator::flipDecision(unsigned level) {
     unroll(level);
     trimChoices(level);
 
-    Atom& atom = *program.atoms[decision.first];
-    // Like a decision: it enters learned constraints as a literal of its own.
-    backtrackingStack.push(&atom.chosen);
-    atom.chosen = 1;
-    setDecisionReason(atom);
-    pushAtomInStack(atom, decision.second == truth::TRUE_VALUE ? truth::FALSE_VALUE : truth::TRUE_VALUE);
     enumerationFrontier = level - 1;
-
+    assertWithoutReason(*program.atoms[decision.first],
+                        decision.second == truth::TRUE_VALUE ? truth::FALSE_VALUE : truth::TRUE_VALUE);
     for (const AtomValue& unit : unitsAboveLevelZero) {
         Atom& a = *program.atoms[unit.first];
         if (interpretation.values[unit.first] != truth::UNDEFINED && a.isTrue() == (unit.second == truth::TRUE_VALUE))
             continue;
-        backtrackingStack.push(&a.chosen);
-        a.chosen = 1;
-        setDecisionReason(a);
-        pushAtomInStack(a, unit.second);
+        assertWithoutReason(a, unit.second);
     }
     if (enumerationFrontier == 0) unitsAboveLevelZero.clear();
     updateInterpretationWatch();
     return true;
+}
+
+void ModelGenerator::assertWithoutReason(Atom& atom, unsigned value) {
+    // Above level 0 it is an assumption like a decision: learned constraints take it as a
+    // literal of its own (it has no reason to explain it). At level 0 it is a fact.
+    if (currentLevel() > 0) {
+        backtrackingStack.push(&atom.chosen);
+        atom.chosen = 1;
+    }
+    setDecisionReason(atom);
+    pushAtomInStack(atom, value);
 }
 
 unsigned ModelGenerator::lastProjectedDecisionLevel() const {

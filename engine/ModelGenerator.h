@@ -360,6 +360,8 @@ public:
     // one level lower, where it stays: the branch of the old value has been searched.
     // False when `level` has no decision.
     bool flipDecision(unsigned level);
+    // Assigns an atom at the current level with the reason of a decision.
+    void assertWithoutReason(Atom& atom, unsigned value);
     // The decision level of the last decision on a projected atom; 0 when there is none.
     unsigned lastProjectedDecisionLevel() const;
     // Replaces a decision on an atom outside the projection while a projected atom is open.
