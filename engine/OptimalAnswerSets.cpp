@@ -13,9 +13,6 @@
 bool ModelGenerator::beginOptimalEnumeration() {
     optimalEnumerationPending = false;
     optimalEnumeration = true;
-    Aggregate* aggregate = program.weakConstraintAggregate;
-    if (aggregate == nullptr) return false;
-
     unroll(1);
     trimChoices(1);
     propagationStack.clear();
@@ -29,8 +26,11 @@ bool ModelGenerator::beginOptimalEnumeration() {
 
     answerSetMode = AnswerSetMode::Enumerate;
     enumeratedAnswerSets = 0;
-    aggregate->lowerBound = bestCost + 1;
-    aggregateIsFalse(*aggregate);
+    // Without an aggregate every weight is 0: every answer set is optimal.
+    if (Aggregate* aggregate = program.weakConstraintAggregate) {
+        aggregate->lowerBound = bestCost + 1;
+        aggregateIsFalse(*aggregate);
+    }
     updateInterpretationWatch();
     return true;
 }
