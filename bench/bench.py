@@ -9,10 +9,13 @@ Grounds every instance once (gringo -o smodels; the native form through
 tests/diff/smodels2native.py), then runs clasp, vesk --gringo and vesk on the
 native form in alternation, N runs each with a per-run timeout. vesk's answer
 is checked against clasp's (satisfiable / unsatisfiable / number of answer
-sets / optimum). Prints the median times, the ratio vesk/clasp per instance
-and the geometric mean of the ratios for each input format.
+sets / optimum). Prints the median times, the ratio vesk/clasp per instance,
+the conflicts of each solver (from --stats of the last run; ">" when that run
+timed out and was stopped) and the geometric mean of the ratios for each input
+format.
 
-Instances: ../shared/bench (when present), 8- and 9-queens enumeration,
+Instances: ../shared/bench (when present; names with "-enum-" enumerate all
+answer sets, -n 0 and clasp 0), 8- and 9-queens enumeration,
 random 3-SAT near the threshold (4.26 clauses per variable) written as ASP, and
 the rows of examples/MANIFEST.tsv flagged "bench". A run that exceeds the
 timeout shows as ">T" and enters the ratios as T (so a ratio ">R" is a lower
@@ -25,6 +28,7 @@ import concurrent.futures
 import math
 import os
 import random
+import re
 import shlex
 import statistics
 import subprocess
@@ -39,8 +43,10 @@ import smodels  # noqa: E402
 import smodels2native  # noqa: E402
 
 SHARED = os.path.join(os.path.dirname(ROOT), "shared", "bench")
-ENCODING_OF = [("queens", "queens"), ("col", "colouring"), ("ham", "hamilton"), ("blocks", "blocks"),
-               ("qbf", "qbf2"), ("vc", "vertexcover")]
+# Instance name prefix -> encoding; the first match wins, so "colopt" comes before "col".
+ENCODING_OF = [("queens", "queens"), ("colopt", "colouropt"), ("col", "colouring"), ("ham", "hamilton"),
+               ("blocks", "blocks"), ("qbf", "qbf2"), ("vc", "vertexcover"), ("php", "pigeonhole"),
+               ("steiner", "steiner"), ("knap", "knapsack")]
 
 
 def sat3(nvars, seed):
@@ -62,9 +68,12 @@ def instances(use_shared):
         for f in sorted(os.listdir(os.path.join(SHARED, "instances"))):
             if not f.endswith(".lp"):
                 continue
-            enc = next(e for p, e in ENCODING_OF if f.startswith(p))
+            enc = next((e for p, e in ENCODING_OF if f.startswith(p)), None)
+            if enc is None:
+                sys.exit("bench.py: no encoding known for the shared instance %s" % f)
+            # "-enum-" instances count all answer sets (-n 0)
             out.append((f[:-3], [os.path.join(SHARED, "encodings", enc + ".lp"),
-                                 os.path.join(SHARED, "instances", f)], False))
+                                 os.path.join(SHARED, "instances", f)], "-enum-" in f))
     ex = os.path.join(ROOT, "examples")
     out.append(("queens-8-all", [os.path.join(ex, "queens.lp"), os.path.join(ex, "queens-8.lp")], True))
     out.append(("queens-9-all", [os.path.join(ex, "queens.lp"), "-c", "n=9"], True))
@@ -111,16 +120,41 @@ def ground(source, work, name):
     return path, npath
 
 
-def timed(cmd, infile, timeout):
+def timed(cmd, infile, timeout, stats=False):
+    """(seconds or None on a timeout, exit status, standard output[, conflicts or None]).
+
+    With stats the run reports its conflicts (both solvers print them with --stats: clasp on
+    standard output, vesk on standard error). A run over the timeout gets SIGTERM, which both
+    solvers answer with their statistics, so a timed-out run still shows how far it got."""
     t = time.perf_counter()
     with open(infile) as f:
         try:
-            p = subprocess.run(cmd, stdin=f, capture_output=True, text=True, timeout=timeout)
-        except subprocess.TimeoutExpired:
-            return None, None, ""
+            p = subprocess.Popen(cmd + (["--stats"] if stats else []), stdin=f, stdout=subprocess.PIPE,
+                                 stderr=subprocess.PIPE, text=True)
         except OSError as e:
-            return time.perf_counter() - t, -1, "cannot run %s: %s" % (cmd[0], e)
-    return time.perf_counter() - t, p.returncode, p.stdout
+            r = (time.perf_counter() - t, -1, "cannot run %s: %s" % (cmd[0], e))
+            return r + (None,) if stats else r
+        try:
+            out, err = p.communicate(timeout=timeout)
+            elapsed = time.perf_counter() - t
+        except subprocess.TimeoutExpired:
+            p.terminate()
+            try:
+                out, err = p.communicate(timeout=5)
+            except subprocess.TimeoutExpired:
+                p.kill()
+                out, err = p.communicate()
+            elapsed = None
+    if not stats:
+        return (elapsed, p.returncode, out) if elapsed is not None else (None, None, "")
+    m = CONFLICTS.search(out + "\n" + err)
+    conflicts = int(m.group(1)) if m else None
+    if elapsed is None:
+        return None, None, "", conflicts
+    return elapsed, p.returncode, out, conflicts
+
+
+CONFLICTS = re.compile(r"^\s*Conflicts\s*:\s*(\d+)", re.M)
 
 
 def clasp_verdict(out, opt, enum):
@@ -164,10 +198,11 @@ def bench_one(name, source, enum, a, checker, extra):
         cmds.append(("gringo", [a.vesk, "--gringo"] + n + extra, sm))
     cmds.append(("native", [a.vesk] + n + extra, nat))
     times = {k: [] for k, _, _ in cmds}
+    conflicts = {}
     verdicts = {}
     for _ in range(a.runs):
         for k, cmd, inp in cmds:
-            t, rc, out = timed(cmd, inp, a.timeout)
+            t, rc, out, conflicts[k] = timed(cmd, inp, a.timeout, stats=True)
             times[k].append(t)
             if t is None:
                 verdicts[k] = "timeout"
@@ -178,7 +213,7 @@ def bench_one(name, source, enum, a, checker, extra):
             else:
                 verdicts[k] = vesk_verdict(out, rc, opt, enum, prog)
     ref = verdicts["clasp"]
-    row = {"name": name, "clasp": times["clasp"], "verdict": ref}
+    row = {"name": name, "clasp": times["clasp"], "verdict": ref, "conflicts": conflicts}
     for k in ("gringo", "native"):
         if k not in times:
             row[k] = None
@@ -264,8 +299,9 @@ def ratio(t, c, timeout):
     return max(timeout if lower else t, 1e-3) / max(c, 1e-3), lower
 
 
-HEADER = "%-16s %-22s %8s | %8s %8s %-5s | %8s %8s %-5s" % (
-    "instance", "clasp's answer", "clasp s", "gringo s", "ratio", "check", "native s", "ratio", "check")
+HEADER = "%-16s %-22s %8s | %8s %8s %-5s | %8s %8s %-5s | %9s %9s %9s" % (
+    "instance", "clasp's answer", "clasp s", "gringo s", "ratio", "check", "native s", "ratio", "check",
+    "clasp cf", "gringo cf", "native cf")
 
 
 def check_word(ok):
@@ -287,7 +323,11 @@ def print_row(r, timeout):
         q, lower = ratio(t, c, timeout)
         rs = "%8s" % "-" if q is None else "%8s" % ((">" if lower else "") + "%.2f" % q)
         cells.append("%s %s %-5s" % (fmt_t(t, timeout), rs, check_word(r[k + "-ok"] if t is not None else None)))
-    print("%-16s %-22s %s | %s | %s" % (r["name"], r["verdict"][:22], fmt_t(c, timeout), cells[0], cells[1]))
+    cf = r.get("conflicts", {})
+    counts = ["%9s" % ("-" if cf.get(k) is None else (">" if k != "clasp" and med(r[k]) is None else "") + str(cf[k]))
+              for k in ("clasp", "gringo", "native")]
+    print("%-16s %-22s %s | %s | %s | %s" % (r["name"], r["verdict"][:22], fmt_t(c, timeout), cells[0], cells[1],
+                                             " ".join(counts)))
     for k in ("gringo", "native"):
         if r[k] is not None and r[k + "-ok"] is False:
             print("    %s: vesk answered %s" % (k, r[k + "-verdict"]))
