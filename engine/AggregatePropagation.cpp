@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 
@@ -116,36 +117,65 @@ void ModelGenerator::aggregatesPropagationDoubleGuards(Atom&) {
     std::exit(vesk::EXIT_FATAL);
 }
 
-// Reason list of a forced set literal: the aggregate atom, then every assigned set atom.
-static void fillForcingReason(std::vector<unsigned>* list, const Aggregate& aggregate, const unsigned* values) {
-    list->push_back(aggregate.aggregateAtomId);
-    for (const Literal& literal : aggregate.literals) {
+// Every reason of this file names the literals of one side of the aggregate: the true ones
+// (they make up the sum) or the false ones (they keep the bound out of reach), never the
+// other side, which takes no part. Naming every assigned literal would make each constraint
+// learned through the aggregate repeat its whole assignment, and the search would have to
+// refute each such assignment on its own. Of the side that counts, only as many literals are
+// named as the inference needs, heaviest first: the reasons stay short and the learned
+// constraints with them.
+
+namespace {
+
+// The weight of every literal of the set (the possibleSum of an empty assignment).
+std::uint64_t totalWeight(const Aggregate& aggregate) {
+    std::uint64_t total = 0;
+    for (std::uint64_t w : aggregate.weights) total += w;
+    return total;
+}
+
+// Appends the atoms of literals that hold (Holding) or are broken, propagated, from the
+// heaviest down, until their weights add up to `need`. Atoms still waiting in the queue are
+// not counted in the sums and are not named.
+template <bool Holding>
+void appendReachingLiterals(std::vector<unsigned>* list, const Aggregate& aggregate, const unsigned* values,
+                            std::uint64_t need) {
+    std::uint64_t reached = 0;
+    for (unsigned i = aggregate.size(); need > reached && i-- > 0;) {
+        const Literal& literal = aggregate.literals[i];
         unsigned id = literal.getAtom()->id;
-        unsigned v = values[id];
-        if (v == truth::TRUE_VALUE || v == truth::FALSE_VALUE) list->push_back(id);
+        const bool atomTrue = literal.isPositive() == Holding;
+        if (values[id] == (atomTrue ? truth::TRUE_VALUE : truth::FALSE_VALUE)) {
+            list->push_back(id);
+            reached += aggregate.weights[i];
+        }
     }
 }
 
-// Reason list of a cost literal forced false by the bound of the weak-constraint aggregate:
-// the aggregate atom, then the atoms of the literals that hold, in position order. Only
-// those make up the running cost; naming the false ones as well would make every learned
-// constraint about the bound repeat the whole assignment of the cost atoms, and the search
-// would have to refute each such assignment on its own.
-static void fillCostReason(std::vector<unsigned>* list, const Aggregate& aggregate, const unsigned* values) {
-    list->push_back(aggregate.aggregateAtomId);
-    for (const Literal& literal : aggregate.literals) {
-        unsigned id = literal.getAtom()->id;
-        if (values[id] == (literal.isPositive() ? truth::TRUE_VALUE : truth::FALSE_VALUE)) list->push_back(id);
-    }
+// The weight the false literals must exceed so that, with `lifted` more weight out of reach
+// as well, the bound cannot be reached: total - lifted - w(false) < lowerBound.
+std::uint64_t falseWeightNeeded(const Aggregate& aggregate, std::uint64_t lifted) {
+    std::uint64_t total = totalWeight(aggregate);
+    if (total < lifted || total - lifted < aggregate.lowerBound) return 0;
+    return total - lifted - aggregate.lowerBound + 1;
 }
+
+}  // namespace
 
 // Forces the literals of the window, from the last undefined position down, while the
 // aggregate would change its value without them: made true (MakeTrue) or false.
+//
+// All literals forced by one call share one reason list: the aggregate atom, and the side
+// that forces them, as much of it as the lightest forced literal needs (with the aggregate
+// atom true, the false literals that keep the sum without it below the bound; with it false,
+// the true literals that it would lift to the bound). The list is filled after the scan; no
+// reason is read before propagation ends.
 template <bool MakeTrue>
 void ModelGenerator::forceAggregateLiterals(Aggregate& aggregate) {
     if (aggregate.literals.empty()) return;
     const unsigned* values = interpretation.values;
     std::vector<unsigned>* list = nullptr;
+    std::uint64_t lightest = 0;
     unsigned i = aggregate.lastUndefinedPosition;
     // possibleSum - weights[i] < lowerBound, written without unsigned wrap-around: a weight
     // larger than possibleSum (a false literal left inside the window) must not end the scan.
@@ -158,36 +188,37 @@ void ModelGenerator::forceAggregateLiterals(Aggregate& aggregate) {
         const bool atomTrue = literal.isPositive() == MakeTrue;
         bool needsForcing = v == truth::UNDEFINED || v == (atomTrue ? truth::FALSE_QUEUED : truth::TRUE_QUEUED);
         if (needsForcing) {
-            if (list == nullptr) {
-                list = newReasonList();
-                if (!MakeTrue && &aggregate == program.weakConstraintAggregate)
-                    fillCostReason(list, aggregate, values);
-                else
-                    fillForcingReason(list, aggregate, values);
-            }
+            if (list == nullptr) list = newReasonList();
+            lightest = aggregate.weights[i];
             setReason(x, list, 2);
             pushAtomInStack(x, atomTrue ? truth::TRUE_VALUE : truth::FALSE_VALUE);
         }
         if (i == aggregate.firstUndefinedPosition) break;
         --i;
     }
-    if (list != nullptr) reasonPool.push_back(list);
+    if (list == nullptr) return;
+    list->push_back(aggregate.aggregateAtomId);
+    if (MakeTrue) {
+        appendReachingLiterals<false>(list, aggregate, values, falseWeightNeeded(aggregate, lightest));
+    } else {
+        const std::uint64_t bound = aggregate.lowerBound;
+        appendReachingLiterals<true>(list, aggregate, values, lightest >= bound ? 0 : bound - lightest);
+    }
+    // The set's literals in position order, as conflict analysis meets them.
+    std::reverse(list->begin() + 1, list->end());
+    reasonPool.push_back(list);
 }
 
 void ModelGenerator::aggregateIsTrue(Aggregate& aggregate) { forceAggregateLiterals<true>(aggregate); }
 
 void ModelGenerator::aggregateIsFalse(Aggregate& aggregate) { forceAggregateLiterals<false>(aggregate); }
 
+// The aggregate atom became true: true literals that reach the bound.
 void ModelGenerator::computeTrueAtomAsReasonsForAggregate(std::vector<unsigned>* list, Aggregate& aggregate) {
-    for (unsigned i = aggregate.size(); i-- > 0;) {
-        const Literal& literal = aggregate.literals[i];
-        if (literal.isTruePropagated()) list->push_back(literal.getAtom()->id);
-    }
+    appendReachingLiterals<true>(list, aggregate, interpretation.values, aggregate.lowerBound);
 }
 
+// The aggregate atom became false: false literals that put the bound out of reach.
 void ModelGenerator::computeFalseAtomAsReasonsForAggregate(std::vector<unsigned>* list, Aggregate& aggregate) {
-    for (unsigned i = aggregate.size(); i-- > 0;) {
-        const Literal& literal = aggregate.literals[i];
-        if (literal.isFalsePropagated()) list->push_back(literal.getAtom()->id);
-    }
+    appendReachingLiterals<false>(list, aggregate, interpretation.values, falseWeightNeeded(aggregate, 0));
 }

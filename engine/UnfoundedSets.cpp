@@ -177,10 +177,14 @@ void ModelGenerator::computeGUSFinal(List<Atom*>& unfounded) {
     std::vector<unsigned>* reasons = newReasonList();
     Atom* firstTrue = nullptr;
     const unsigned* values = interpretation.values;
+    // The reason: the atoms that disabled the rules of the set's atoms. A rule that can still
+    // support its atom needs a body atom of the set and names nothing (its support atoms are
+    // stale: left from an earlier state, possibly unassigned now).
     for (auto node = unfounded.first(); node != nullptr; node = node->next) {
         Atom* u = node->element;
         for (VeskRule* r : u->headRules) {
-            unsigned id = r->supportAtom == u->id ? r->secondSupportAtom : r->supportAtom;
+            if (r->isRuleActiveForAtom(u->id)) continue;
+            unsigned id = getReasonForSupport(*r, u->id);
             if (id != 0) reasons->push_back(id);
         }
         for (ChoiceRule* cr : u->headChoiceRules)

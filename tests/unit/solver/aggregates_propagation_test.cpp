@@ -38,6 +38,49 @@ TEST(AggregatePropagation, FalseAggregateForcesTheLiteralsThatWouldReachTheBound
     EXPECT_EQ(a.reason, b.reason);  // one reason list per call
 }
 
+// Every reason names only its causes: the side of the set that makes the inference (true
+// literals for a true or a false-forcing aggregate, false ones otherwise), heaviest first,
+// and only as much of it as the inference needs.
+TEST(AggregatePropagation, ReasonsNameOnlyTheLiteralsThatForce) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, unsigned>> decisions;  // in order, one level each
+        const char* explained;         // the atom whose reason is read ("" the aggregate atom)
+        unsigned value;                // the value it must have
+        std::set<std::string> reason;  // "" names the aggregate atom (g :- it)
+    };
+    const unsigned T = truth::TRUE_VALUE, F = truth::FALSE_VALUE;
+    const std::vector<Case> cases = {
+        // g true and b false: without a at most 7 - 2 - 1 < 5 is reachable; c is true and no cause.
+        {"forced true by the false ones", {{"c", T}, {"b", F}, {"g", T}}, "a", T, {"", "b"}},
+        // g false and c true: b would lift 4 to 6; a is false and no cause.
+        {"forced false by the true ones", {{"a", F}, {"c", T}, {"g", F}}, "b", F, {"", "c"}},
+        // 4 + 2 reach 5 already: a (true as well) is not named.
+        {"true by enough true ones", {{"a", T}, {"b", T}, {"c", T}}, "", T, {"c", "b"}},
+        // c false leaves 3 < 5: the false a is not needed.
+        {"false by enough false ones", {{"a", F}, {"c", F}}, "", F, {"c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto mg = engine(SUM_124);
+        ASSERT_TRUE(mg->initialPropagation());
+        for (const auto& d : c.decisions) {
+            if (valueOf(*mg, d.first) != truth::UNDEFINED) continue;  // already forced
+            decide(*mg, d.first, d.second);
+            ASSERT_TRUE(mg->propagate());
+        }
+        const unsigned aggregateAtom = mg->getProgram().aggregates.at(0)->aggregateAtomId;
+        const unsigned explained = *c.explained ? idOf(*mg, c.explained) : aggregateAtom;
+        ASSERT_EQ(mg->interpretation.values[explained], c.value);
+        const Atom& atom = *mg->getProgram().atoms[explained];
+        ASSERT_EQ(atom.reasonKind, 2u);
+        std::set<std::string> names;
+        for (unsigned id : *static_cast<const std::vector<unsigned>*>(atom.reason))
+            names.insert(mg->getProgram().atoms[id]->name);
+        EXPECT_EQ(names, c.reason);
+    }
+}
+
 TEST(AggregatePropagation, CountBecomesFalseWithTheFalseLiteralsAsReason) {
     // {a; b; c}.  g :- 2 {a, b, c}.
     auto mg = engine("3 3 2 3 4 0 0\n2 5 3 0 2 2 3 4\n0\n2 a\n3 b\n4 c\n5 g\n0\nB+\n0\nB-\n0\n1\n");
