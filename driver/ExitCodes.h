@@ -7,5 +7,7 @@ namespace vesk {
 // A condition the solver cannot handle: bad input, unsupported heuristic or aggregate.
 constexpr int EXIT_FATAL = 65;
 constexpr int EXIT_OUT_OF_MEMORY = 33;
+// Standard output could not be written (driver/StandardOutput.h).
+constexpr int EXIT_OUTPUT_FAILED = 74;
 constexpr const char* BANNER = "VESK 1.0[ BETA ]";
 }  // namespace vesk

@@ -15,6 +15,7 @@ namespace vesk {
 
 volatile std::sig_atomic_t interruptRequested = 0;
 volatile std::sig_atomic_t interruptPolled = 0;
+volatile std::sig_atomic_t outputInProgress = 0;
 
 namespace {
 
@@ -35,11 +36,25 @@ void writeStderr(const char* text, std::size_t length) {
     }
 }
 
+// Arms the one-shot real-time timer; 0 disarms it, and any positive time arms it for at least 1 µs.
+void setAlarm(double seconds) {
+    struct itimerval timer;
+    std::memset(&timer, 0, sizeof(timer));
+    if (seconds > 0.0) {
+        const long long micros = std::max(1LL, static_cast<long long>(seconds * 1e6 + 0.5));
+        timer.it_value.tv_sec = static_cast<time_t>(micros / 1000000);
+        timer.it_value.tv_usec = static_cast<suseconds_t>(micros % 1000000);
+    }
+    setitimer(ITIMER_REAL, &timer, nullptr);
+}
+
 extern "C" void onInterrupt(int signalNumber) {
     if (interruptPolled && !interruptRequested) {
         interruptRequested = 1;
         if (signalNumber == SIGALRM)
             ::alarm(1);  // grace period for the search to reach a stopping point
+        else if (outputInProgress)
+            setAlarm(OUTPUT_GRACE_SECONDS);  // the write may be blocked for good
         return;
     }
     // Nobody is polling (input is being read), or the user insists.
@@ -61,19 +76,14 @@ void setAction(int signalNumber, void (*handler)(int)) {
     sigaction(signalNumber, &action, nullptr);
 }
 
-// Arms the one-shot real-time timer; 0 disarms it, and any positive time arms it for at least 1 µs.
-void setAlarm(double seconds) {
-    struct itimerval timer;
-    std::memset(&timer, 0, sizeof(timer));
-    if (seconds > 0.0) {
-        const long long micros = std::max(1LL, static_cast<long long>(seconds * 1e6 + 0.5));
-        timer.it_value.tv_sec = static_cast<time_t>(micros / 1000000);
-        timer.it_value.tv_usec = static_cast<suseconds_t>(micros % 1000000);
-    }
-    setitimer(ITIMER_REAL, &timer, nullptr);
-}
 
 }  // namespace
+
+void beginOutput() {
+    outputInProgress = 1;  // first, so that a signal from now on sees it
+    if (interruptPolled && interruptRequested)
+        setAlarm(OUTPUT_GRACE_SECONDS);
+}
 
 void installInterruptHandlers(double timeLimitSeconds) {
     setAction(SIGINT, onInterrupt);
@@ -92,6 +102,7 @@ void installInterruptHandlers(double timeLimitSeconds) {
 }
 
 void removeInterruptHandlers() {
+    interruptPolled = 0;  // nothing polls any more, and writes arm no grace alarm
     setAlarm(0);
     setAction(SIGALRM, SIG_DFL);
     setAction(SIGINT, SIG_DFL);
@@ -99,6 +110,7 @@ void removeInterruptHandlers() {
 }
 
 void finishInterruptedRun() {
+    setAlarm(0);  // the search has stopped: no grace period runs out any more
     std::fflush(stdout);
     std::fputs(interruptedLine, stderr);
     std::fflush(stderr);

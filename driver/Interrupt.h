@@ -17,6 +17,17 @@ extern volatile std::sig_atomic_t interruptRequested;
 // "INTERRUPTED" and ends the process at once.
 extern volatile std::sig_atomic_t interruptPolled;
 
+// Nonzero while a write of standard output is under way. Such a write blocks as long as nobody
+// reads a full pipe, and the search cannot poll meanwhile: a SIGINT or SIGTERM that arrives
+// during the write (or was requested before it) gives the write OUTPUT_GRACE_SECONDS to finish,
+// then the process ends at once unless the search has stopped by then.
+extern volatile std::sig_atomic_t outputInProgress;
+constexpr double OUTPUT_GRACE_SECONDS = 0.1;
+
+// Bracket every write of standard output (driver/StandardOutput.cpp).
+void beginOutput();
+inline void endOutput() { outputInProgress = 0; }
+
 // Exit status of a run stopped by a signal or the time limit.
 constexpr int EXIT_INTERRUPTED = 1;
 
@@ -24,10 +35,10 @@ constexpr int EXIT_INTERRUPTED = 1;
 // arms the alarm.
 void installInterruptHandlers(double timeLimitSeconds);
 
-// Disarms the alarm and restores the default signal actions.
+// Disarms the alarm, clears interruptPolled and restores the default signal actions.
 void removeInterruptHandlers();
 
-// After a run that saw interruptRequested: flushes standard output, writes
+// After a run that saw interruptRequested: disarms a pending grace alarm, flushes standard output, writes
 // "INTERRUPTED" on standard error and sets EXIT_CODE to EXIT_INTERRUPTED unless
 // an answer was already reported through it (10 or 30).
 void finishInterruptedRun();

@@ -11,6 +11,7 @@
 #include "driver/ExitCodes.h"
 #include "driver/InputFile.h"
 #include "driver/Interrupt.h"
+#include "driver/StandardOutput.h"
 #include "driver/options.h"
 #include "engine/ModelGenerator.h"
 #include "engine/Statistics.h"
@@ -88,6 +89,7 @@ void runMode() {
 
 int main(int argc, char** argv) {
     vesk::installOutOfMemoryHandler();
+    vesk::checkStandardOutput();
     vesk::options.parse(argc, argv);
 
     const char* file = nullptr;

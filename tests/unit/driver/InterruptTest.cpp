@@ -85,6 +85,41 @@ TEST(Interrupt, ImmediateExitKeepsAnAnswerAlreadyReported) {
         testing::ExitedWithCode(vesk::EXIT_INTERRUPTED), "INTERRUPTED");
 }
 
+// A signal while output is being written (or requested before the write) leaves the write a short
+// grace, then ends the process; a search that reaches its stopping point first is left alone.
+TEST(Interrupt, SignalDuringOutputEndsTheProcessAfterTheGrace) {
+    struct Case {
+        const char* name;
+        bool signalBeforeWrite;
+        bool searchStops;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"signal while writing", false, false, vesk::EXIT_INTERRUPTED},
+        {"write after the signal", true, false, vesk::EXIT_INTERRUPTED},
+        {"search stops in time", false, true, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(
+            {
+                resetFlags();
+                vesk::interruptPolled = 1;
+                vesk::installInterruptHandlers(0);
+                if (c.signalBeforeWrite) std::raise(SIGINT);
+                vesk::beginOutput();
+                if (!c.signalBeforeWrite) std::raise(SIGINT);
+                if (c.searchStops) {
+                    vesk::endOutput();
+                    vesk::finishInterruptedRun();  // writes the line itself
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(600));
+                std::exit(7);
+            },
+            testing::ExitedWithCode(c.status), "^INTERRUPTED\n$");
+    }
+}
+
 TEST(Interrupt, TimeLimitRaisesTheFlag) {
     resetFlags();
     vesk::interruptPolled = 1;
