@@ -7,6 +7,7 @@
 #include "driver/ExitCodes.h"
 #include "driver/options.h"
 #include "input/InputSource.h"
+#include "input/NumberMap.h"
 #include "input/ParseError.h"
 
 using vesk::ByteScanner;
@@ -83,40 +84,16 @@ std::uint32_t GringoNumericFormat::readCountField(const char* what) {
     return k;
 }
 
-// The index of a format atom, a new one when the number is met first. Small
-// numbers are looked up in a vector that grows with the atoms met; numbers
-// far beyond them go to a hash map.
+// The index of a format atom, a new one when the number is met first.
 unsigned int GringoNumericFormat::indexOf(std::uint32_t number) {
-    if (number >= directIndex.size() && number <= 2 * static_cast<std::uint64_t>(formatNumbers.size()) + 65536)
-        directIndex.resize(std::max<std::size_t>(static_cast<std::size_t>(number) + 1, directIndex.size() * 2), 0);
-    if (number < directIndex.size()) {
-        std::uint32_t& slot = directIndex[number];
-        if (slot != 0) return slot - 1;
-        // met before the vector reached it
-        if (!sparseIndex.empty()) {
-            auto it = sparseIndex.find(number);
-            if (it != sparseIndex.end()) {
-                slot = it->second + 1;
-                return it->second;
-            }
-        }
-        slot = newIndex(number) + 1;
-        return slot - 1;
-    }
-    auto inserted = sparseIndex.emplace(number, 0u);
-    if (inserted.second) inserted.first->second = newIndex(number);
-    return inserted.first->second;
-}
-
-unsigned int GringoNumericFormat::newIndex(std::uint32_t number) {
-    unsigned int index = static_cast<unsigned int>(formatNumbers.size());
+    std::uint32_t index = indices.find(number);
+    if (index != vesk::NumberMap::NONE) return index;
+    index = static_cast<std::uint32_t>(formatNumbers.size());
+    indices.insert(number, index);
     formatNumbers.push_back(number);
-    if (index >= headSeen.size()) {
-        std::size_t size = std::max<std::size_t>(static_cast<std::size_t>(index) + 1, headSeen.size() * 2);
-        headSeen.resize(size, 0);
-        positiveSeen.resize(size, 0);
-        negativeSeen.resize(size, 0);
-    }
+    headSeen.push_back(0);
+    positiveSeen.push_back(0);
+    negativeSeen.push_back(0);
     return index;
 }
 
@@ -160,9 +137,7 @@ void GringoNumericFormat::renumber() {
     atomCount = static_cast<unsigned int>(n);
     formatNumbers.clear();
     formatNumbers.shrink_to_fit();
-    directIndex.clear();
-    directIndex.shrink_to_fit();
-    sparseIndex.clear();
+    indices.clear();
 }
 
 void GringoNumericFormat::preprocessing() {

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <istream>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "input/NumberMap.h"
 #include "input/ProgramBuilder.h"
 
 namespace vesk {
@@ -81,7 +81,6 @@ private:
     void readRelease();
     void applyExternals();
     unsigned int indexOf(std::uint32_t number);
-    unsigned int newIndex(std::uint32_t number);
     void renumber();
     void fileAggregate(unsigned int head, std::int64_t bound, bool weightRule);
     void addAtom(unsigned int id, const std::string& name);
@@ -109,11 +108,9 @@ private:
     unsigned int atomCount = 0;
     unsigned int directivesSeen = 0;
 
-    // Format number of each index; index + 1 of each small format number (0
-    // when not met yet); the index of each larger one.
+    // The format number of each index, and the index of each format number.
     std::vector<std::uint32_t> formatNumbers;
-    std::vector<std::uint32_t> directIndex;
-    std::unordered_map<std::uint32_t, std::uint32_t> sparseIndex;
+    vesk::NumberMap indices;
 
     enum ExternalValue : std::uint8_t { NOT_EXTERNAL, EXTERNAL_FALSE, EXTERNAL_TRUE, EXTERNAL_FREE, RELEASED };
     std::vector<std::uint8_t> externalValues;

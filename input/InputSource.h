@@ -178,12 +178,6 @@ inline void printFormatHint(const char* data, std::size_t size, bool readingSmod
         std::fputs("The input looks like the native numeric format: read it with 'vesk' without '--gringo'.\n", stderr);
 }
 
-// Largest atom id an input of this many bytes may use: gaps in the numbering
-// are allowed, but not so large that a short input creates millions of atoms.
-inline std::uint64_t atomIdLimit(std::size_t inputBytes) {
-    return static_cast<std::uint64_t>(inputBytes) * 8 + 65536;
-}
-
 inline std::string readWholeStream(std::istream& in) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

@@ -6,6 +6,7 @@
 
 #include "driver/ExitCodes.h"
 #include "input/InputSource.h"
+#include "input/NumberMap.h"
 #include "input/ParseError.h"
 
 using vesk::ByteScanner;
@@ -64,20 +65,34 @@ std::uint32_t VeskNumericFormat::readCountField(const char* what, std::uint32_t 
     return k;
 }
 
-// An existing atom other than the placeholder.
-std::uint32_t VeskNumericFormat::readAtomId() {
-    std::uint32_t id = readUnsignedField("atom");
-    if (id == 0 || id >= atomKinds.size()) fail("atom " + std::to_string(id) + " is not in the atom table");
+// The atom of an id of the input other than the placeholder. Table entries
+// got theirs when the table was read; an id that the tables leave out, below
+// the number of atoms they declare, is a nameless atom, created when it is
+// used first. So the atoms follow the ids that occur, not the largest one.
+std::uint32_t VeskNumericFormat::atomOf(std::int64_t number) {
+    if (number <= 0 || number >= declaredAtoms) fail("atom " + std::to_string(number) + " is not in the atom table");
+    std::uint32_t id = atomIds.find(static_cast<std::uint32_t>(number));
+    if (id == vesk::NumberMap::NONE) {
+        id = static_cast<std::uint32_t>(atomKinds.size());
+        atomIds.insert(static_cast<std::uint32_t>(number), id);
+        createAtom(id, PLAIN, std::string());
+    }
     return id;
 }
 
-// A signed literal of an existing atom other than the placeholder.
+// An atom other than the placeholder; `number` is the id as written.
+std::uint32_t VeskNumericFormat::readAtomId(std::uint32_t* number) {
+    std::uint32_t v = readUnsignedField("atom");
+    if (number) *number = v;
+    return atomOf(v);
+}
+
+// A signed literal of an atom other than the placeholder, with the atom's id.
 std::int32_t VeskNumericFormat::readLiteral() {
     std::int32_t e = readIntField("literal");
     if (e == 0 || e == INT32_MIN) fail("literal expected");
-    std::uint32_t atom = static_cast<std::uint32_t>(e < 0 ? -e : e);
-    if (atom >= atomKinds.size()) fail("atom " + std::to_string(atom) + " is not in the atom table");
-    return e;
+    std::int32_t atom = static_cast<std::int32_t>(atomOf(e < 0 ? -static_cast<std::int64_t>(e) : e));
+    return e < 0 ? -atom : atom;
 }
 
 void VeskNumericFormat::nextStamp() {
@@ -90,6 +105,7 @@ void VeskNumericFormat::nextStamp() {
 }
 
 void VeskNumericFormat::createAtom(std::uint32_t id, std::uint8_t kind, const std::string& name) {
+    if (id >= static_cast<std::uint32_t>(INT32_MAX)) fail("too many atoms");
     switch (kind) {
         case PLAIN: builder->addAtom(id, name); break;
         case IN_SET: builder->addAtomInAnAggregateSet(id, name); break;
@@ -158,30 +174,27 @@ void VeskNumericFormat::readAtomTable() { readTable(false); }
 
 void VeskNumericFormat::readAtomTableWithAggregates() { readTable(true); }
 
-// Entries must have strictly increasing ids starting with the placeholder 0,
-// so that every atom lands at the position of its id.
+// Entries must have strictly increasing ids starting with the placeholder 0; a
+// later table continues after the number of atoms an earlier one declared.
+// The ids may leave gaps: the atoms are numbered densely (see atomOf).
 void VeskNumericFormat::readTable(bool withTypes) {
-    const std::uint64_t limit = vesk::atomIdLimit(inputSize);
     for (;;) {
         std::int32_t v = 0;
         if (in->readInt(v) != ReadStatus::Ok) return;
         if (v == -4) {
             std::int32_t total = readIntField("number of atoms");
-            if (total < 0 || static_cast<std::uint64_t>(total) < atomKinds.size())
+            if (total < 0 || static_cast<std::uint32_t>(total) < declaredAtoms)
                 fail("number of atoms smaller than the atom table");
-            if (static_cast<std::uint64_t>(total) > limit) fail("number of atoms too large for the size of the input");
-            if (atomKinds.empty() && total > 0) fail("the atom table must begin with atom 0");
-            for (std::uint32_t id = static_cast<std::uint32_t>(atomKinds.size()); id < static_cast<std::uint32_t>(total); ++id)
-                createAtom(id, PLAIN, std::string());
+            if (declaredAtoms == 0 && total > 0) fail("the atom table must begin with atom 0");
+            declaredAtoms = static_cast<std::uint32_t>(total);
             return;
         }
         if (v == -1) {
             builder->readComment(in->restOfLine());
             continue;
         }
-        if (v < 0 || static_cast<std::uint64_t>(v) < atomKinds.size()) fail("atom ids of the table must increase");
-        if (static_cast<std::uint64_t>(v) > limit) fail("atom id too large for the size of the input");
-        if (atomKinds.empty() && v != 0) fail("the atom table must begin with atom 0");
+        if (v < 0 || static_cast<std::uint32_t>(v) < declaredAtoms) fail("atom ids of the table must increase");
+        if (declaredAtoms == 0 && v != 0) fail("the atom table must begin with atom 0");
         std::int32_t type = 0;
         if (withTypes) {
             type = readIntField("atom type");
@@ -189,16 +202,17 @@ void VeskNumericFormat::readTable(bool withTypes) {
         }
         std::string rest = in->restOfLine();
         std::string name = rest.size() < 2 ? std::string() : rest.substr(2);
-        for (std::uint32_t id = static_cast<std::uint32_t>(atomKinds.size()); id < static_cast<std::uint32_t>(v); ++id)
-            createAtom(id, PLAIN, std::string());
+        declaredAtoms = static_cast<std::uint32_t>(v) + 1;
+        std::uint32_t id = static_cast<std::uint32_t>(atomKinds.size());
+        atomIds.insert(static_cast<std::uint32_t>(v), id);
         switch (type) {
-            case 0: createAtom(static_cast<std::uint32_t>(v), PLAIN, name); break;
+            case 0: createAtom(id, PLAIN, name); break;
             case 1:
                 if (!name.empty() && name[0] == '#') name.clear();
-                createAtom(static_cast<std::uint32_t>(v), IN_SET, name);
+                createAtom(id, IN_SET, name);
                 break;
-            case 2: createAtom(static_cast<std::uint32_t>(v), GREATER, std::string()); break;
-            default: createAtom(static_cast<std::uint32_t>(v), DOUBLE_GUARDS, std::string()); break;
+            case 2: createAtom(id, GREATER, std::string()); break;
+            default: createAtom(id, DOUBLE_GUARDS, std::string()); break;
         }
     }
 }
@@ -270,22 +284,32 @@ void VeskNumericFormat::readVeskRule() {
     builder->endVeskRule(rule);
 }
 
+// The aggregate atom of a count or sum record: one of the table's aggregate atoms without an aggregate yet.
+std::uint32_t VeskNumericFormat::readAggregateAtom() {
+    std::uint32_t number = 0;
+    std::uint32_t atom = readAtomId(&number);
+    if ((atomKinds[atom] & KIND_MASK) < GREATER) fail("atom " + std::to_string(number) + " is no aggregate atom");
+    if (atomKinds[atom] & HAS_AGGREGATE) fail("atom " + std::to_string(number) + " has an aggregate already");
+    return atom;
+}
+
+// An element of an aggregate: an atom of an aggregate set.
+std::uint32_t VeskNumericFormat::readAggregateElement() {
+    std::uint32_t number = 0;
+    std::uint32_t id = readAtomId(&number);
+    if ((atomKinds[id] & KIND_MASK) != IN_SET) fail("atom " + std::to_string(number) + " is in no aggregate set");
+    return id;
+}
+
 void VeskNumericFormat::readCount() {
-    std::uint32_t atom = readAtomId();
+    std::uint32_t atom = readAggregateAtom();
     std::uint32_t lower = readUnsignedField("lower bound");
     std::uint32_t upper = readUnsignedField("upper bound");
     std::uint32_t k = readCountField("number of literals", 2);
     if (k == 0) fail("an aggregate needs at least one literal");
-    std::uint8_t& kind = atomKinds[atom];
-    if ((kind & KIND_MASK) < GREATER) fail("atom " + std::to_string(atom) + " is no aggregate atom");
-    if (kind & HAS_AGGREGATE) fail("atom " + std::to_string(atom) + " has an aggregate already");
     entries.clear();
-    for (std::uint32_t i = 0; i < k; ++i) {
-        std::uint32_t id = readAtomId();
-        if ((atomKinds[id] & KIND_MASK) != IN_SET) fail("atom " + std::to_string(id) + " is in no aggregate set");
-        entries.push_back(static_cast<std::int32_t>(id));
-    }
-    kind |= HAS_AGGREGATE;
+    for (std::uint32_t i = 0; i < k; ++i) entries.push_back(static_cast<std::int32_t>(readAggregateElement()));
+    atomKinds[atom] |= HAS_AGGREGATE;
     Aggregate* aggregate = builder->startAggregateCount(atom, lower, upper, k);
     for (std::uint32_t i = 0; i < k; ++i) builder->addAtomInTheAggregate(entries[i], 1, aggregate, i);
     builder->endAggregateCount(aggregate);
@@ -294,28 +318,22 @@ void VeskNumericFormat::readCount() {
 // Elements are ordered by ascending absolute weight (the sign only marks a
 // negative literal), keeping the input order among equal weights.
 void VeskNumericFormat::readSum() {
-    std::uint32_t atom = readAtomId();
+    std::uint32_t atom = readAggregateAtom();
     std::uint32_t lower = readUnsignedField("lower bound");
     std::uint32_t upper = readUnsignedField("upper bound");
     std::uint32_t k = readCountField("number of literals", 4);
     if (k == 0) fail("an aggregate needs at least one literal");
-    std::uint8_t& kind = atomKinds[atom];
-    if ((kind & KIND_MASK) < GREATER) fail("atom " + std::to_string(atom) + " is no aggregate atom");
-    if (kind & HAS_AGGREGATE) fail("atom " + std::to_string(atom) + " has an aggregate already");
     pairs.clear();
     std::int64_t total = 0;
     for (std::uint32_t i = 0; i < k; ++i) {
-        std::int32_t id = readIntField("atom");
-        if (id <= 0 || static_cast<std::uint32_t>(id) >= atomKinds.size())
-            fail("atom " + std::to_string(id) + " is not in the atom table");
-        if ((atomKinds[id] & KIND_MASK) != IN_SET) fail("atom " + std::to_string(id) + " is in no aggregate set");
+        std::int32_t id = static_cast<std::int32_t>(readAggregateElement());
         std::int32_t weight = readIntField("weight");
         if (weight == INT32_MIN) fail("weight out of range");
         total += weight < 0 ? -static_cast<std::int64_t>(weight) : weight;
         if (total > INT32_MAX) fail("sum of the weights out of range");
         pairs.emplace_back(id, weight);
     }
-    kind |= HAS_AGGREGATE;
+    atomKinds[atom] |= HAS_AGGREGATE;
     std::stable_sort(pairs.begin(), pairs.end(), [](const std::pair<std::int32_t, std::int32_t>& x,
                                                     const std::pair<std::int32_t, std::int32_t>& y) {
         return std::abs(x.second) < std::abs(y.second);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "input/NumberMap.h"
 #include "input/ProgramBuilder.h"
 
 namespace vesk {
@@ -41,8 +42,11 @@ private:
     std::uint32_t readUnsignedField(const char* what);
     std::int32_t readIntField(const char* what);
     std::uint32_t readCountField(const char* what, std::uint32_t bytesPerItem);
-    std::uint32_t readAtomId();
+    std::uint32_t atomOf(std::int64_t number);
+    std::uint32_t readAtomId(std::uint32_t* number = nullptr);
     std::int32_t readLiteral();
+    std::uint32_t readAggregateAtom();
+    std::uint32_t readAggregateElement();
     void readTable(bool withTypes);
     void createAtom(std::uint32_t id, std::uint8_t kind, const std::string& name);
     void nextStamp();
@@ -56,6 +60,9 @@ private:
     // Per atom: its kind (0 plain, 1 in an aggregate set, 2 aggregate atom,
     // 3 aggregate atom with two guards), plus 4 once it has an aggregate.
     std::vector<std::uint8_t> atomKinds;
+    // The ids below this are atoms; the atom of each id met so far.
+    std::uint32_t declaredAtoms = 0;
+    vesk::NumberMap atomIds;
     // Per atom: the record stamp at which it was last seen as head atom,
     // positive body literal, negative body literal.
     std::vector<std::uint32_t> headSeen, positiveSeen, negativeSeen;

@@ -121,7 +121,8 @@ TEST(NativeFormat, AtomTableWithAggregates) {
 TEST(NativeFormat, SumSortedByAbsoluteWeight) {
     std::string table = "0 2 0\n-5\n0 0\n1 1  a\n2 1  b\n3 1  c\n5 2\n-4\n6\n";
     std::string calls = readNative(table + "11 5 2 10 3 1 4 2 -1 3 2\n");
-    EXPECT_NE(calls.find("startAggregateSum 5 2 10 3\naddAtomInTheAggregate 2 -1 0\naddAtomInTheAggregate 3 2 1\n"
+    // the id 4 that the table leaves out gets no atom: the aggregate atom 5 is atom 4
+    EXPECT_NE(calls.find("startAggregateSum 4 2 10 3\naddAtomInTheAggregate 2 -1 0\naddAtomInTheAggregate 3 2 1\n"
                          "addAtomInTheAggregate 1 4 2\nendAggregateSum\n"),
               std::string::npos)
         << calls;
@@ -132,11 +133,20 @@ TEST(NativeFormat, SumSortedByAbsoluteWeight) {
         << calls;
 }
 
-TEST(NativeFormat, GapFillingAndComments) {
+// Ids may leave gaps of any size: the atoms are numbered densely, and an id
+// that the table leaves out is a nameless atom from its first use on.
+TEST(NativeFormat, GapsAndComments) {
     std::string calls = readNative("0 2 0\n-2\n0\n-1 a note\n3  c\n-4\n6\n-1 another one\n");
+    EXPECT_EQ(calls, "startProgram\naddAtom 0\nreadComment  a note\naddAtom 1 c\nreadComment  another one\nendProgram\n");
+    calls = readNative("0 2 0\n-2\n0\n3  c\n-4\n6\n1 2 1 -3 5\n2 1 4\n");
     EXPECT_EQ(calls,
-              "startProgram\naddAtom 0\nreadComment  a note\naddAtom 1\naddAtom 2\naddAtom 3 c\naddAtom 4\naddAtom 5\n"
-              "readComment  another one\nendProgram\n");
+              "startProgram\naddAtom 0\naddAtom 1 c\naddAtom 2\n"
+              "startVeskRule 2 1\naddHeadAtom 1\naddBodyLiteral 2 1\nendVeskRule\naddAtom 3\naddTrueSupportedAtom 3\n"
+              "endProgram\n");
+    calls = readNative("0 2 0\n-2\n0\n1000000000  a\n-4\n2147483647\n1 2 1 -1000000000 -2147483646\n");
+    EXPECT_EQ(calls,
+              "startProgram\naddAtom 0\naddAtom 1 a\naddAtom 2\n"
+              "startVeskRule 2 1\naddHeadAtom 1\naddBodyLiteral 2 0\nendVeskRule\nendProgram\n");
     // a short rest of line gives an empty name; CR line ends are not part of names
     EXPECT_EQ(readNative("0 2 0\n-2\n0\n1 \n2  b\r\n-4\n3\n"), "startProgram\naddAtom 0\naddAtom 1\naddAtom 2 b\nendProgram\n");
     // names may hold blanks
@@ -183,7 +193,8 @@ TEST(NativeFormat, MalformedInputs) {
         "0 2 0\n-2\n0\n1  a\n2  b\n-4\n1\n",  // fewer atoms than the table
         "0 2 0\n-2\n0\n-4\n",                 // cut short
         "0 2 0\n-2\n0\n-7\n",                 // negative id
-        "0 2 0\n-2\n0\n1000000000  a\n-4\n1000000001\n",  // far more atoms than the input can hold
+        "0 2 0\n-2\n0\n-4\n1\n1 1 1 -1\n",          // an id beyond the number of atoms
+        "0 2 0\n-2\n0\n-4\n2147483648\n",              // a number of atoms beyond 31 bits
         "0 2 0\n-2\n0\n1  a\n-4\n2\n-2\n0\n-4\n1\n",       // a second table must continue the ids
         "0 2 0\n-5\n0 0\n1 7  a\n-4\n2\n",    // unknown entry type
         "0 2 0\n15 1 1 0\n",                  // weak constraint before any atom
