@@ -336,7 +336,31 @@ public:
     void learnRuleModelFound();
     LearnedVeskRuleFromModel* insertConstraintFromModel(std::vector<unsigned>& atomIds);
     bool updateAggregateRepresentingWeakConstraints();
+
+    // Cost vectors have one entry per level, highest level first (the order of the COST
+    // line); Program::costVector and Program::linearCostBound convert.
+    // The cost of the current assignment (of the answer set just found, when it is total).
+    std::vector<std::int64_t> currentCost() const;
+    std::uint64_t currentLinearCost() const;
+    // Lowers the bound on the linear cost to `bound` (never raises it), backjumps until the
+    // cost is below it and no undefined cost literal alone could reach it, and propagates the
+    // bound. False when no assignment below the bound is left: the search is over.
+    bool tightenCostBound(std::uint64_t bound);
+    // A bound from outside the search (another solver, a user): every later answer set must
+    // cost less than `costs` (atMost: at most `costs`). Safe to call at any time, also between
+    // two steps of the search; the search loop applies it before its next decision. When
+    // nothing below it is left, the search ends with costBoundExhausted set (and whatever
+    // answer sets were printed before).
+    void imposeCostBound(const std::vector<std::int64_t>& costs, bool atMost);
+    // The search loop's side of imposeCostBound; false when the search is over.
+    bool applyPendingCostBound();
+    bool hasPendingCostBound() const { return pendingCostBound != UINT64_MAX; }
+    std::uint64_t pendingCostBound = UINT64_MAX;
+    bool costBoundExhausted = false;
     std::vector<unsigned> modelFoundAtoms;  // learnRuleModelFound scratch
+private:
+    bool propagateCostBound();
+public:
 
     // ---------------------------------------------------------------------------------
     // Answer-set control: enumeration, consequences, optimal answer sets

@@ -51,19 +51,55 @@ inline std::uint64_t heaviestUndefinedWeight(const Aggregate& aggregate) {
 }
 }  // namespace
 
+std::uint64_t ModelGenerator::currentLinearCost() const {
+    const Aggregate* aggregate = program.weakConstraintAggregate;
+    return aggregate == nullptr ? 0 : aggregate->trueSum;
+}
+
+std::vector<std::int64_t> ModelGenerator::currentCost() const {
+    return program.costVector(static_cast<std::int64_t>(currentLinearCost()));
+}
+
+void ModelGenerator::imposeCostBound(const std::vector<std::int64_t>& costs, bool atMost) {
+    const std::uint64_t bound = program.linearCostBound(costs, atMost);
+    if (bound < pendingCostBound) pendingCostBound = bound;
+}
+
+bool ModelGenerator::applyPendingCostBound() {
+    const std::uint64_t bound = pendingCostBound;
+    pendingCostBound = UINT64_MAX;
+    const Aggregate* aggregate = program.weakConstraintAggregate;
+    if (aggregate == nullptr) {
+        // Every answer set costs the same (linear cost 0): a bound of 0 leaves none.
+        if (bound == 0) costBoundExhausted = true;
+        return bound != 0;
+    }
+    if (bound >= aggregate->lowerBound) return true;
+    if (!tightenCostBound(bound)) {
+        costBoundExhausted = true;
+        return false;
+    }
+    return true;
+}
+
 bool ModelGenerator::updateAggregateRepresentingWeakConstraints() {
+    // Later answer sets must be strictly cheaper.
+    return tightenCostBound(currentLinearCost());
+}
+
+bool ModelGenerator::tightenCostBound(std::uint64_t bound) {
     Aggregate* aggregate = program.weakConstraintAggregate;
     if (aggregate == nullptr) return false;
 
-    // Later answer sets must be strictly cheaper. The bound is not on the undo stack.
-    aggregate->lowerBound = aggregate->trueSum;
-    if (choices.empty()) return false;
+    // The bound is not on the undo stack: it only ever decreases.
+    if (bound < aggregate->lowerBound) aggregate->lowerBound = bound;
+    if (choices.empty()) return aggregate->trueSum < aggregate->lowerBound && propagateCostBound();
 
-    do {
+    while (aggregate->trueSum >= aggregate->lowerBound && !choices.empty()) {
         unrollOne();
         choices.pop_back();
         choiceLevels.pop_back();
-    } while (aggregate->trueSum >= aggregate->lowerBound && !choices.empty());
+    }
 
     while (!choices.empty() &&
            aggregate->trueSum + heaviestUndefinedWeight(*aggregate) >= aggregate->lowerBound) {
@@ -74,8 +110,11 @@ bool ModelGenerator::updateAggregateRepresentingWeakConstraints() {
     if (!choices.empty()) currentChoice = choices.back();
 
     if (aggregate->trueSum >= aggregate->lowerBound) return false;
+    return propagateCostBound();
+}
 
-    aggregateIsFalse(*aggregate);
+bool ModelGenerator::propagateCostBound() {
+    aggregateIsFalse(*program.weakConstraintAggregate);
     updateInterpretationWatch();
     return true;
 }

@@ -105,6 +105,8 @@ void ModelGenerator::backtracking() {
     // The total assignment in hand: print it when it is an answer set and learn from it.
     // False when the search is over.
     auto onTotal = [&]() -> bool {
+        // A bound imposed from outside first: the assignment is looked at again under it.
+        if (answerSetMode == AnswerSetMode::Optimise && hasPendingCostBound()) return applyPendingCostBound();
         if (!program.allComponentsHeadCycleFree) ++statistics.modelChecks;
         if (program.allComponentsHeadCycleFree || modelChecker->isStable(interpretation)) return onAnswerSet(maxModels);
         ++statistics.unstableModels;
@@ -124,6 +126,10 @@ void ModelGenerator::backtracking() {
             // at level 0) is handled as such; otherwise decide.
             if (isInterpretationTotal()) {
                 if (!onTotal()) return;
+                continue;
+            }
+            if (answerSetMode == AnswerSetMode::Optimise && hasPendingCostBound()) {
+                if (!applyPendingCostBound()) return;
                 continue;
             }
             makeAChoice();

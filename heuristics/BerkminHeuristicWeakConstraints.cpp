@@ -14,7 +14,11 @@ bool BerkminHeuristicWeakConstraints::makeAChoiceUsingWeakConstraints() {
     const unsigned size = aggregate->size();
     unsigned last = aggregate->lastUndefinedPosition;
     if (last >= size) last = size - 1;
-    for (unsigned p = aggregate->firstUndefinedPosition; p <= last; ++p) {
+    // Dearest first: the literals are sorted by ascending linear weight, so the scan from the
+    // top settles the most important levels first. (Cheapest first fills the cheap levels
+    // and then pays at the expensive ones: on two-level colouring the search never left the
+    // first colour count it found.)
+    for (unsigned p = last + 1; p-- > aggregate->firstUndefinedPosition;) {
         const Literal& literal = aggregate->literals[p];
         const unsigned id = literal.getAtom()->id;
         if (!truth::isUndefined(values[id])) continue;

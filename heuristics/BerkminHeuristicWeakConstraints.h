@@ -2,8 +2,8 @@
 
 #include "heuristics/BerkminHeuristic.h"
 
-// Berkmin that first decides the weak constraints' auxiliary atoms, cheapest first, so that
-// each one does not cost.
+// Berkmin that first decides the weak constraints' auxiliary atoms, dearest first (highest
+// linear weight, so the most important level first), so that each one does not cost.
 class BerkminHeuristicWeakConstraints : public BerkminHeuristic {
 public:
     BerkminHeuristicWeakConstraints(ModelGenerator* engine, unsigned numberOfAtoms)

@@ -64,6 +64,33 @@ std::int64_t Program::getCostOfLevel(int i, std::int64_t cost) const {
     return levelCost;
 }
 
+std::vector<std::int64_t> Program::costVector(std::int64_t linearCost) const {
+    std::vector<std::int64_t> costs;
+    for (std::size_t i = weakConstraintLevels.size(); i > 0; --i)
+        costs.push_back(getCostOfLevel(static_cast<int>(i - 1), linearCost));
+    return costs;
+}
+
+std::uint64_t Program::linearCostBound(const std::vector<std::int64_t>& costs, bool atMost) const {
+    // Mixed radix: the digit of level position k is its cost minus its offset, in 0..W_k,
+    // worth m[k] each. Walk the levels from the highest: a digit above the range puts every
+    // cost with the prefix so far below the vector, one below the range puts none there.
+    std::uint64_t prefix = 0;
+    const std::size_t n = weakConstraintLevels.size();
+    for (std::size_t j = 0; j < n; ++j) {
+        const std::size_t k = n - 1 - j;
+        const std::int64_t offset = k < weakConstraintCostOffset.size() ? weakConstraintCostOffset[k] : 0;
+        const std::int64_t radix = levelMultipliers[k + 1] / levelMultipliers[k];  // 1 + W_k
+        // The lowest cost of a level is its offset: a missing entry takes it.
+        const std::int64_t cost = j < costs.size() ? costs[j] : offset;
+        if (cost < offset) return prefix;
+        const std::uint64_t digit = static_cast<std::uint64_t>(cost) - static_cast<std::uint64_t>(offset);
+        if (digit >= static_cast<std::uint64_t>(radix)) return prefix + static_cast<std::uint64_t>(levelMultipliers[k + 1]);
+        prefix += digit * static_cast<std::uint64_t>(levelMultipliers[k]);
+    }
+    return atMost ? prefix + 1 : prefix;
+}
+
 void Program::aggregatesInit() {
     if (!vesk::options.aggregatesHeuristic) return;
     // Occurrence estimates for the heuristics: one per literal of a set.

@@ -128,6 +128,13 @@ public:
     // The program printout: rules, choice rules, "a.", ":- a.", ":- not a." lines.
     void printProgram(std::ostream& out);
 
+    // The cost of every level, highest level first, of a linear cost.
+    std::vector<std::int64_t> costVector(std::int64_t linearCost) const;
+    // The smallest linear bound B such that a reachable linear cost is below B exactly when
+    // its cost vector is lexicographically below `costs` (atMost: at most `costs`). `costs`
+    // has one entry per level, highest level first; a shorter vector is padded with the
+    // lowest possible costs. Entries out of a level's range are allowed.
+    std::uint64_t linearCostBound(const std::vector<std::int64_t>& costs, bool atMost) const;
     // Cost of level position i: (cost mod m[i+1]) / m[i] plus the level's offset.
     std::int64_t getCostOfLevel(int i, std::int64_t cost) const;
     void reduceProgram() {}

@@ -357,7 +357,7 @@ TEST(HeuristicsChoice, TwoWithAFullFalseCountDoesNotRecompute) {
     EXPECT_EQ(h.choiceValue, 4u);
 }
 
-TEST(HeuristicsChoice, WeakConstraintsDecideTheCheapestOpenCostFirst) {
+TEST(HeuristicsChoice, WeakConstraintsDecideTheDearestOpenCostFirst) {
     // :~ a. [3@1]   :~ b. [1@1]   :~ c. [2@1]; a or b, c or d.
     auto engine = ready(EngineFixture::program({"a", "b", "c", "d"},
                                                "1 2 1 -1 -2\n1 2 1 -2 -1\n1 2 1 -3 -4\n1 2 1 -4 -3\n"
@@ -370,13 +370,13 @@ TEST(HeuristicsChoice, WeakConstraintsDecideTheCheapestOpenCostFirst) {
     const unsigned auxB = program.weakConstraints[1]->getAuxAtom()->id;
     const unsigned auxC = program.weakConstraints[2]->getAuxAtom()->id;
     h.makeAChoice();
-    EXPECT_EQ(h.choiceAtom, auxB);
+    EXPECT_EQ(h.choiceAtom, auxA);
     EXPECT_EQ(h.choiceValue, 4u);
-    decide(*engine, auxB, 4);
+    decide(*engine, auxA, 4);
     ASSERT_TRUE(engine->propagate());
     engine->updateInterpretationWatch();
-    // Next by weight: "not auxC" (2): avoiding it makes auxC true.
-    ASSERT_EQ(valueOf(*engine, auxA), 2u);  // b false, a true
+    // a false, so b and auxB are true; the dearest open cost is then auxC (2), not paid.
+    ASSERT_EQ(valueOf(*engine, auxB), 2u);
     h.makeAChoice();
     EXPECT_EQ(h.choiceAtom, auxC);
     EXPECT_EQ(h.choiceValue, 4u);

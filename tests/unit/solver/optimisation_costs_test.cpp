@@ -103,6 +103,42 @@ TEST(OptimisationCosts, NegativeWeightReadsBackAsTheTrueCost) {
     EXPECT_EQ(program.getCostOfLevel(0, 5), 2);   // b only
 }
 
+TEST(OptimisationCosts, CostVectorsToLinearBounds) {
+    // Level 1: weights 2, 3; level 2: weight 1: m = [1, 6, 12]; vectors highest level first.
+    Program two;
+    fillWeakConstraints(two, {{2, 1}, {3, 1}, {1, 2}});
+    EXPECT_EQ(two.costVector(11), (std::vector<std::int64_t>{1, 5}));
+    // Level 1 with weights -3 and 2: costs -3..2, digit = cost + 3, m = [1, 6].
+    Program negative;
+    fillWeakConstraints(negative, {{-3, 1}, {2, 1}});
+    const struct {
+        const Program* program;
+        std::vector<std::int64_t> costs;
+        bool atMost;
+        std::uint64_t bound;
+    } cases[] = {
+        {&two, {1, 5}, false, 11},
+        {&two, {1, 5}, true, 12},
+        {&two, {0, 0}, false, 0},
+        {&two, {1, 9}, false, 12},   // every cost with 1 at level 2 is below
+        {&two, {1, 9}, true, 12},
+        {&two, {0, -1}, true, 0},    // none with 0 at level 2 is at most -1 at level 1
+        {&two, {2}, false, 12},      // above level 2's range: everything
+        {&two, {1}, false, 6},       // padded with level 1's lowest cost, 0
+        {&two, {1}, true, 7},
+        {&negative, {-3}, false, 0},
+        {&negative, {-3}, true, 1},
+        {&negative, {0}, false, 3},
+        {&negative, {-4}, true, 0},
+        {&negative, {3}, false, 6},
+    };
+    for (const auto& c : cases) {
+        std::string costs;
+        for (std::int64_t x : c.costs) costs += std::to_string(x) + " ";
+        EXPECT_EQ(c.program->linearCostBound(c.costs, c.atMost), c.bound) << costs << (c.atMost ? "at most" : "below");
+    }
+}
+
 namespace {
 
 std::unique_ptr<ModelGenerator> buildFromGringo(const std::string& text) { return scratch_engine::build(text, true); }
@@ -158,6 +194,35 @@ TEST(OptimisationBound, NoCheaperAnswerSetEndsTheSearch) {
     EXPECT_FALSE(engine->updateAggregateRepresentingWeakConstraints());
     EXPECT_EQ(aggregate->lowerBound, 0u);
     EXPECT_TRUE(engine->choices.empty());
+}
+
+TEST(OptimisationBound, ImposedBoundsTightenTheSearch) {
+    auto engine = buildFromGringo(TWO_CHOICES);
+    Program& program = engine->getProgram();
+    ASSERT_TRUE(engine->initialPropagation());
+    // A bound above the current one changes nothing.
+    engine->imposeCostBound({5}, false);
+    ASSERT_TRUE(engine->hasPendingCostBound());
+    EXPECT_TRUE(engine->applyPendingCostBound());
+    EXPECT_FALSE(engine->hasPendingCostBound());
+    EXPECT_TRUE(program.atoms[2]->isUndefined());
+    // Below 2: b (weight 2) can no longer be true, at level 0. The tighter of two pending
+    // bounds is the one applied.
+    engine->imposeCostBound({2}, false);
+    engine->imposeCostBound({4}, true);
+    EXPECT_TRUE(engine->applyPendingCostBound());
+    ASSERT_TRUE(engine->propagate());
+    EXPECT_TRUE(program.atoms[2]->isFalse());
+    EXPECT_TRUE(program.atoms[1]->isUndefined());
+    // At most 0: a goes as well; below 0 leaves nothing.
+    engine->imposeCostBound({0}, true);
+    EXPECT_TRUE(engine->applyPendingCostBound());
+    ASSERT_TRUE(engine->propagate());
+    EXPECT_TRUE(program.atoms[1]->isFalse());
+    EXPECT_FALSE(engine->costBoundExhausted);
+    engine->imposeCostBound({0}, false);
+    EXPECT_FALSE(engine->applyPendingCostBound());
+    EXPECT_TRUE(engine->costBoundExhausted);
 }
 
 // {a}. {b}. {c}. #minimize { a = 1, b = 1, c = 1 }.  a, b, c = engine ids 1, 2, 3.
