@@ -13,7 +13,30 @@ using Minisat::lbool;
 #include "heuristics/DecisionHeuristic.h"
 #include "model/Program.h"
 
+// The incremental instance of one component C that is not head-cycle-free. Per atom a of C:
+// x_a (a is in the unfounded set X), t_a (a is true: an assumption) and y_a (a is true and
+// outside X). Per rule r with a head atom in C: e_r (an assumption: r's body is not false
+// and no head atom of r outside C is true). Clauses, fixed for the run:
+//   x_a -> t_a,  y_a -> t_a,  y_a -> not x_a            for every atom a of C;
+//   s -> (x_a for some a of C)                          s the assumption that a check runs;
+//   x_h and e_r -> (x_b for a positive body atom b of r in C) or (y_g for another head g
+//                  of r in C)                           for every rule r and head h in C.
+// A model of the assumptions gives the unfounded set X = {a : x_a}. Candidates that the
+// support operator has already left out are assumed outside X.
+struct ModelChecker::ComponentSolver {
+    Minisat::Solver solver;
+    std::vector<unsigned> atoms;       // the component's atom ids
+    std::vector<Minisat::Var> base;    // per position of atoms: x at base, t at +1, y at +2
+    std::vector<Rule*> rules;          // rules with a clause, each with its e variable
+    std::vector<bool> choice;          // per rule: a choice rule
+    std::vector<Minisat::Var> enabled;
+    Minisat::Var selector = 0;
+    Minisat::vec<Minisat::Lit> assumptions;
+};
+
 ModelChecker::ModelChecker(Program* program) : program(program) {}
+
+ModelChecker::~ModelChecker() = default;
 
 namespace {
 
@@ -29,7 +52,7 @@ bool bodyIsFalse(const std::vector<Literal>& literals, unsigned from) {
 bool positiveBodyMeets(const std::vector<Literal>& literals, std::size_t from, const UnorderedSet<unsigned>& set) {
     for (std::size_t i = from; i < literals.size(); ++i) {
         const Literal& l = literals[i];
-        if (l.isPositive() && set.contains(l.getAtom()->id)) return true;
+        if (l.isPositive() && set.contains(l.getAtomId())) return true;
     }
     return false;
 }
@@ -51,7 +74,173 @@ bool ModelChecker::isStable(Interpretation& interpretation) {
     }
     if (unfoundedSet.empty()) return true;
     if (program->allComponentsHeadCycleFree) return false;
+
+    // The components that are not head-cycle-free and hold candidates, in the order their
+    // first candidates come.
+    const Component* components = program->components;
+    if (componentStamp.size() < program->numberOfComponents) componentStamp.resize(program->numberOfComponents, 0);
+    if (++checkEpoch == 0) {
+        std::fill(componentStamp.begin(), componentStamp.end(), 0);
+        checkEpoch = 1;
+    }
+    candidateComponents.clear();
+    bool othersLeft = false;
+    for (unsigned p = 0; p < unfoundedSet.size(); ++p) {
+        const unsigned c = atoms[unfoundedSet[p]]->componentId;
+        if (c == 0 || c >= program->numberOfComponents || !components[c].cyclic || components[c].headCycleFree) {
+            othersLeft = true;
+            continue;
+        }
+        if (componentStamp[c] == checkEpoch) continue;
+        componentStamp[c] = checkEpoch;
+        candidateComponents.push_back(c);
+    }
+    for (unsigned c : candidateComponents)
+        if (performComponentCheck(c)) return false;  // unfoundedSet narrowed to the set found
+    if (!othersLeft) return true;
+
+    // Candidates elsewhere: a set of them alone, with a solver of its own.
+    memberIds.clear();
+    for (unsigned p = 0; p < unfoundedSet.size(); ++p) {
+        const unsigned c = atoms[unfoundedSet[p]]->componentId;
+        if (c < componentStamp.size() && componentStamp[c] == checkEpoch) memberIds.push_back(unfoundedSet[p]);
+    }
+    for (unsigned id : memberIds) unfoundedSet.remove(id);
+    if (unfoundedSet.empty()) return true;
     return !performSATCheck(interpretation);
+}
+
+ModelChecker::ComponentSolver& ModelChecker::componentSolver(unsigned c) {
+    if (componentSolvers.size() <= c) componentSolvers.resize(program->numberOfComponents);
+    std::unique_ptr<ComponentSolver>& slot = componentSolvers[c];
+    if (slot) return *slot;
+    slot.reset(new ComponentSolver());
+    ComponentSolver& cs = *slot;
+    Minisat::Solver& solver = cs.solver;
+    using Minisat::mkLit;
+    if (vesk::options.polarity == 2) solver.rnd_pol = true;
+    // Polarity of the x variables: default false; --polarity=1 prefers true.
+    const lbool polarity = vesk::options.polarity == 1 ? l_False : l_Undef;
+    const std::vector<Atom*>& atoms = program->atoms;
+    cs.atoms = program->components[c].atoms;
+    cs.base.resize(cs.atoms.size());
+    for (std::size_t i = 0; i < cs.atoms.size(); ++i) {
+        cs.base[i] = solver.newVar(polarity, true);
+        solver.newVar();
+        solver.newVar();
+        const Minisat::Var x = cs.base[i], t = x + 1, y = x + 2;
+        solver.addClause(~mkLit(x), mkLit(t));
+        solver.addClause(~mkLit(y), mkLit(t));
+        solver.addClause(~mkLit(y), ~mkLit(x));
+    }
+    auto inComponent = [&](const Atom* a) { return a->componentId == c; };
+    // Position of a component atom in cs.atoms (ascending ids).
+    auto position = [&](unsigned id) {
+        return static_cast<std::size_t>(std::lower_bound(cs.atoms.begin(), cs.atoms.end(), id) - cs.atoms.begin());
+    };
+    auto xOf = [&](unsigned id) { return mkLit(cs.base[position(id)]); };
+    auto yOf = [&](unsigned id) { return mkLit(cs.base[position(id)] + 2); };
+
+    cs.selector = solver.newVar(l_Undef, false);
+    Minisat::vec<Minisat::Lit> clause;
+    clause.push(~mkLit(cs.selector));
+    for (std::size_t i = 0; i < cs.atoms.size(); ++i) clause.push(mkLit(cs.base[i]));
+    solver.addClause(clause);
+
+    std::unordered_set<const Rule*> seen;
+    for (unsigned id : cs.atoms) {
+        const Atom& a = *atoms[id];
+        for (VeskRule* r : a.headRules) {
+            if (!seen.insert(r).second) continue;
+            const Minisat::Var e = solver.newVar(l_Undef, false);
+            bool anyClause = false;
+            for (unsigned h = 0; h < r->headSize; ++h) {
+                const Atom* head = r->literals[h].getAtom();
+                if (!inComponent(head)) continue;
+                clause.clear();
+                clause.push(~xOf(head->id));
+                clause.push(~mkLit(e));
+                bool tautology = false;
+                for (std::size_t i = r->headSize; i < r->literals.size(); ++i) {
+                    const Literal& l = r->literals[i];
+                    if (!l.isPositive() || !inComponent(l.getAtom())) continue;
+                    if (l.getAtomId() == head->id) tautology = true;
+                    clause.push(xOf(l.getAtomId()));
+                }
+                if (tautology) continue;
+                for (unsigned g = 0; g < r->headSize; ++g) {
+                    const Atom* other = r->literals[g].getAtom();
+                    if (g != h && inComponent(other)) clause.push(yOf(other->id));
+                }
+                solver.addClause(clause);
+                anyClause = true;
+            }
+            if (!anyClause) continue;
+            cs.rules.push_back(r);
+            cs.choice.push_back(false);
+            cs.enabled.push_back(e);
+        }
+        for (ChoiceRule* r : a.headChoiceRules) {
+            if (!seen.insert(r).second) continue;
+            const Minisat::Var e = solver.newVar(l_Undef, false);
+            bool anyClause = false;
+            for (Atom* head : r->heads) {
+                if (!inComponent(head)) continue;
+                clause.clear();
+                clause.push(~xOf(head->id));
+                clause.push(~mkLit(e));
+                bool tautology = false;
+                for (const Literal& l : r->body) {
+                    if (!l.isPositive() || !inComponent(l.getAtom())) continue;
+                    if (l.getAtomId() == head->id) tautology = true;
+                    clause.push(xOf(l.getAtomId()));
+                }
+                if (tautology) continue;
+                solver.addClause(clause);
+                anyClause = true;
+            }
+            if (!anyClause) continue;
+            cs.rules.push_back(r);
+            cs.choice.push_back(true);
+            cs.enabled.push_back(e);
+        }
+    }
+    return cs;
+}
+
+bool ModelChecker::performComponentCheck(unsigned c) {
+    ComponentSolver& cs = componentSolver(c);
+    using Minisat::mkLit;
+    Minisat::vec<Minisat::Lit>& assumptions = cs.assumptions;
+    assumptions.clear();
+    assumptions.push(mkLit(cs.selector));
+    const std::vector<Atom*>& atoms = program->atoms;
+    for (std::size_t i = 0; i < cs.atoms.size(); ++i) {
+        const unsigned id = cs.atoms[i];
+        const Minisat::Var x = cs.base[i];
+        const bool isTrue = atoms[id]->isTrue();
+        assumptions.push(mkLit(x + 1, !isTrue));
+        if (isTrue && !unfoundedSet.contains(id)) assumptions.push(~mkLit(x));
+    }
+    for (std::size_t k = 0; k < cs.rules.size(); ++k) {
+        bool enabled;
+        if (cs.choice[k]) {
+            enabled = !bodyIsFalse(static_cast<ChoiceRule*>(cs.rules[k])->body, 0);
+        } else {
+            const VeskRule& r = *static_cast<VeskRule*>(cs.rules[k]);
+            enabled = r.supportStatus != 3 && !bodyIsFalse(r.literals, r.headSize);
+            for (unsigned h = 0; h < r.headSize && enabled; ++h) {
+                const Atom* head = r.literals[h].getAtom();
+                if (head->componentId != c && head->isTrue()) enabled = false;
+            }
+        }
+        assumptions.push(mkLit(cs.enabled[k], !enabled));
+    }
+    if (!cs.solver.solve(assumptions)) return false;
+    unfoundedSet.clear();
+    for (std::size_t i = 0; i < cs.atoms.size(); ++i)
+        if (cs.solver.model[cs.base[i]] == l_True) unfoundedSet.insert(cs.atoms[i]);
+    return true;
 }
 
 bool ModelChecker::operatorR(Interpretation&) {

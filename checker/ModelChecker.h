@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -11,17 +12,28 @@ class Solver;
 
 class Interpretation;
 class Program;
+class Rule;
 class VeskRule;
 class ChoiceRule;
 
 // Stability check of an assignment: looks for a non-empty unfounded set among the true
-// atoms, first with the support operator, then with a SAT check solved by MiniSat.
+// atoms, first with the support operator, then with SAT checks solved by MiniSat.
 //
 // A choice rule whose body is not false supports each of its true head atoms like the rule
 // "h :- body." would, in the operator, in the SAT encoding and in the loop nogood.
+//
+// An unfounded set exists exactly when one exists inside a single component of the positive
+// dependency graph. Head-cycle-free components are kept unfounded-free by the search, so
+// the SAT checks go component by component over those that are not head-cycle-free, each
+// with one incremental solver that lives for the whole run: its variables are the
+// component's atoms (and one per rule that can support them), the assignment being checked
+// enters as assumptions, and what the solver learns stays for the next check.
 class ModelChecker {
 public:
     explicit ModelChecker(Program* program);
+    ~ModelChecker();
+    ModelChecker(const ModelChecker&) = delete;
+    ModelChecker& operator=(const ModelChecker&) = delete;
 
     // True when no non-empty unfounded set exists among the true atoms; otherwise
     // unfoundedSet holds the one found.
@@ -33,16 +45,28 @@ public:
     bool isRelevantForTransformation(VeskRule& rule, Interpretation& interpretation);
     // C0 and one clause per relevant rule; true if some rule clause was added.
     bool build_simple_minisat_instance(Minisat::Solver& solver, Interpretation& interpretation);
-    // Whether an unfounded set exists among the candidates; narrows unfoundedSet to it.
+    // Whether an unfounded set exists among the candidates, with a solver of its own;
+    // narrows unfoundedSet to it. Used for candidates outside the components that are not
+    // head-cycle-free.
     bool performSATCheck(Interpretation& interpretation);
+    // Whether an unfounded set exists among the candidates of component c (not head-cycle-
+    // free), with the component's incremental solver; narrows unfoundedSet to it.
+    bool performComponentCheck(unsigned c);
 
     Program* program;
     UnorderedSet<unsigned> unfoundedSet;
 
 private:
+    struct ComponentSolver;
+    ComponentSolver& componentSolver(unsigned c);
+
     // Scratch kept across checks.
     std::vector<VeskRule*> clauseRules;
     std::vector<ChoiceRule*> clauseChoiceRules;
     unsigned ruleEpoch = 0;  // Rule::checkerMark of the rules seen by the current build
     std::vector<unsigned> memberIds;
+    std::vector<std::unique_ptr<ComponentSolver>> componentSolvers;  // by component id
+    std::vector<unsigned> candidateComponents;  // components with candidates, this check
+    std::vector<unsigned> componentStamp;       // by component id: == checkEpoch when listed
+    unsigned checkEpoch = 0;
 };

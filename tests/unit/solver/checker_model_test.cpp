@@ -58,6 +58,29 @@ TEST(ModelChecker, NonMinimalModelYieldsAnUnfoundedSetAndALoopNogood) {
     else EXPECT_EQ(atoms, std::set<unsigned>({a, b, c}));
 }
 
+TEST(ModelChecker, RepeatedChecksFollowTheAssignment) {
+    // The same checker, and so the same incremental solver, on a, b, c true (unstable), on
+    // a, b true (stable), and on a, b, c again: nothing of one check holds over to the next.
+    auto mg = engine(DISJUNCTIVE);
+    ASSERT_TRUE(mg->initialPropagation());
+    Program& program = mg->getProgram();
+    const unsigned a = idOf(*mg, "a"), b = idOf(*mg, "b"), c = idOf(*mg, "c");
+    auto assign = [&](bool cTrue) {
+        for (unsigned id : {a, b}) mg->interpretation.values[id] = truth::TRUE_VALUE;
+        mg->interpretation.values[c] = cTrue ? truth::TRUE_VALUE : truth::FALSE_VALUE;
+        for (VeskRule* r : program.rules) {
+            r->supportStatus = r->headSize == 3 ? 7u : 1u;
+            r->supportAtom = r->headSize == 3 ? (cTrue ? c : a) : r->literals[0].getAtomId();
+            r->secondSupportAtom = r->headSize == 3 ? (cTrue ? a : b) : 0u;
+        }
+    };
+    ModelChecker& checker = *mg->modelChecker;
+    for (bool cTrue : {true, false, true, false}) {
+        assign(cTrue);
+        EXPECT_EQ(checker.isStable(mg->interpretation), !cTrue) << "c " << cTrue;
+    }
+}
+
 TEST(ModelChecker, EnumerationAgreesWithTheDefinition) {
     struct Case {
         const char* program;
@@ -74,6 +97,12 @@ TEST(ModelChecker, EnumerationAgreesWithTheDefinition) {
         {"5 6 2 2 0 3 4 2 1\n8 2 2 5 1 0 6\n1 3 1 0 2\n3 1 4 0 0\n1 5 1 0 3\n1 3 1 0 5\n0\n2 d\n3 e\n4 c\n5 x\n0\n"
          "B+\n0\nB-\n0\n1\n",
          {{}, {"c"}}},
+        // a | b | c.  a :- b.  b :- a.  d | e :- c.  d :- e.  e :- d.  f | g :- a.  f :- g.  g :- f.
+        // d :- f.   Three components that are not head-cycle-free, one above the other, each
+        // checked by a solver of its own across the whole search.
+        {"8 3 2 3 4 0 0\n1 2 1 0 4\n1 4 1 0 2\n8 2 5 6 1 0 4\n1 5 1 0 6\n1 6 1 0 5\n1 7 1 0 6\n8 2 8 7 1 0 3\n"
+         "1 7 1 0 8\n1 8 1 0 7\n0\n2 b\n3 c\n4 a\n5 g\n6 f\n7 d\n8 e\n0\nB+\n0\nB-\n1\n0\n1\n",
+         {{"c", "d", "e"}, {"a", "b", "d", "e", "f", "g"}}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(answerSets(c.program), c.expected) << c.program;
