@@ -52,7 +52,8 @@ void GringoNumericFormat::fail(const std::string& what) {
 
 // A field that could not be read: says whether the input ended or what stood there.
 void GringoNumericFormat::failField(ReadStatus status, const char* what) {
-    fail(std::string(what) + (status == ReadStatus::End ? " expected, found the end of the input" : " expected"));
+    if (status == ReadStatus::End) fail(std::string(what) + " expected, found the end of the input");
+    fail(std::string(what) + (in->tokenIsNumber() ? " out of range" : " expected"));
 }
 
 // An integrity constraint with an empty body: no answer set exists.

@@ -45,6 +45,15 @@ public:
     // Offset of the token read last (or tried last): where an error is reported.
     std::size_t tokenOffset() const { return static_cast<std::size_t>(token - begin); }
 
+    // Whether that token is a decimal number (one that was refused is out of range).
+    bool tokenIsNumber() const {
+        const char* p = token;
+        if (p < end && (*p == '-' || *p == '+')) ++p;
+        const char* digits = p;
+        while (p < end && static_cast<unsigned char>(*p - '0') <= 9) ++p;
+        return p > digits && (p == end || isSpace(*p));
+    }
+
     static bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
     void skipSpace() {

@@ -39,7 +39,8 @@ void VeskNumericFormat::fail(const std::string& what) {
 
 // A field that could not be read: says whether the input ended or what stood there.
 void VeskNumericFormat::failField(ReadStatus status, const char* what) {
-    fail(std::string(what) + (status == ReadStatus::End ? " expected, found the end of the input" : " expected"));
+    if (status == ReadStatus::End) fail(std::string(what) + " expected, found the end of the input");
+    fail(std::string(what) + (in->tokenIsNumber() ? " out of range" : " expected"));
 }
 
 std::uint32_t VeskNumericFormat::readUnsignedField(const char* what) {

@@ -12,7 +12,8 @@ installed) is cut at many byte positions and each cut is fed to vesk with
 - no run may crash, hang or print a sanitizer report.
 Inputs up to --per-input positions long are cut at every position; longer ones
 at every position of their first and last stretch and at evenly spread
-positions between.
+positions between (--per-input 0: every input at every position, a run of
+minutes).
 
 Usage: cut_inputs.py --binary PATH [--cases DIR] [--jobs N] [--per-input N]
 """
@@ -77,7 +78,7 @@ def last_number_start(data):
 
 
 def positions(length, per_input):
-    if length <= per_input:
+    if per_input == 0 or length <= per_input:
         return list(range(length))
     edge = per_input // 3
     middle = per_input - 2 * edge

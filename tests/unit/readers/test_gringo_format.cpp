@@ -315,6 +315,8 @@ TEST(GringoFormat, ErrorsSayWhere) {
         {"1 2 0 0\n0\n2 a\n0\nB+\n0\nB-\n1\n0\n1\n1 2 0 0\n", "line 11: invalid extra input after the number of models"},
         {"0\n2 a\x01\n0\n", "line 2: a name must not contain control characters"},
         {"91 2 3\n", "line 1: truth value 0, 1 or 2 expected"},
+        {"1 2 1 0\n 4294967296\n", "line 2: atom out of range"},
+        {"1 2 1 0 -3\n", "line 1: atom out of range"},
         {"1 2 0 0\n0\n2 a\n0\nB+\n", "line 6: atom expected, found the end of the input"},
         {"0\n0\nB+\n0\nB-\n1\n", "line 7: atom expected, found the end of the input"},
         {"0\n0\nB+\n0\nB-\n1\n0\n", "line 8: number of models expected, found the end of the input"},

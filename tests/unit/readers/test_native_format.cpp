@@ -222,6 +222,8 @@ TEST(NativeFormat, ErrorsSayWhere) {
         {"0 2 1\n", "line 1: version 2.1 is not known"},
         {"0 2 0\n-2\n0\n1  a\n-4\n2\n\n99\n", "line 8: unknown record code 99"},
         {"0 2 0\n-2\n0\n1  a\n-4\n2\n1 2 1 -1", "line 7: literal expected, found the end of the input"},
+        {"0 2 0\n-2\n0\n1  a\n-4\n2\n1 2 1 -1 -2147483649", "line 7: literal out of range"},
+        {"0 2 0\n-2\n0\n1  a\n-4\n2\n1 2 1 -1 2x", "line 7: literal expected"},
         {"0 2 0\n-2\n0\n1  a\n-4\n2\n1 2 1\n-1 5", "line 8: atom 5 is not in the atom table"},
         {"0 2 0\n-2\n0\n1  a\n-4\n2\n1 2 1 1 1", "line 7: negated head atom expected"},
         {"0 2 0\n-2\n0\n2  b\n1  a\n", "line 5: atom ids of the table must increase"},
