@@ -148,7 +148,7 @@ bool ModelGenerator::onAnswerSet(unsigned maxModels) {
     std::cout.flush();
 
     if (answerSetMode == AnswerSetMode::Optimise) {
-        bestCost = program.weakConstraintAggregate != nullptr ? program.weakConstraintAggregate->trueSum : 0;
+        bestCost = currentLinearCost();
         if (choices.empty() || !updateAggregateRepresentingWeakConstraints())
             return optimalEnumerationPending && beginOptimalEnumeration();
         return true;
