@@ -10,6 +10,7 @@ using Minisat::lbool;
 
 #include "driver/options.h"
 #include "engine/ModelGenerator.h"
+#include "engine/ProofLog.h"
 #include "heuristics/DecisionHeuristic.h"
 #include "model/Program.h"
 
@@ -546,5 +547,6 @@ LearnedVeskRule* ModelGenerator::insertConstraintFromLoopFormula(std::vector<std
         rule->literals.push_back(Literal(program.atoms[pair.first], isTrue));
     }
     fileLearnedConstraint(*rule);
+    if (ProofLog::active) ProofLog::active->trusted(*rule);
     return rule;
 }

@@ -71,6 +71,7 @@ enum : int {
     OPT_ENUM_MODE = 202,
     OPT_OPT_MODE = 203,
     OPT_PROJECT = 204,
+    OPT_PROOF = 205,
 };
 
 const struct option longOptions[] = {
@@ -123,6 +124,7 @@ const struct option longOptions[] = {
     {"enum-mode", required_argument, nullptr, OPT_ENUM_MODE},
     {"opt-mode", required_argument, nullptr, OPT_OPT_MODE},
     {"project", optional_argument, nullptr, OPT_PROJECT},
+    {"proof", required_argument, nullptr, OPT_PROOF},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -281,6 +283,7 @@ void Options::setDefaults() {
     simplifyProgram = false;
     berkminParameter = -1;
     timeLimit = 0;
+    proofFile.clear();
     enumMode = EnumMode::Auto;
     optMode = OptMode::Opt;
     projectMode = ProjectMode::Off;
@@ -473,6 +476,10 @@ void Options::parse(int argc, char* const* argv) {
                 std::exit(0);
             case OPT_TIME_LIMIT:
                 timeLimit = secondsArgument(option, optarg);
+                break;
+            case OPT_PROOF:
+                if (optarg == nullptr || *optarg == '\0') badOptionArgument(option, "", "the name of a file to write");
+                proofFile = optarg;
                 break;
             case OPT_ENUM_MODE: {
                 static const EnumMode modes[] = {EnumMode::Auto, EnumMode::Backtrack, EnumMode::Record,

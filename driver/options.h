@@ -61,6 +61,9 @@ public:
     // Seconds of wall-clock time before the search is interrupted (fractions allowed); 0 means no limit.
     double timeLimit;
 
+    // --proof=FILE: where the proof of the verdict is written; empty: no proof.
+    std::string proofFile;
+
 private:
     void setDefaults();
 };

@@ -14,6 +14,7 @@
 #include "driver/StandardOutput.h"
 #include "driver/options.h"
 #include "engine/ModelGenerator.h"
+#include "engine/ProofLog.h"
 #include "engine/Statistics.h"
 
 namespace {
@@ -70,11 +71,15 @@ void runMode() {
     } else {
         ModelGenerator mg(vesk::options.heuristic);
         statisticsAfterReading(mg);
+        if (ProofLog::active && !mg.program.allComponentsHeadCycleFree)
+            writeStderr("vesk: the program has components that are not head-cycle-free: the loop formulas of their "
+                        "stability checks are trusted steps of the proof\n");
         // From here a first signal only asks the search to stop; a signal that
         // comes after the search ended, while the engine is torn down, is
         // ignored, since the output is complete.
         vesk::interruptPolled = 1;
         mg.mg();
+        ProofLog::finish();
         finishRun(mg, mg.interrupted);
     }
 }
@@ -98,6 +103,12 @@ int main(int argc, char** argv) {
         (file != nullptr && !vesk::redirectStandardInput(file, message))) {
         std::cerr << message << std::endl;
         return vesk::EXIT_FATAL;
+    }
+
+    if (!vesk::options.proofFile.empty()) {
+        std::string error;
+        if (!ProofLog::open(vesk::options.proofFile, error))
+            vesk::badOptionArgument("--proof", vesk::options.proofFile, "a file that can be written (" + error + ")");
     }
 
     vesk::installInterruptHandlers(vesk::options.timeLimit);

@@ -20,6 +20,7 @@
 
 #include "driver/options.h"
 #include "engine/ModelGenerator.h"
+#include "engine/ProofLog.h"
 #include "heuristics/DecisionHeuristic.h"
 #include "output/OutputBuilder.h"
 
@@ -138,6 +139,10 @@ bool ModelGenerator::onConflictAtFrontier() {
 }
 
 bool ModelGenerator::onAnswerSet(unsigned maxModels) {
+    if (ProofLog::active) {
+        if (answerSetMode == AnswerSetMode::Optimise) ProofLog::active->bound(interpretation, program);
+        else ProofLog::active->claimAnswerSet(interpretation, program);
+    }
     if (answerSetMode == AnswerSetMode::Consequences) return onConsequenceModel(maxModels);
 
     ++answerSetCount;
@@ -166,6 +171,13 @@ bool ModelGenerator::onAnswerSet(unsigned maxModels) {
 }
 
 void ModelGenerator::reportAnswerSetWithoutSearch() {
+    if (ProofLog::active) {
+        if (answerSetMode == AnswerSetMode::Optimise) {
+            bestCost = program.weakConstraintAggregate != nullptr ? program.weakConstraintAggregate->trueSum : 0;
+            ProofLog::active->bound(interpretation, program);
+        }
+        else ProofLog::active->claimAnswerSet(interpretation, program);
+    }
     if (answerSetMode == AnswerSetMode::Consequences) {
         ++statistics.answerSets;
         foldIntoConsequences();

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/ModelGenerator.h"
+#include "engine/ProofLog.h"
 #include "heuristics/DecisionHeuristic.h"
 
 namespace {
@@ -289,6 +290,7 @@ VeskRule* ModelGenerator::learnRule(unsigned uip, unsigned& level) {
     }
 
     fileLearnedConstraint(*rule);
+    if (ProofLog::active) ProofLog::active->learned(*rule);
 
     learnTempSet.clear();
     learnTempVector.clear();

@@ -9,8 +9,11 @@
 // "not dearer than the optimum".
 
 #include "engine/ModelGenerator.h"
+#include "engine/ProofLog.h"
 
 bool ModelGenerator::beginOptimalEnumeration() {
+    // The optimum is proven here; what follows enumerates under a weaker bound.
+    if (ProofLog::active) ProofLog::active->claimOptimum(program, bestCost);
     optimalEnumerationPending = false;
     optimalEnumeration = true;
     unroll(1);

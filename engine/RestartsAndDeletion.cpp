@@ -8,6 +8,7 @@
 
 #include "driver/options.h"
 #include "engine/ModelGenerator.h"
+#include "engine/ProofLog.h"
 #include "heuristics/DecisionHeuristic.h"
 
 namespace {
@@ -105,6 +106,7 @@ void ModelGenerator::deleteLearnedConstraintsAfterPropagation() {
 void ModelGenerator::removeLearnedConstraint(ListNode<VeskRule*>* node) {
     VeskRule* rule = node->element;
     ++statistics.deletedConstraints;
+    if (ProofLog::active) ProofLog::active->deleted(*rule);
     const Literal& first = rule->literals[rule->firstWatch];
     Atom* firstAtom = first.getAtom();
     (first.isPositive() ? firstAtom->positiveWatchingConstraints : firstAtom->negativeWatchingConstraints)

@@ -7,6 +7,7 @@
 #include "driver/Interrupt.h"
 #include "driver/options.h"
 #include "engine/ModelGenerator.h"
+#include "engine/ProofLog.h"
 #include "heuristics/DecisionHeuristic.h"
 #include "output/OutputBuilder.h"
 
@@ -46,12 +47,17 @@ void ModelGenerator::mg() {
     configureAnswerSetControl();
     const auto reportOptimum = [&]() {
         if (answerSetMode != AnswerSetMode::Optimise && !optimalEnumeration) return;
+        if (ProofLog::active) ProofLog::active->claimOptimum(program, bestCost);
         EXIT_CODE = 30;
         std::cout << "OPTIMUM" << std::endl;
     };
 
     // Only the placeholder: one empty answer set (unless an empty rule makes it incoherent).
     if (program.atoms.size() <= 1 && !program.incoherent) {
+        if (ProofLog::active) {
+            if (answerSetMode == AnswerSetMode::Optimise) ProofLog::active->bound(interpretation, program);
+            else ProofLog::active->claimAnswerSet(interpretation, program);
+        }
         onModelFound();
         reportOptimum();
         return;
@@ -61,6 +67,7 @@ void ModelGenerator::mg() {
 
     statistics.propagationStarted = Statistics::now();
     if (!initialPropagation()) {
+        if (ProofLog::active) ProofLog::active->claimNoAnswerSet();
         outputBuilder->onProgramIncoherent();
         return;
     }
@@ -76,12 +83,14 @@ void ModelGenerator::mg() {
         // Interrupted: the answer sets printed so far stand, no verdict (main reports it).
         if (interrupted) return;
         if (answerSetCount == 0) {
+            if (ProofLog::active) ProofLog::active->claimNoAnswerSet();
             outputBuilder->onProgramIncoherent();
             return;
         }
     } else if (program.allComponentsHeadCycleFree || (++statistics.modelChecks, modelChecker->isStable(interpretation))) {
         reportAnswerSetWithoutSearch();
     } else {
+        if (ProofLog::active) ProofLog::active->claimNoAnswerSet();
         outputBuilder->onProgramIncoherent();
         return;
     }

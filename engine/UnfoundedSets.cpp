@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/ModelGenerator.h"
+#include "engine/ProofLog.h"
 #include "model/AggregateAtomGreater.h"
 
 namespace {
@@ -200,6 +201,7 @@ void ModelGenerator::computeGUSFinal(List<Atom*>& unfounded) {
         // An atom already waiting to become false needs nothing, and must not leave the list
         // as a conflict reason when there is no conflict.
     }
+    if (ProofLog::active) ProofLog::active->unfounded(unfounded, *reasons, values);
     if (firstTrue != nullptr) {
         setReason(*firstTrue, reasons, 2);
         pushAtomInStack(*firstTrue, truth::FALSE_VALUE);

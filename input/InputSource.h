@@ -26,7 +26,10 @@ struct ReaderExit {
     throw ReaderExit{status};
 }
 #else
+// Called with the status before a reader ends the process (set by the solver's proof log).
+inline void (*readerExitHook)(int status) = nullptr;
 [[noreturn]] inline void readerExit(int status) {
+    if (readerExitHook != nullptr) readerExitHook(status);
     std::fflush(stdout);
     std::fflush(stderr);
     std::exit(status);

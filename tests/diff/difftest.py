@@ -20,7 +20,13 @@ the same ground file, every input format):
     --project 0`: the same projections onto the shown atoms, each once;
   * optN: `--opt-mode=optN -n 0` against `clasp --opt-mode=optN 0`: the
     improving answer sets as in the default mode, then every optimal answer
-    set once, "OPTIMUM" and exit status 30.
+    set once, "OPTIMUM" and exit status 30;
+  * proof: every program without answer sets and every optimisation program is
+    solved with `--proof` in each format and `vesk-check` must verify the proof
+    with clasp's verdict as its claim; the empty proof, the proof without its
+    last line and the proof against the program with one rule removed (where
+    that makes the claim false) must be rejected; `-v` shows what each
+    program proved.
 On a mismatch the program is settled by brute.py (the definition of answer
 sets): if vesk agrees with the definition, clasp was wrong and the program is
 kept as a regression case; otherwise the failure is shrunk (rules deleted
@@ -34,6 +40,7 @@ import argparse
 import re
 import multiprocessing
 import os
+import random
 import shlex
 import shutil
 import subprocess
@@ -352,9 +359,9 @@ def with_hidden_atoms(text):
     return text + "".join("#show %s/0.\n" % n for n in names[::2])
 
 
-MODES = ("default", "brave", "cautious", "project", "optN")
+MODES = ("default", "brave", "cautious", "project", "optN", "proof")
 MODE_ARGS = {"default": [], "brave": ["--enum-mode=brave"], "cautious": ["--enum-mode=cautious"],
-             "project": ["--project", "--opt-mode=ignore"], "optN": ["--opt-mode=optN"]}
+             "project": ["--project", "--opt-mode=ignore"], "optN": ["--opt-mode=optN"], "proof": []}
 
 
 class Checker:
@@ -384,8 +391,124 @@ class Checker:
             return False
         return True
 
+    def check_proof(self, text):
+        """Proof mode: every program without answer sets and every optimisation program is
+        solved with --proof in each input format, and vesk-check must verify the proof and
+        its claim must be clasp's verdict; the proof must be rejected when it is empty, when
+        its last line is missing, and against the program with one rule removed where that
+        makes the claim false."""
+        art = {"program.lp": text}
+        rc, ground, err = run(["gringo", "-o", "smodels"], text)
+        if rc != 0:
+            return "bad-input", ["gringo: " + err.strip()], art
+        art["ground.smodels"] = ground
+        prog = smodels.parse(ground)
+        levels = smodels2native.effective_levels(prog)
+        optimising = bool(prog.minimize())
+        crc, cout, cerr = run(["clasp", "0"] + (["--opt-mode=enum"] if optimising else []), ground)
+        art["clasp.out"] = cout
+        ref, done = parse_clasp(cout)
+        if not done:
+            return "bad-input", ["clasp did not finish: " + cerr.strip()], art
+        if ref and not optimising:
+            return "pass", [], art
+        native = smodels2native.convert(prog)
+        art["native.txt"] = native
+        m = len(prog.minimize())
+        expect = lambda vec: [vec[m - 1 - i] for i in sorted(levels, reverse=True)]  # noqa: E731
+        best = min(expect(c) for _, c in ref) if ref else None
+        checker = os.path.join(os.path.dirname(self.vesk), "vesk-check")
+        msgs = []
+        mutated = 0
+        runs = []
+        if self.gringo_path_ok(prog):
+            runs.append(("gringo", ["--gringo"], ground,
+                         smodels2native.linear_cost_bound(smodels2native.smodels_weak_levels(prog)) > INT64_MAX))
+        runs.append(("native", [], native,
+                     smodels2native.linear_cost_bound(smodels2native.native_weak_levels(native)) > INT64_MAX))
+        with tempfile.TemporaryDirectory() as tmp:
+            for name, fmt_args, inp, big in runs:
+                if big:
+                    continue  # refused before the search
+                prog_file = os.path.join(tmp, name + ".in")
+                proof_file = os.path.join(tmp, name + ".proof")
+                with open(prog_file, "w") as f:
+                    f.write(inp)
+                vrc, vout, verr = run([self.vesk] + fmt_args + ["--proof=" + proof_file] + self.vesk_args + [prog_file], "")
+                art["vesk-%s.out" % name] = "%s\n--- stderr ---\n%s--- exit status: %s\n" % (vout, verr, vrc)
+                msgs += ["%s: %s" % (name, e) for e in compare(ref, vout, vrc, verr, prog, levels, False)]
+                if vrc is None or not os.path.exists(proof_file):
+                    msgs.append("%s: no proof written" % name)
+                    continue
+                with open(proof_file) as f:
+                    proof = f.read()
+                art["%s.proof" % name] = proof
+                krc, kout, kerr = run([checker] + fmt_args + [prog_file, proof_file], "")
+                art["check-%s.out" % name] = "%s\n--- stderr ---\n%s--- exit status: %s\n" % (kout, kerr, krc)
+                lines = kout.split("\n")
+                if krc != 0 or not lines[0].startswith("VERIFIED"):
+                    msgs.append("%s: proof not verified: %s" % (name, kout.strip()[:200]))
+                    continue
+                claim = lines[1] if len(lines) > 1 else ""
+                if not ref and claim != "claim: no answer set":
+                    msgs.append("%s: verified claim %r for a program without answer sets" % (name, claim))
+                if ref:
+                    got = [int(t.partition("@")[0]) for t in claim.split()[2:]] if claim.startswith("claim: optimum") else None
+                    if got is None or (levels and got != best):
+                        msgs.append("%s: verified claim %r, the optimum is %s" % (name, claim, best))
+                # what must be rejected: no proof, a cut-off proof
+                for what, bad in (("empty", ""), ("truncated", "".join(proof.splitlines(True)[:-1]))):
+                    bad_file = os.path.join(tmp, name + "." + what)
+                    with open(bad_file, "w") as f:
+                        f.write(bad)
+                    brc, bout, _ = run([checker] + fmt_args + [prog_file, bad_file], "")
+                    if brc != 1 or not bout.startswith("REJECTED: "):
+                        msgs.append("%s: %s proof not rejected: %s" % (name, what, bout.strip()[:100]))
+                if name == "gringo":
+                    errors, mutated = self.check_mutations(ground, ref, best, checker, proof_file, tmp)
+                    msgs += errors
+        if msgs:
+            return "fail", msgs, art
+        return "pass", ["proof verified (%s), rejected for %d programs with a rule removed"
+                        % ("optimum" if ref else "no answer set", mutated)], art
+
+    def check_mutations(self, ground, ref, best, checker, proof_file, tmp):
+        """The proof against the program with one rule removed, where the claim no longer holds."""
+        lines = ground.split("\n")
+        end = lines.index("0") if "0" in lines else 0
+        order = list(range(end))
+        random.Random(ground).shuffle(order)
+        tries = 0
+        for i in order:
+            if tries >= 4:
+                break
+            mutated = "\n".join(lines[:i] + lines[i + 1:])
+            mprog = smodels.parse(mutated)
+            mopt = bool(mprog.minimize())
+            crc, cout, _ = run(["clasp", "0"] + (["--opt-mode=enum"] if mopt else []), mutated)
+            mref, done = parse_clasp(cout)
+            if not done or not mref:
+                continue
+            if ref:
+                mlevels = smodels2native.effective_levels(mprog)
+                mm = len(mprog.minimize())
+                mbest = min([c[mm - 1 - k] for k in sorted(mlevels, reverse=True)] for _, c in mref)
+                if mbest == best and len(mprog.minimize()) == len(smodels.parse(ground).minimize()):
+                    continue  # the claim still holds
+            tries += 1
+            mfile = os.path.join(tmp, "mutated.smodels")
+            with open(mfile, "w") as f:
+                f.write(mutated)
+            krc, kout, _ = run([checker, "--gringo", mfile, proof_file], "")
+            if krc == 0:
+                return ["proof verified against the program without rule line %d (%r), whose claim is false: %s"
+                        % (i + 1, lines[i], kout.strip()[:100])], tries
+        return [], tries
+
     def check(self, text, definition=False):
         """(status, messages, artefacts); status pass | clasp-wrong | fail | bad-input."""
+        if self.mode == "proof":
+            return self.check_proof(text)
         if self.mode == "project":
             text = with_hidden_atoms(text)
         art = {"program.lp": text}

@@ -1,0 +1,136 @@
+#include "engine/ProofLog.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "model/Atom.h"
+#include "model/Interpretation.h"
+#include "model/Program.h"
+#include "input/InputSource.h"
+#include "model/VeskRule.h"
+
+ProofLog* ProofLog::active = nullptr;
+
+bool ProofLog::open(const std::string& path, std::string& error) {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (f == nullptr) {
+        error = std::strerror(errno);
+        return false;
+    }
+    delete active;
+    active = new ProofLog();
+    active->file = f;
+    active->buffer.reserve(1u << 21);
+    active->buffer += "p vesk-proof 1\n";
+    // A reader ends the run with status 0 when the input holds a constraint that can never
+    // be satisfied; any other status is an error, and the proof stays without a claim.
+    vesk::readerExitHook = [](int status) {
+        if (active != nullptr && status == 0) active->claimNoAnswerSet();
+        finish();
+    };
+    return true;
+}
+
+void ProofLog::finish() {
+    if (active == nullptr) return;
+    active->flush();
+    std::fclose(active->file);
+    delete active;
+    active = nullptr;
+}
+
+void ProofLog::flush() {
+    if (!buffer.empty() && file != nullptr) std::fwrite(buffer.data(), 1, buffer.size(), file);
+    buffer.clear();
+}
+
+void ProofLog::number(long long value) {
+    char text[24];
+    int n = std::snprintf(text, sizeof text, "%lld", value);
+    buffer.append(text, static_cast<std::size_t>(n));
+}
+
+void ProofLog::clause(char kind, const VeskRule& nogood) {
+    if (closed) return;
+    put(kind);
+    for (const Literal& l : nogood.literals) {
+        put(' ');
+        long long id = l.getAtom()->id;
+        number(l.isPositive() ? -id : id);
+    }
+    buffer += " 0";
+    endLine();
+}
+
+void ProofLog::learned(const VeskRule& nogood) { clause('l', nogood); }
+
+void ProofLog::trusted(const VeskRule& nogood) {
+    if (closed) return;
+    ++trustedSteps;
+    clause('t', nogood);
+}
+
+void ProofLog::deleted(const VeskRule& nogood) { clause('d', nogood); }
+
+void ProofLog::unfounded(const List<Atom*>& atoms, const std::vector<unsigned>& reasons, const unsigned* values) {
+    if (closed) return;
+    put('u');
+    for (auto node = atoms.first(); node != nullptr; node = node->next) {
+        put(' ');
+        number(node->element->id);
+    }
+    buffer += " 0";
+    for (unsigned id : reasons) {
+        put(' ');
+        number(truth::isTrue(values[id]) ? -static_cast<long long>(id) : static_cast<long long>(id));
+    }
+    buffer += " 0";
+    endLine();
+}
+
+void ProofLog::atomsOf(const Interpretation& interpretation, const Program& program) {
+    for (std::size_t i = 1; i < program.atoms.size() && i < interpretation.size; ++i)
+        if (truth::isTrue(interpretation.values[i])) {
+            put(' ');
+            number(static_cast<long long>(i));
+        }
+    buffer += " 0";
+}
+
+void ProofLog::bound(const Interpretation& interpretation, const Program& program) {
+    if (closed) return;
+    put('o');
+    atomsOf(interpretation, program);
+    endLine();
+}
+
+void ProofLog::claimNoAnswerSet() {
+    if (closed) return;
+    buffer += "s NO-ANSWER-SET";
+    endLine();
+    closed = true;
+}
+
+void ProofLog::claimOptimum(const Program& program, std::uint64_t linearCost) {
+    if (closed) return;
+    buffer += "s OPTIMUM ";
+    const std::size_t n = program.weakConstraintLevels.size();
+    number(static_cast<long long>(n));
+    // Highest priority first.
+    for (std::size_t k = n; k > 0; --k) {
+        put(' ');
+        number(program.weakConstraintLevels[k - 1]);
+        put(' ');
+        number(program.getCostOfLevel(static_cast<int>(k - 1), static_cast<std::int64_t>(linearCost)));
+    }
+    endLine();
+    closed = true;
+}
+
+void ProofLog::claimAnswerSet(const Interpretation& interpretation, const Program& program) {
+    if (closed) return;
+    buffer += "s ANSWER-SET";
+    atomsOf(interpretation, program);
+    endLine();
+    closed = true;
+}

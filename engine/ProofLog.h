@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "model/List.h"
+
+class Atom;
+class Interpretation;
+class Program;
+class VeskRule;
+
+// The proof written with --proof=FILE (format: docs/proof-format.md). One per process;
+// ProofLog::active is null when no proof is written, so every hook costs one test.
+//
+// Clause literals are signed atom ids: +a for "a holds", -a for "not a". A nogood of the
+// engine (its literals all holding is a conflict) is written as the clause of their
+// negations. Once the claim is written (or nothing more can be claimed), the log is closed
+// and the hooks write nothing.
+class ProofLog {
+public:
+    static ProofLog* active;
+
+    // Opens FILE for writing and writes the header; false with `error` set when it cannot.
+    static bool open(const std::string& path, std::string& error);
+    // Writes what is buffered and closes the file (the claim stays missing when none was made).
+    static void finish();
+
+    // A constraint learned from a conflict: it follows by unit propagation.
+    void learned(const VeskRule& nogood);
+    // A constraint the proof cannot justify (loop formulas of the stability check of components
+    // that are not head-cycle-free): taken on trust, and counted.
+    void trusted(const VeskRule& nogood);
+    void deleted(const VeskRule& nogood);
+    // An unfounded set made false: its atoms, and the atoms whose values disabled its support.
+    void unfounded(const List<Atom*>& atoms, const std::vector<unsigned>& reasons, const unsigned* values);
+    // An answer set under optimisation: the new bound is "cheaper than this one".
+    void bound(const Interpretation& interpretation, const Program& program);
+    // Claims; each closes the log.
+    void claimNoAnswerSet();
+    void claimOptimum(const Program& program, std::uint64_t linearCost);
+    void claimAnswerSet(const Interpretation& interpretation, const Program& program);
+    // Nothing further is claimed (e.g. consequences or enumeration after the claim).
+    void close() { closed = true; }
+    bool isClosed() const { return closed; }
+
+    unsigned trustedSteps = 0;
+
+private:
+    void clause(char kind, const VeskRule& nogood);
+    void atomsOf(const Interpretation& interpretation, const Program& program);
+    void number(long long value);
+    void put(char c) {
+        buffer.push_back(c);
+    }
+    void endLine() {
+        buffer.push_back('\n');
+        if (buffer.size() >= (1u << 20)) flush();
+    }
+    void flush();
+
+    std::FILE* file = nullptr;
+    std::string buffer;
+    bool closed = false;
+};

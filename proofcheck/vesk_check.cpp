@@ -1,0 +1,90 @@
+// vesk-check [--gringo] PROGRAM PROOF: verifies a proof written by vesk --proof.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "driver/options.h"
+#include "input/GringoNumericFormat.h"
+#include "input/InputSource.h"
+#include "input/VeskNumericFormat.h"
+#include "proofcheck/ProgramReader.h"
+#include "proofcheck/ProofChecker.h"
+
+namespace {
+
+bool readFile(const char* path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    out = text.str();
+    return true;
+}
+
+int usage() {
+    std::cerr << "usage: vesk-check [--gringo] PROGRAM PROOF\n"
+                 "  PROGRAM: the ground program given to vesk (--gringo: in gringo's numeric format)\n"
+                 "  PROOF: the file written by vesk --proof=FILE\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool gringo = false;
+    int first = 1;
+    if (argc > 1 && std::string(argv[1]) == "--gringo") {
+        gringo = true;
+        first = 2;
+    }
+    if (argc - first != 2) return usage();
+    std::string programText, proofText;
+    if (!readFile(argv[first], programText)) {
+        std::cerr << "vesk-check: cannot read the program '" << argv[first] << "'\n";
+        return 2;
+    }
+    if (!readFile(argv[first + 1], proofText)) {
+        std::cerr << "vesk-check: cannot read the proof '" << argv[first + 1] << "'\n";
+        return 2;
+    }
+    if (programText.size() >= 2 && static_cast<unsigned char>(programText[0]) == 0x1f &&
+        static_cast<unsigned char>(programText[1]) == 0x8b) {
+        std::cerr << "vesk-check: give the program uncompressed\n";
+        return 2;
+    }
+    proofcheck::GroundProgram program;
+    proofcheck::Reader reader(program);
+    vesk::options.silent = true;
+    try {
+        if (gringo) {
+            GringoNumericFormat format(&reader);
+            format.parse(programText.data(), programText.size());
+        } else {
+            VeskNumericFormat format(&reader);
+            format.parse(programText.data(), programText.size());
+        }
+    } catch (const vesk::ReaderExit& e) {
+        // Status 0: the reader met a constraint that can never hold; otherwise it has said
+        // on standard error why the program cannot be read.
+        if (e.status != 0) {
+            std::cout << "REJECTED: the program cannot be read" << std::endl;
+            return 1;
+        }
+        reader.endProgram();
+        program.neverSatisfied = true;
+    }
+    proofcheck::ProofChecker checker(program);
+    std::string error;
+    if (!checker.check(proofText, error)) {
+        std::cout << "REJECTED: " << error << std::endl;
+        return 1;
+    }
+    if (checker.trustedSteps > 0)
+        std::cout << "VERIFIED (with " << checker.trustedSteps << " trusted steps)" << std::endl;
+    else
+        std::cout << "VERIFIED" << std::endl;
+    std::cout << "claim: " << checker.claim << std::endl;
+    return 0;
+}
