@@ -1,6 +1,8 @@
 #include "proofcheck/ProgramReader.h"
 
 #include <algorithm>
+#include <numeric>
+#include <unordered_map>
 
 namespace proofcheck {
 
@@ -36,9 +38,146 @@ void Reader::addLiteralInWeakConstraint(::WeakConstraint* constraint, unsigned i
 
 void Reader::endWeakConstraint(::WeakConstraint*) {}
 
+namespace {
+
+// Strongly connected components of the positive dependency graph (iterative Tarjan).
+std::vector<unsigned> components(const std::vector<std::vector<unsigned>>& edges) {
+    const unsigned n = static_cast<unsigned>(edges.size());
+    const unsigned NONE = 0xFFFFFFFFu;
+    std::vector<unsigned> index(n, NONE), low(n, 0), component(n, NONE), cursor(n, 0), stack, calls;
+    std::vector<char> onStack(n, 0);
+    unsigned counter = 0, count = 0;
+    for (unsigned root = 0; root < n; ++root) {
+        if (index[root] != NONE) continue;
+        index[root] = low[root] = counter++;
+        stack.push_back(root);
+        onStack[root] = 1;
+        calls.push_back(root);
+        while (!calls.empty()) {
+            unsigned v = calls.back();
+            if (cursor[v] < edges[v].size()) {
+                unsigned w = edges[v][cursor[v]++];
+                if (index[w] == NONE) {
+                    index[w] = low[w] = counter++;
+                    stack.push_back(w);
+                    onStack[w] = 1;
+                    calls.push_back(w);
+                } else if (onStack[w]) {
+                    low[v] = std::min(low[v], index[w]);
+                }
+                continue;
+            }
+            calls.pop_back();
+            if (!calls.empty()) low[calls.back()] = std::min(low[calls.back()], low[v]);
+            if (low[v] == index[v]) {
+                unsigned w;
+                do {
+                    w = stack.back();
+                    stack.pop_back();
+                    onStack[w] = 0;
+                    component[w] = count;
+                } while (w != v);
+                ++count;
+            }
+        }
+    }
+    return component;
+}
+
+}  // namespace
+
+// An aggregate on a positive loop is founded through a sequential weight counter:
+// s(i, k) "the first i elements weigh at least k", s(i, k) :- s(i-1, k) and
+// s(i, k) :- L_i, s(i-1, k - w_i) (s(i, k) :- L_i when k <= w_i), with s(n, bound) the
+// aggregate atom; weights above the bound count as the bound, and all are divided by their
+// greatest common divisor. The counter atoms are numbered in the order the solver numbers
+// them, after the atom of the weak-constraint sum when there is one.
+void Reader::translateRecursiveAggregates() {
+    bool weakSum = false;
+    for (const WeakConstraint& w : p.weakConstraints)
+        if (w.weight != 0) weakSum = true;
+    if (weakSum) p.atomCount++;
+    const unsigned n = p.atomCount;
+    if (p.aggregates.empty()) return;
+    std::vector<std::vector<unsigned>> edges(n);
+    for (const Rule& r : p.rules)
+        for (int h : r.head)
+            for (int l : r.body)
+                if (l > 0) edges[h].push_back(static_cast<unsigned>(l));
+    for (const Aggregate& a : p.aggregates)
+        for (int l : a.literals)
+            if (l > 0) edges[a.atom].push_back(static_cast<unsigned>(l));
+    const std::vector<unsigned> component = components(edges);
+    std::vector<std::size_t> recursive;
+    for (std::size_t k = 0; k < p.aggregates.size(); ++k) {
+        const Aggregate& a = p.aggregates[k];
+        for (int l : a.literals)
+            if (l > 0 && component[l] == component[a.atom]) {
+                recursive.push_back(k);
+                break;
+            }
+    }
+    for (std::size_t k : recursive) {
+        const Aggregate a = p.aggregates[k];
+        struct Element {
+            int literal;
+            std::uint64_t weight;
+        };
+        std::vector<Element> elements;
+        for (std::size_t i = 0; i < a.literals.size(); ++i) {
+            std::uint64_t w = a.weights[i];
+            if (w == 0) continue;
+            elements.push_back({a.literals[i], std::min(w, a.bound)});
+        }
+        std::uint64_t divisor = 0;
+        for (const Element& e : elements) divisor = std::gcd(divisor, e.weight);
+        if (divisor == 0) continue;
+        const std::uint64_t bound = (a.bound + divisor - 1) / divisor;
+        for (Element& e : elements) e.weight /= divisor;
+        const std::size_t m = elements.size();
+        std::vector<std::uint64_t> prefix(m + 1, 0);
+        for (std::size_t i = 0; i < m; ++i) prefix[i + 1] = prefix[i] + elements[i].weight;
+        if (bound == 0 || prefix[m] < bound) continue;
+        // From here the atom is founded by rules, like any other atom.
+        p.aggregateAtom[a.atom] = 0;
+        std::vector<std::unordered_map<std::uint64_t, unsigned>> nodes(m + 1);
+        std::vector<std::vector<std::uint64_t>> pending(m + 1);
+        nodes[m].emplace(bound, static_cast<unsigned>(a.atom));
+        pending[m].push_back(bound);
+        auto node = [&](std::size_t i, std::uint64_t weight) {
+            auto it = nodes[i].find(weight);
+            if (it != nodes[i].end()) return it->second;
+            unsigned id = p.atomCount++;
+            nodes[i].emplace(weight, id);
+            pending[i].push_back(weight);
+            return id;
+        };
+        auto rule = [&](unsigned head, std::vector<int> body) {
+            p.rules.emplace_back();
+            p.rules.back().head.push_back(static_cast<int>(head));
+            p.rules.back().body = std::move(body);
+        };
+        for (std::size_t i = m; i >= 1; --i) {
+            const Element& e = elements[i - 1];
+            for (std::size_t q = 0; q < pending[i].size(); ++q) {
+                const std::uint64_t weight = pending[i][q];
+                const unsigned head = nodes[i][weight];
+                if (weight <= prefix[i - 1]) rule(head, {static_cast<int>(node(i - 1, weight))});
+                if (weight <= e.weight) rule(head, {e.literal});
+                else if (weight - e.weight <= prefix[i - 1])
+                    rule(head, {e.literal, static_cast<int>(node(i - 1, weight - e.weight))});
+            }
+            std::vector<std::uint64_t>().swap(pending[i]);
+            std::unordered_map<std::uint64_t, unsigned>().swap(nodes[i]);
+        }
+    }
+}
+
 void Reader::endProgram() {
     std::sort(p.levels.begin(), p.levels.end());
     p.levels.erase(std::unique(p.levels.begin(), p.levels.end()), p.levels.end());
+    p.aggregateAtom.resize(p.atomCount, 0);
+    translateRecursiveAggregates();
     p.aggregateAtom.resize(p.atomCount, 0);
 }
 

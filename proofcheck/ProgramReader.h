@@ -111,6 +111,7 @@ public:
     void setQueryType(unsigned int) override { p.unsupported = true; }
 
 private:
+    void translateRecursiveAggregates();
     template <class T>
     static T* handle(std::size_t i) {
         return reinterpret_cast<T*>(static_cast<std::uintptr_t>(i + 1));
