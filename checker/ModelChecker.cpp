@@ -148,62 +148,48 @@ ModelChecker::ComponentSolver& ModelChecker::componentSolver(unsigned c) {
     for (std::size_t i = 0; i < cs.atoms.size(); ++i) clause.push(mkLit(cs.base[i]));
     solver.addClause(clause);
 
+    // The clauses of one rule, from its head atoms and body literals (a choice rule's heads
+    // do not exclude each other, so they get no y literals); the rule is kept when it gave one.
     std::unordered_set<const Rule*> seen;
+    std::vector<const Atom*> heads;
+    auto addRule = [&](Rule* r, const std::vector<Literal>& literals, std::size_t bodyFrom, bool isChoice) {
+        if (!seen.insert(r).second) return;
+        const Minisat::Var e = solver.newVar(l_Undef, false);
+        bool anyClause = false;
+        for (const Atom* head : heads) {
+            if (!inComponent(head)) continue;
+            clause.clear();
+            clause.push(~xOf(head->id));
+            clause.push(~mkLit(e));
+            bool tautology = false;
+            for (std::size_t i = bodyFrom; i < literals.size(); ++i) {
+                const Literal& l = literals[i];
+                if (!l.isPositive() || !inComponent(l.getAtom())) continue;
+                if (l.getAtomId() == head->id) tautology = true;
+                clause.push(xOf(l.getAtomId()));
+            }
+            if (tautology) continue;
+            if (!isChoice)
+                for (const Atom* other : heads)
+                    if (other != head && inComponent(other)) clause.push(yOf(other->id));
+            solver.addClause(clause);
+            anyClause = true;
+        }
+        if (!anyClause) return;
+        cs.rules.push_back(r);
+        cs.choice.push_back(isChoice);
+        cs.enabled.push_back(e);
+    };
     for (unsigned id : cs.atoms) {
         const Atom& a = *atoms[id];
         for (VeskRule* r : a.headRules) {
-            if (!seen.insert(r).second) continue;
-            const Minisat::Var e = solver.newVar(l_Undef, false);
-            bool anyClause = false;
-            for (unsigned h = 0; h < r->headSize; ++h) {
-                const Atom* head = r->literals[h].getAtom();
-                if (!inComponent(head)) continue;
-                clause.clear();
-                clause.push(~xOf(head->id));
-                clause.push(~mkLit(e));
-                bool tautology = false;
-                for (std::size_t i = r->headSize; i < r->literals.size(); ++i) {
-                    const Literal& l = r->literals[i];
-                    if (!l.isPositive() || !inComponent(l.getAtom())) continue;
-                    if (l.getAtomId() == head->id) tautology = true;
-                    clause.push(xOf(l.getAtomId()));
-                }
-                if (tautology) continue;
-                for (unsigned g = 0; g < r->headSize; ++g) {
-                    const Atom* other = r->literals[g].getAtom();
-                    if (g != h && inComponent(other)) clause.push(yOf(other->id));
-                }
-                solver.addClause(clause);
-                anyClause = true;
-            }
-            if (!anyClause) continue;
-            cs.rules.push_back(r);
-            cs.choice.push_back(false);
-            cs.enabled.push_back(e);
+            heads.clear();
+            for (unsigned h = 0; h < r->headSize; ++h) heads.push_back(r->literals[h].getAtom());
+            addRule(r, r->literals, r->headSize, false);
         }
         for (ChoiceRule* r : a.headChoiceRules) {
-            if (!seen.insert(r).second) continue;
-            const Minisat::Var e = solver.newVar(l_Undef, false);
-            bool anyClause = false;
-            for (Atom* head : r->heads) {
-                if (!inComponent(head)) continue;
-                clause.clear();
-                clause.push(~xOf(head->id));
-                clause.push(~mkLit(e));
-                bool tautology = false;
-                for (const Literal& l : r->body) {
-                    if (!l.isPositive() || !inComponent(l.getAtom())) continue;
-                    if (l.getAtomId() == head->id) tautology = true;
-                    clause.push(xOf(l.getAtomId()));
-                }
-                if (tautology) continue;
-                solver.addClause(clause);
-                anyClause = true;
-            }
-            if (!anyClause) continue;
-            cs.rules.push_back(r);
-            cs.choice.push_back(true);
-            cs.enabled.push_back(e);
+            heads.assign(r->heads.begin(), r->heads.end());
+            addRule(r, r->body, 0, true);
         }
     }
     return cs;
