@@ -293,6 +293,7 @@ void Options::parse(int argc, char* const* argv) {
     setDefaults();
     optind = 0;  // full rescan, also when parse runs more than once in a process
     opterr = 0;  // refused options get our own message (refuse)
+    bool modelsGiven = false;  // -n on the command line
     int code;
     int index = -1;
     // The leading ':' makes a missing argument come back as ':', not as an unknown option '?'.
@@ -306,6 +307,7 @@ void Options::parse(int argc, char* const* argv) {
                 Help::printHelp();
                 std::exit(0);
             case 'n':
+                modelsGiven = true;
                 numberOfModels = intArgument(option, optarg, 0, INT_LIMIT);
                 if (numberOfModels == 0)
                     numberOfModels = -1;
@@ -505,6 +507,15 @@ void Options::parse(int argc, char* const* argv) {
     }
     for (int i = optind; i < argc; ++i)
         inputFiles.push_back(argv[i]);
+    if (enumMode == EnumMode::Brave || enumMode == EnumMode::Cautious) {
+        // Consequences are final only once every answer set has been seen: the competition
+        // formats' implicit limit of one answer set does not apply; an explicit -n is kept.
+        if (!modelsGiven)
+            numberOfModels = -1;
+        else if (numberOfModels != -1)
+            std::cerr << "vesk: warning: -n " << numberOfModels
+                      << " with --enum-mode: the last answer printed may not be the consequences" << std::endl;
+    }
 }
 
 }  // namespace vesk

@@ -43,11 +43,21 @@ void ModelGenerator::printConsequences(bool withSeparator) {
     std::cout.flush();
 }
 
+// The competition formats print one answer: there only the final consequences are printed.
+bool ModelGenerator::consequencesDeferred() const {
+    return vesk::options.competitionOutput || vesk::options.thirdCompetitionOutput;
+}
+
+void ModelGenerator::printDeferredConsequences() {
+    if (answerSetMode == AnswerSetMode::Consequences && consequencesStarted && consequencesDeferred())
+        printConsequences(true);
+}
+
 bool ModelGenerator::onConsequenceModel(unsigned maxModels) {
     ++answerSetCount;
     ++statistics.answerSets;
     foldIntoConsequences();
-    printConsequences(true);
+    if (!consequencesDeferred()) printConsequences(true);
     if (answerSetCount >= maxModels) return false;
     return strengthenConsequences();
 }

@@ -181,7 +181,7 @@ void ModelGenerator::reportAnswerSetWithoutSearch() {
     if (answerSetMode == AnswerSetMode::Consequences) {
         ++statistics.answerSets;
         foldIntoConsequences();
-        printConsequences(false);
+        if (!consequencesDeferred()) printConsequences(false);
         return;
     }
     ++statistics.answerSets;

@@ -401,6 +401,8 @@ public:
     bool onConsequenceModel(unsigned maxModels);
     void foldIntoConsequences();
     void printConsequences(bool withSeparator);
+    bool consequencesDeferred() const;  // printed once at the end instead of per answer set
+    void printDeferredConsequences();   // the final consequences, when deferred
     bool strengthenConsequences();
 
     AnswerSetMode answerSetMode = AnswerSetMode::Enumerate;

@@ -95,6 +95,7 @@ void ModelGenerator::mg() {
         return;
     }
 
+    printDeferredConsequences();
     reportOptimum();
 }
 
