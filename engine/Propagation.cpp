@@ -275,37 +275,40 @@ void ModelGenerator::lastSupportingRule(Atom& atom) {
 template <bool Constraints>
 void ModelGenerator::updateWatches(WatchedList<VeskRule*>& list) {
     const unsigned* values = interpretation.values;
-    for (auto node = list.startSafeWalk(); node != nullptr; node = list.nextSafeWalk()) {
+    // Newest entries first. Only the entry in hand leaves the list (its watch moves to another
+    // literal's list); the last entry, already visited, takes its place.
+    for (std::size_t i = list.size(); i-- > 0;) {
+        WatchedListNode<VeskRule*>& node = list[i];
         // The other watched literal is broken: nothing to do, and the rule need not be read.
-        if ((values[node->otherId] & 7u) == node->brokenValue) continue;
-        VeskRule& rule = *node->element;
+        if ((values[node.otherId] & 7u) == node.brokenValue) continue;
+        VeskRule& rule = *node.element;
         if (rule.supportStatus & 1u) continue;
 
         // The entry itself tells which watch it is (robust to an atom occurring twice).
-        const bool moveFirst = node == rule.firstWatchPosition;
+        const bool moveFirst = node.slot == rule.firstWatchPosition.slot;
         const unsigned moving = moveFirst ? rule.firstWatch : rule.secondWatch;
         const unsigned other = moveFirst ? rule.secondWatch : rule.firstWatch;
         const unsigned* codes = rule.getCodes();
         const unsigned otherCode = codes[other];
-        setOtherHintCode(node, otherCode);
-        if ((values[otherCode >> 1] & 7u) == node->brokenValue) continue;
+        setOtherHintCode(&node, otherCode);
+        if ((values[otherCode >> 1] & 7u) == node.brokenValue) continue;
 
         const unsigned found =
             findNewWatch(codes, static_cast<unsigned>(rule.literals.size()), moving, other, values);
         if (found != moving) {
-            list.remove(node);
+            list.remove(list.at(i));  // `node` now names the entry moved into place i
             const Literal l = rule.literals[found];
             WatchedList<VeskRule*>::Position position =
                 Constraints ? l.addWatchedConstraint(&rule) : l.addWatchedRule(&rule);
-            setOtherHintCode(position, otherCode);
+            setOtherHintCode(&*position, otherCode);
             if (moveFirst) {
                 rule.firstWatch = found;
                 rule.firstWatchPosition = position;
-                setOtherHintCode(rule.secondWatchPosition, codes[found]);
+                setOtherHintCode(&*rule.secondWatchPosition, codes[found]);
             } else {
                 rule.secondWatch = found;
                 rule.secondWatchPosition = position;
-                setOtherHintCode(rule.firstWatchPosition, codes[found]);
+                setOtherHintCode(&*rule.firstWatchPosition, codes[found]);
             }
             continue;
         }

@@ -39,9 +39,9 @@ void BerkminHeuristicTwo::computeTwoValues(const RuleContainer<VeskRule*>& rules
 void BerkminHeuristicTwo::computeTwoValuesConstraints(const WatchedList<VeskRule*>& constraints, unsigned& count,
                                                       unsigned atomId, bool weighted) {
     const unsigned* values = engine->interpretation.values;
-    for (auto p = constraints.first(); p != nullptr; p = p->next) {
+    for (const auto& entry : constraints) {
         if (count > COUNT_CAP) return;
-        const VeskRule& rule = *p->element;
+        const VeskRule& rule = *entry.element;
         if (!truth::isUndefined(values[rule.literals[rule.firstWatch].getAtom()->id]) ||
             !truth::isUndefined(values[rule.literals[rule.secondWatch].getAtom()->id]))
             continue;

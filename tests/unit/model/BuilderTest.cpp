@@ -60,8 +60,8 @@ protected:
 };
 
 bool inList(const WatchedList<VeskRule*>& list, const VeskRule* r) {
-    for (auto p = list.first(); p; p = p->next)
-        if (p->element == r) return true;
+    for (const auto& entry : list)
+        if (entry.element == r) return true;
     return false;
 }
 

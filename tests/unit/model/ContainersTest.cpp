@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -13,7 +14,7 @@ namespace {
 
 std::vector<int> contents(const WatchedList<int>& list) {
     std::vector<int> out;
-    for (auto p = list.first(); p; p = p->next) out.push_back(p->element);
+    for (const auto& entry : list) out.push_back(entry.element);
     return out;
 }
 
@@ -23,43 +24,50 @@ std::vector<int> contents(const List<int>& list) {
     return out;
 }
 
-TEST(WatchedListTest, AddsAtFrontAndRemovesByPosition) {
+// Removing an entry moves the last one into its place; every position still finds its
+// entry, whatever was removed before it.
+TEST(WatchedListTest, PositionsFollowTheirEntriesThroughRemovals) {
     WatchedList<int> list;
-    auto p1 = list.add(1);
-    auto p2 = list.add(2);
-    auto p3 = list.add(3);
-    EXPECT_EQ(contents(list), (std::vector<int>{3, 2, 1}));
+    std::vector<WatchedList<int>::Position> at;
+    for (int i = 0; i < 6; ++i) at.push_back(list.add(i));
+    EXPECT_EQ(contents(list), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    for (int removed : {1, 5, 0}) {
+        list.remove(at[removed]);
+        at[removed] = nullptr;
+        for (int i = 0; i < 6; ++i) {
+            if (at[i] != nullptr) EXPECT_EQ(at[i]->element, i);
+        }
+    }
     EXPECT_EQ(list.size(), 3u);
-    list.remove(p2);
-    EXPECT_EQ(contents(list), (std::vector<int>{3, 1}));
-    list.remove(p3);
-    list.remove(p1);
+    EXPECT_EQ(contents(list), (std::vector<int>{3, 4, 2}));
+    list.remove(at[3]);
+    list.remove(at[2]);
+    list.remove(at[4]);
     EXPECT_TRUE(list.empty());
     EXPECT_EQ(list.first(), nullptr);
 }
 
-// A rule watching the same literal twice: handling one node removes the other, which is
-// the next one of the walk.
-TEST(WatchedListTest, SafeWalkSurvivesRemovalOfTheNextNode) {
+// The watch updates remove the entry in hand while walking by index: the entry moved into
+// its place is visited next, so every entry is visited once.
+TEST(WatchedListTest, WalkThatRemovesTheEntryInHandVisitsEveryEntry) {
     WatchedList<int> list;
-    auto tail = list.add(9);
-    auto twinB = list.add(7);
-    list.add(7);  // front
+    for (int i = 0; i < 5; ++i) list.add(i);
     WatchedList<int> other;
     std::vector<int> visited;
-    for (auto p = list.startSafeWalk(); p; p = list.nextSafeWalk()) {
-        visited.push_back(p->element);
-        if (p->element == 7 && p != twinB) {
-            list.remove(twinB);
-            list.remove(p);
-            other.add(7);  // reuses pooled nodes
-            other.add(7);
+    for (std::size_t i = 0; i < list.size();) {
+        const int element = list[i].element;
+        visited.push_back(element);
+        if (element % 2 == 0) {
+            list.remove(list.at(i));
+            other.add(element);
+            continue;
         }
+        ++i;
     }
-    EXPECT_EQ(visited, (std::vector<int>{7, 9}));
-    EXPECT_EQ(contents(list), (std::vector<int>{9}));
-    EXPECT_EQ(list.first(), tail);
-    EXPECT_EQ(other.size(), 2u);
+    std::sort(visited.begin(), visited.end());
+    EXPECT_EQ(visited, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(contents(list), (std::vector<int>{3, 1}));
+    EXPECT_EQ(contents(other), (std::vector<int>{0, 4, 2}));
 }
 
 TEST(ListTest, KeepsCountAndReachesNodesAppendedDuringWalk) {
