@@ -72,6 +72,7 @@ enum : int {
     OPT_OPT_MODE = 203,
     OPT_PROJECT = 204,
     OPT_PROOF = 205,
+    OPT_HEURISTIC_VSIDS = 206,
 };
 
 const struct option longOptions[] = {
@@ -105,6 +106,7 @@ const struct option longOptions[] = {
     {"heuristic-mixedrestartlookahead", optional_argument, nullptr, OPT_HEURISTIC_MIXEDRESTARTLOOKAHEAD},
     {"heuristic-berkminrandom", optional_argument, nullptr, OPT_HEURISTIC_BERKMINRANDOM},
     {"heuristic-berkminlimitedactivity", optional_argument, nullptr, OPT_HEURISTIC_BERKMINLIMITEDACTIVITY},
+    {"heuristic-vsids", no_argument, nullptr, OPT_HEURISTIC_VSIDS},
     {"printprogram", no_argument, nullptr, OPT_PRINTPROGRAM},
     {"neg-filter", required_argument, nullptr, OPT_NEG_FILTER},
     {"filter", required_argument, nullptr, OPT_FILTER},
@@ -262,8 +264,8 @@ void Options::setDefaults() {
     deterministic = false;
     printStatistics = false;
     printStatisticsAndExit = false;
-    heuristic = 0;
-    deletionPolicy = 0;
+    heuristic = HEURISTIC_DEFAULT;
+    deletionPolicy = DELETE_DEFAULT;
     printProgram = false;
     statisticsLevel = -1;
     partialModelCheckingOff = false;
@@ -345,7 +347,7 @@ void Options::parse(int argc, char* const* argv) {
                     statisticsLevel = intArgument(option, optarg, 1, 2);
                 break;
             case OPT_DELETE:
-                deletionPolicy = intArgument(option, optarg, 0, 3);
+                deletionPolicy = intArgument(option, optarg, 0, DELETE_BY_QUALITY);
                 break;
             case OPT_HEURISTIC_LOOKAHEAD:
                 heuristic = 2;
@@ -416,6 +418,9 @@ void Options::parse(int argc, char* const* argv) {
                 if (optarg)
                     berkminParameter = intArgument(option, optarg, 0, INT_LIMIT);
                 heuristic = 15;
+                break;
+            case OPT_HEURISTIC_VSIDS:
+                heuristic = 16;
                 break;
             case OPT_PRINTPROGRAM:
                 printProgram = true;
@@ -539,7 +544,7 @@ const HelpSection sections[] = {
          "--max-learnedconstraints-size=<N>      - Drop learned constraints with more than N literals.",
          "--restarts=<N>                         - Luby et al. sequence using N as number of conflicts.",
          "--geometric-restarts=<N>               - Geometric restarts.",
-         "--delete=<N>                           - Delete learned constraints policy: default(delete after learning), 1(delete after a model is found), 2(no delete), 3(restart based).",
+         "--delete=<N>                           - Delete learned constraints policy: default(4 with the default heuristic, else 0), 0(delete after learning), 1(delete after a model is found), 2(no delete), 3(restart based), 4(keep the best by quality and activity).",
      }},
     {"Model Checker options                  ",
      {
@@ -569,6 +574,7 @@ const HelpSection sections[] = {
          "--heuristic-mixedrestartlookahead=<N>  - Use a mixed heuristic with a lookahead after N restarts.",
          "--heuristic-berkminrandom              - Berkmin-like with random choice instead of maximum activity.",
          "--heuristic-berkminlimitedactivity     - Berkmin-like with limited number of choices with maximum activity.",
+         "--heuristic-vsids                      - Conflict activity with decaying bumps and saved values.",
          "--no-heuristic-aggregates              - Disable the heuristic for the aggregates.",
      }},
 };

@@ -31,6 +31,9 @@ public:
     bool printStatistics;
     bool printStatisticsAndExit;
     int heuristic;
+    // 0 delete after learning, 1 after each propagation, 2 never (beyond 500000), 3 on a
+    // growing limit, DELETE_BY_QUALITY keep the best by quality and activity; DELETE_DEFAULT
+    // (no --delete): DELETE_BY_QUALITY under the VSIDS heuristic, 0 under the others.
     int deletionPolicy;
     bool printProgram;
     int statisticsLevel;
@@ -86,6 +89,12 @@ long long integerArgument(const std::string& option, const char* text, long long
 
 // The position of TEXT, the argument of OPTION, among WORDS; any other text is a bad argument.
 std::size_t keywordArgument(const std::string& option, const char* text, const std::vector<std::string>& words);
+
+const int DELETE_BY_QUALITY = 4;
+const int DELETE_DEFAULT = -1;
+// No heuristic option: BerkminHeuristicWeakConstraints for programs with weak constraints,
+// the VSIDS heuristic (code 16) for the others.
+const int HEURISTIC_DEFAULT = 17;
 
 // Version line printed by --version.
 extern const char* const VERSION_LINE;

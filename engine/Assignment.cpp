@@ -12,6 +12,7 @@
 #include "heuristics/BerkminHeuristic.h"
 #include "heuristics/BerkminHeuristicBalancedMO.h"
 #include "heuristics/BerkminHeuristicLimitedActivity.h"
+#include "heuristics/VsidsHeuristic.h"
 #include "heuristics/BerkminHeuristicMoms.h"
 #include "heuristics/BerkminHeuristicTwo.h"
 #include "heuristics/BerkminHeuristicTwoLight.h"
@@ -89,6 +90,12 @@ namespace {
 void ModelGenerator::init(int code) {
     const unsigned atomCount = static_cast<unsigned>(program.atoms.size());
     switch (code) {
+        case vesk::HEURISTIC_DEFAULT:
+            if (program.weakConstraintAggregate != nullptr)
+                decisionHeuristic = new BerkminHeuristicWeakConstraints(this, atomCount);
+            else
+                decisionHeuristic = new VsidsHeuristic(this, atomCount);
+            break;
         case 0:
             if (program.weakConstraintAggregate != nullptr)
                 decisionHeuristic = new BerkminHeuristicWeakConstraints(this, atomCount);
@@ -139,11 +146,20 @@ void ModelGenerator::init(int code) {
         case 15:
             decisionHeuristic = new BerkminHeuristicLimitedActivity(this, atomCount);
             break;
+        case 16:
+            decisionHeuristic = new VsidsHeuristic(this, atomCount);
+            break;
         default:  // 2, 3 and anything else
             unsupportedHeuristic();
     }
 
     initialRuleCount = static_cast<unsigned>(program.rules.size());
+    qualityDeletionLimit = initialQualityDeletionLimit(initialRuleCount);
+    // Keeping learned constraints pays under the VSIDS heuristic; the Berkmin family reads
+    // the learned constraints newest first at every decision, and is faster with few.
+    deletionPolicy = vesk::options.deletionPolicy;
+    if (deletionPolicy == vesk::DELETE_DEFAULT)
+        deletionPolicy = dynamic_cast<VsidsHeuristic*>(decisionHeuristic) != nullptr ? vesk::DELETE_BY_QUALITY : 0;
     interpretation.init(atomCount);
     currentChoice = AtomValue(1, 2);
     modelChecker = new ModelChecker(&program);

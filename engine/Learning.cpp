@@ -193,6 +193,7 @@ bool ModelGenerator::findConnection(unsigned atom, unsigned target) {
 }
 
 void ModelGenerator::fileLearnedConstraint(LearnedVeskRule& rule) {
+    rule.lbd = countDistinctLevels(rule.literals);
     rule.firstWatchPosition = rule.literals[rule.firstWatch].addWatchedConstraint(&rule);
     rule.secondWatchPosition = rule.literals[rule.secondWatch].addWatchedConstraint(&rule);
     program.learnedConstraints.pushBack(&rule);
@@ -200,6 +201,65 @@ void ModelGenerator::fileLearnedConstraint(LearnedVeskRule& rule) {
     backtrackingStack.push(&rule.lockCount);
     rule.lockCount = 1;
     bumpActivity(rule);
+}
+
+// Whether the atom's literal in the constraint being learned follows from the others: every
+// antecedent of its reason is of level 0, in the constraint, or (recursively) follows from it.
+// Depth first with an explicit stack; an antecedent met again while its own antecedents are
+// being walked (a cycle among reason lists) counts as not following, and so does anything of
+// the current level, a decision, or an atom of a level without a literal in the constraint.
+bool ModelGenerator::isImpliedByConstraint(unsigned atom) {
+    const std::vector<Atom*>& atoms = program.atoms;
+    const int current = static_cast<int>(currentLevel());
+    auto explained = [](const Atom& a) { return a.reasonKind >= 1 && a.reasonKind <= 3; };
+    if (!explained(*atoms[atom])) return false;
+
+    auto enter = [&](unsigned id) {
+        const Atom& a = *atoms[id];
+        MinimiseFrame frame;
+        frame.atom = id;
+        frame.begin = frame.next = static_cast<unsigned>(minimiseNeighbours.size());
+        forEachAntecedent(program, id, a.reason, a.reasonKind, [&](unsigned q) { minimiseNeighbours.push_back(q); });
+        frame.end = static_cast<unsigned>(minimiseNeighbours.size());
+        minimiseOnPath.insert(id);
+        minimiseFrames.push_back(frame);
+    };
+    minimiseFrames.clear();
+    minimiseNeighbours.clear();
+    minimiseOnPath.clear();
+    enter(atom);
+    while (!minimiseFrames.empty()) {
+        MinimiseFrame& frame = minimiseFrames.back();
+        if (frame.next == frame.end) {
+            impliedAtoms.insert(frame.atom);
+            minimiseOnPath.erase(frame.atom);
+            minimiseNeighbours.resize(frame.begin);
+            minimiseFrames.pop_back();
+            continue;
+        }
+        unsigned q = minimiseNeighbours[frame.next++];
+        if (q == frame.atom || q == 0) continue;
+        const Atom& a = *atoms[q];
+        if (a.level == 0 || learnTempSet.contains(q) || impliedAtoms.contains(q)) continue;
+        if (notImpliedAtoms.contains(q) || a.level < 0 || a.level == current || minimiseOnPath.contains(q) ||
+            !levelsOfConstraint.contains(static_cast<unsigned>(a.level)) || !explained(a)) {
+            for (const MinimiseFrame& f : minimiseFrames) notImpliedAtoms.insert(f.atom);
+            minimiseFrames.clear();
+            return false;
+        }
+        enter(q);  // may grow minimiseFrames: `frame` is not used after this
+    }
+    return true;
+}
+
+unsigned ModelGenerator::countDistinctLevels(const std::vector<Literal>& literals) {
+    lbdLevels.clear();
+    unsigned count = 0;
+    for (const Literal& literal : literals) {
+        int atomLevel = literal.getAtom()->level;
+        if (atomLevel > 0 && lbdLevels.insert(static_cast<unsigned>(atomLevel))) ++count;
+    }
+    return count;
 }
 
 LearnedVeskRule* ModelGenerator::newLearnedConstraint(unsigned n) {
@@ -219,6 +279,7 @@ LearnedVeskRule* ModelGenerator::newLearnedConstraint(unsigned n) {
     rule->secondSupportAtom = 0;
     rule->activity = 0.0;
     rule->lockCount = 0;
+    rule->lbd = 0;
     return rule;
 }
 
@@ -269,6 +330,32 @@ VeskRule* ModelGenerator::learnRule(unsigned uip, unsigned& level) {
                 highest = learnTempVector.size() - 1;
             }
         }
+    }
+
+    // Drop the literals of lower levels that the others imply; the literal of the highest
+    // remaining level goes last (the first one met among equals, as above).
+    if (deletionPolicy == vesk::DELETE_BY_QUALITY && learnTempVector.size() > 2) {
+        levelsOfConstraint.clear();
+        impliedAtoms.clear();
+        notImpliedAtoms.clear();
+        for (std::size_t i = 1; i < learnTempVector.size(); ++i)
+            levelsOfConstraint.insert(static_cast<unsigned>(atoms[learnTempVector[i]]->level));
+        std::size_t kept = 1;
+        level = 0;
+        highest = 0;
+        for (std::size_t i = 1; i < learnTempVector.size(); ++i) {
+            unsigned x = learnTempVector[i];
+            if (isImpliedByConstraint(x)) continue;
+            learnTempVector[kept] = x;
+            unsigned atomLevel = static_cast<unsigned>(atoms[x]->level);
+            if (level <= atomLevel) {
+                level = atomLevel + 1;
+                highest = kept;
+            }
+            ++kept;
+        }
+        statistics.minimisedLiterals += learnTempVector.size() - kept;
+        learnTempVector.resize(kept);
     }
 
     const std::size_t n = learnTempVector.size();

@@ -266,6 +266,26 @@ public:
     std::vector<ConnectionFrame> connectionFrames; // findConnection: the atoms being walked
     std::vector<unsigned> connectionNeighbours;    // findConnection: their neighbours
     AtomStampSet connectionOnPath;                 // findConnection: atoms of connectionFrames
+    // Minimisation of the learned constraint: a literal of a lower level is dropped when its
+    // reason is made of literals of the constraint, of level 0, or of literals dropped that way
+    // (recursively). The stamp sets cache what one conflict proved.
+    bool isImpliedByConstraint(unsigned atom);
+    AtomStampSet levelsOfConstraint;               // decision levels of the literals kept
+    AtomStampSet impliedAtoms;                     // proven implied by the constraint
+    AtomStampSet notImpliedAtoms;                  // proven not implied (or on a cycle)
+    AtomStampSet minimiseOnPath;                   // atoms of minimiseFrames
+    struct MinimiseFrame {
+        unsigned atom;
+        unsigned begin;  // the atom's antecedents in minimiseNeighbours: [begin, end)
+        unsigned next;   // the antecedent in hand
+        unsigned end;
+    };
+    std::vector<MinimiseFrame> minimiseFrames;
+    std::vector<unsigned> minimiseNeighbours;
+    // Number of distinct decision levels among the atoms of the literals (0 for level 0 and
+    // unassigned atoms not counted).
+    unsigned countDistinctLevels(const std::vector<Literal>& literals);
+    AtomStampSet lbdLevels;
     // Learned constraints given back by deletion, reused by learnRule (owned).
     struct LearnedConstraintStore {
         std::vector<LearnedVeskRule*> free;
@@ -304,6 +324,17 @@ public:
     // Luby value times restartConflicts, or the previous threshold times 1.5; saturated.
     static unsigned nextRestartThreshold(unsigned previous, unsigned restartCount, unsigned restartConflicts,
                                          bool geometric);
+    // The default policy: when more than qualityDeletionLimit constraints are learned, the
+    // worse half of those that are no reason and tie more than GLUE_LEVELS decision levels
+    // together goes (more levels first, then less activity), and the limit grows by a tenth.
+    void deleteWorstLearnedConstraints();
+    static std::uint64_t initialQualityDeletionLimit(unsigned initialRuleCount);
+    static const unsigned GLUE_LEVELS = 2;
+    std::uint64_t qualityDeletionLimit = 2000;
+    // The deletion policy in force (vesk::options.deletionPolicy with the default resolved).
+    // Learned constraints are minimised under DELETE_BY_QUALITY, which keeps them; under the
+    // other policies most are deleted soon, and minimising them costs more than it brings.
+    int deletionPolicy = 0;
     // Unlinks and recycles a learned constraint that is no reason.
     void removeLearnedConstraint(ListNode<VeskRule*>* node);
     std::vector<ListNode<VeskRule*>*> deletionSurvivors;  // deleteLearnedConstraint scratch

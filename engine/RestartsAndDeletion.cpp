@@ -1,6 +1,7 @@
 // Restart schedule (Luby or geometric), restarts, and deletion of inactive learned
 // constraints. Thresholds are computed in 64 bits and saturate instead of wrapping.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -86,7 +87,14 @@ std::uint64_t ModelGenerator::growingDeletionLimit(unsigned initialRuleCount, un
 
 void ModelGenerator::deleteLearnedConstraintsAfterConflict() {
     const std::uint64_t count = program.learnedConstraints.size();
-    switch (vesk::options.deletionPolicy) {
+    switch (deletionPolicy) {
+        case vesk::DELETE_BY_QUALITY:
+            if (count > qualityDeletionLimit) {
+                deleteWorstLearnedConstraints();
+                // The limit grows with the search: what is kept is worth more and more.
+                qualityDeletionLimit += qualityDeletionLimit / 10;
+            }
+            break;
         case 0:
             if (count > initialRuleCount / 3) deleteLearnedConstraint();
             break;
@@ -99,7 +107,7 @@ void ModelGenerator::deleteLearnedConstraintsAfterConflict() {
 }
 
 void ModelGenerator::deleteLearnedConstraintsAfterPropagation() {
-    if (vesk::options.deletionPolicy == 1 && program.learnedConstraints.size() > initialRuleCount / 3)
+    if (deletionPolicy == 1 && program.learnedConstraints.size() > initialRuleCount / 3)
         deleteLearnedConstraint();
 }
 
@@ -163,5 +171,35 @@ void ModelGenerator::deleteLearnedConstraint() {
             --quota;
         }
     }
+    deletionSurvivors.clear();
+}
+
+std::uint64_t ModelGenerator::initialQualityDeletionLimit(unsigned initialRuleCount) {
+    std::uint64_t limit = initialRuleCount / 3;
+    if (limit < 2000) limit = 2000;
+    if (limit > 20000) limit = 20000;
+    return limit;
+}
+
+void ModelGenerator::deleteWorstLearnedConstraints() {
+    ++statistics.deletionRounds;
+    deletionSurvivors.clear();
+    for (auto node = program.learnedConstraints.first(); node != nullptr; node = node->next) {
+        VeskRule* rule = node->element;
+        if (!rule->isLearned()) continue;
+        LearnedVeskRule* learned = static_cast<LearnedVeskRule*>(rule);
+        if (learned->isLocked() || learned->lbd <= GLUE_LEVELS) continue;
+        deletionSurvivors.push_back(node);
+    }
+    // Worst first: more levels, then less activity; the older constraint first among equals.
+    std::stable_sort(deletionSurvivors.begin(), deletionSurvivors.end(),
+                     [](ListNode<VeskRule*>* x, ListNode<VeskRule*>* y) {
+                         const LearnedVeskRule& a = *static_cast<LearnedVeskRule*>(x->element);
+                         const LearnedVeskRule& b = *static_cast<LearnedVeskRule*>(y->element);
+                         if (a.lbd != b.lbd) return a.lbd > b.lbd;
+                         return a.activity < b.activity;
+                     });
+    const std::size_t remove = deletionSurvivors.size() / 2;
+    for (std::size_t i = 0; i < remove; ++i) removeLearnedConstraint(deletionSurvivors[i]);
     deletionSurvivors.clear();
 }

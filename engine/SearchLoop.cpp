@@ -78,6 +78,7 @@ void ModelGenerator::mg() {
         if (vesk::options.simplifyProgram && program.allComponentsHeadCycleFree) {
             program.reduceProgram();
             initialRuleCount = static_cast<unsigned>(program.rules.size());
+            qualityDeletionLimit = initialQualityDeletionLimit(initialRuleCount);
         }
         backtracking();
         // Interrupted: the answer sets printed so far stand, no verdict (main reports it).
@@ -168,6 +169,7 @@ void ModelGenerator::backtracking() {
         if (level == 0xFFFFFFFFu || rule == nullptr) return;
         ++statistics.learnedConstraints;
         statistics.learnedLiterals += rule->literals.size();
+        statistics.learnedLevels += static_cast<LearnedVeskRule*>(rule)->lbd;
 
         activityIncrement *= activityFactor;
         ++conflictsSinceNotification;

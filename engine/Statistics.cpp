@@ -47,7 +47,8 @@ const char* deletionPolicyName(int policy) {
         case 1: return "1 (after an answer set is found)";
         case 2: return "2 (never)";
         case 3: return "3 (on restarts, growing limit)";
-        default: return "0 (after learning)";
+        case 0: return "0 (after learning)";
+        default: return "4 (keep the best by quality and activity)";
     }
 }
 
@@ -137,8 +138,10 @@ void printRunStatistics(const ModelGenerator& engine, int level, RunOutcome outc
                                   : "Luby, unit " + number(vesk::options.restartConflicts) + " conflicts");
         line(out, "Next restart after", number(engine.restartThreshold) + " conflicts");
         line(out, "Level-0 backjumps", number(s.unitLearned));
-        line(out, "Deletion", deletionPolicyName(vesk::options.deletionPolicy));
+        line(out, "Deletion", deletionPolicyName(engine.deletionPolicy));
         line(out, "Deletion rounds", number(s.deletionRounds));
+        if (engine.deletionPolicy == vesk::DELETE_BY_QUALITY)
+            line(out, "Deletion limit", number(engine.qualityDeletionLimit) + " learned constraints");
         line(out, "Learned kept", number(engine.program.learnedConstraints.size()));
         char average[32];
         std::snprintf(average, sizeof average, "%.1f",
@@ -146,6 +149,12 @@ void printRunStatistics(const ModelGenerator& engine, int level, RunOutcome outc
                                                 : static_cast<double>(s.learnedLiterals) /
                                                       static_cast<double>(s.learnedConstraints));
         line(out, "Learned length (avg)", average);
+        line(out, "Minimised literals", number(s.minimisedLiterals));
+        std::snprintf(average, sizeof average, "%.1f",
+                      s.learnedConstraints == 0 ? 0.0
+                                                : static_cast<double>(s.learnedLevels) /
+                                                      static_cast<double>(s.learnedConstraints));
+        line(out, "Learned levels (avg)", average);
         line(out, "Partial model checks", vesk::options.partialModelCheckingOff ? "off"
                                                                                  : number(s.partialModelChecks));
         line(out, "Checker polarity", number(static_cast<std::uint64_t>(vesk::options.polarity)));

@@ -17,6 +17,8 @@ struct Statistics {
     std::uint64_t restarts = 0;              // restarts of the schedule (not level-0 backjumps)
     std::uint64_t learnedConstraints = 0;    // from conflicts
     std::uint64_t learnedLiterals = 0;       // their total length
+    std::uint64_t minimisedLiterals = 0;     // literals dropped from them as implied by the others
+    std::uint64_t learnedLevels = 0;         // their total quality (distinct decision levels)
     std::uint64_t unitLearned = 0;           // of one literal: a backjump to level 0
     std::uint64_t deletedConstraints = 0;
     std::uint64_t deletionRounds = 0;

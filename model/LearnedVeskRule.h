@@ -8,7 +8,7 @@
 class LearnedVeskRule : public VeskRule {
 public:
     explicit LearnedVeskRule(unsigned size)
-        : VeskRule(size, 0, 0, size > 0 ? size - 1 : 0), activity(0.0), lockCount(0) {}
+        : VeskRule(size, 0, 0, size > 0 ? size - 1 : 0), activity(0.0), lockCount(0), lbd(0) {}
 
     bool isLearned() const override { return true; }
     virtual bool isLocked() const { return lockCount != 0; }
@@ -16,4 +16,8 @@ public:
 
     double activity;
     unsigned lockCount;  // 1 while the reason of the literal asserted after a backjump; undone
+    // Quality: the number of distinct decision levels among the literals when the constraint
+    // was made (fewer is better: such a constraint ties few decisions together), lowered when
+    // a later conflict finds them on fewer levels.
+    unsigned lbd;
 };

@@ -99,8 +99,8 @@ TEST(Options, DefaultsWithoutArguments) {
     EXPECT_FALSE(o.deterministic);
     EXPECT_FALSE(o.printStatistics);
     EXPECT_FALSE(o.printStatisticsAndExit);
-    EXPECT_EQ(0, o.heuristic);
-    EXPECT_EQ(0, o.deletionPolicy);
+    EXPECT_EQ(vesk::HEURISTIC_DEFAULT, o.heuristic);
+    EXPECT_EQ(vesk::DELETE_DEFAULT, o.deletionPolicy);
     EXPECT_FALSE(o.printProgram);
     EXPECT_EQ(-1, o.statisticsLevel);
     EXPECT_TRUE(o.inputFiles.empty());
@@ -162,7 +162,8 @@ TEST(Options, TableOfArguments) {
          [](O& o) { o.geometricRestarts = true; o.restartConflicts = 40; }},
         {{"--delete=3"}, [](O& o) { o.deletionPolicy = 3; }},
         {{"--delete=1"}, [](O& o) { o.deletionPolicy = 1; }},
-        {{"--delete=2", "--delete=0"}, [](O&) {}},
+        {{"--delete=2", "--delete=0"}, [](O& o) { o.deletionPolicy = 0; }},
+        {{"--delete=0", "--delete=4"}, [](O& o) { o.deletionPolicy = vesk::DELETE_BY_QUALITY; }},
         {{"--max-learnedconstraints-size=0"}, [](O& o) { o.maxLearnedConstraintSize = 32; }},
         {{"--max-learnedconstraints-size=31"}, [](O& o) { o.maxLearnedConstraintSize = 32; }},
         {{"--max-learnedconstraints-size=40"}, [](O& o) { o.maxLearnedConstraintSize = 40; }},
@@ -175,8 +176,8 @@ TEST(Options, TableOfArguments) {
         {{"--stats-exit=1"}, [](O& o) { o.printStatisticsAndExit = true; o.statisticsLevel = 1; }},
         {{"--heuristic-lookahead"}, [](O& o) { o.heuristic = 2; }},
         {{"--heuristic-lookahead-berkmin"}, [](O& o) { o.heuristic = 3; }},
-        {{"--heuristic-random", "--heuristic-berkmin"}, [](O&) {}},
-        {{"--heuristic-berkmin=7"}, [](O& o) { o.berkminParameter = 7; }},
+        {{"--heuristic-random", "--heuristic-berkmin"}, [](O& o) { o.heuristic = 0; }},
+        {{"--heuristic-berkmin=7"}, [](O& o) { o.heuristic = 0; o.berkminParameter = 7; }},
         {{"--heuristic-berkmintwo"}, [](O& o) { o.heuristic = 6; }},
         {{"--heuristic-berkmintwo=3"}, [](O& o) { o.heuristic = 6; o.berkminParameter = 3; }},
         {{"--heuristic-berkmintwolight=4"}, [](O& o) { o.heuristic = 5; o.berkminParameter = 4; }},
@@ -196,6 +197,7 @@ TEST(Options, TableOfArguments) {
         {{"--heuristic-mixedrestartlookahead=8"}, [](O& o) { o.heuristic = 12; o.lookaheadRestarts = 8; }},
         {{"--heuristic-berkminrandom=2"}, [](O& o) { o.heuristic = 14; o.berkminParameter = 2; }},
         {{"--heuristic-berkminlimitedactivity"}, [](O& o) { o.heuristic = 15; }},
+        {{"--heuristic-vsids"}, [](O& o) { o.heuristic = 16; }},
         {{"--printprogram"}, [](O& o) { o.printProgram = true; }},
         {{"--partial-mc-off"}, [](O& o) { o.partialModelCheckingOff = true; }},
         {{"--subsumption"}, [](O& o) { o.subsumption = true; }},
@@ -283,7 +285,7 @@ TEST(Options, BadOptionsAreFatal) {
         {{"-n", "abc"}, "bad argument 'abc' of option '-n': expected a whole number from 0 to 2147483647"},
         {{"-n", " 3"}, "bad argument ' 3' of option '-n': expected a whole number from 0 to 2147483647"},
         {{"-n", "-"}, "bad argument '-' of option '-n': expected a whole number from 0 to 2147483647"},
-        {{"--delete=7"}, "bad argument '7' of option '--delete': expected a whole number from 0 to 3"},
+        {{"--delete=7"}, "bad argument '7' of option '--delete': expected a whole number from 0 to 4"},
         {{"--polarity", "3"}, "bad argument '3' of option '--polarity': expected a whole number from 0 to 2"},
         {{"--stats=0"}, "bad argument '0' of option '--stats': expected a whole number from 1 to 2"},
         {{"--stats-exit=x"}, "bad argument 'x' of option '--stats-exit': expected a whole number from 1 to 2"},

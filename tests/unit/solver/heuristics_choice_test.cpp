@@ -14,6 +14,7 @@
 #include "heuristics/BerkminRandomHeuristic.h"
 #include "heuristics/FirstUndefinedHeuristic.h"
 #include "heuristics/RandomHeuristic.h"
+#include "heuristics/VsidsHeuristic.h"
 #include "model/LearnedVeskRule.h"
 
 namespace {
@@ -390,3 +391,49 @@ TEST(HeuristicsChoice, WeakConstraintsDecideTheDearestOpenCostFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// Opens a level, assigns the atom and propagates.
+void assign(ModelGenerator& engine, unsigned id, unsigned value) {
+    engine.nextLevel();
+    engine.pushAtomInStack(*engine.getProgram().atoms[id], value);
+    ASSERT_TRUE(engine.propagate());
+}
+
+}  // namespace
+
+TEST(HeuristicsChoice, VsidsTakesTheMostActiveAtomWithItsSavedValue) {
+    auto engine = ready(tenAtoms(), 16);
+    auto& h = heuristicOf<VsidsHeuristic>(*engine);
+    h.makeAChoice();  // no activity: the lowest id, never assigned: false
+    EXPECT_EQ(h.choiceAtom, 1u);
+    EXPECT_EQ(h.choiceValue, truth::FALSE_VALUE);
+
+    h.onLearnedVeskRule(3, true);
+    h.onLearnedVeskRule(7, false);
+    h.onUIPComputationTraversal(7, false);
+    h.makeAChoice();
+    EXPECT_EQ(h.choiceAtom, 7u);
+    EXPECT_EQ(h.choiceValue, truth::FALSE_VALUE);
+
+    // Undone, a7 keeps the value it had (and a8, made false by it, keeps false).
+    assign(*engine, 7, truth::TRUE_VALUE);
+    engine->unroll(1);
+    h.makeAChoice();
+    EXPECT_EQ(h.choiceAtom, 7u);
+    EXPECT_EQ(h.choiceValue, truth::TRUE_VALUE);
+    EXPECT_EQ(h.savedValueOf(8), truth::FALSE_VALUE);
+
+    // Bumps after 20 more conflicts weigh 1 / 0.95^20 = 2.8: one of them puts a3 ahead of a7.
+    engine->statistics.conflicts += 20;
+    h.onLearnedVeskRule(3, true);
+    EXPECT_GT(h.activityOf(3), h.activityOf(7));
+    h.makeAChoice();
+    EXPECT_EQ(h.choiceAtom, 3u);
+
+    // An assigned atom is never chosen.
+    assign(*engine, 3, truth::FALSE_VALUE);
+    h.makeAChoice();
+    EXPECT_EQ(h.choiceAtom, 7u);
+}

@@ -298,3 +298,49 @@ TEST(LearningDeletion, ConstraintsLearnedFromModelsAreNeverRemoved) {
     ASSERT_EQ(engine->getProgram().learnedConstraints.size(), 1u);
     EXPECT_EQ(engine->getProgram().learnedConstraints.first()->element, fromModel);
 }
+
+// A literal of a lower level whose reason is made of literals of the constraint (directly or
+// through other such literals) is dropped; one that needs a decision outside it stays.
+TEST(LearningAnalysis, LiteralsImpliedByTheOthersAreDropped) {
+    auto engine = buildAtoms(8);
+    engine->deletionPolicy = vesk::DELETE_BY_QUALITY;  // which minimises what it keeps
+    for (unsigned l = 0; l < 3; ++l) engine->nextLevel();
+    std::vector<unsigned> byA1{1}, byA3A1{3, 1}, byA3A6{3, 6};
+    place(*engine, 1, truth::TRUE_VALUE, 1, nullptr, 5);
+    place(*engine, 2, truth::TRUE_VALUE, 1, &byA1, 2);    // implied by a1
+    place(*engine, 3, truth::TRUE_VALUE, 2, nullptr, 5);
+    place(*engine, 4, truth::FALSE_VALUE, 2, &byA3A1, 2);  // implied by a3 and a1
+    place(*engine, 6, truth::TRUE_VALUE, 2, nullptr, 5);
+    place(*engine, 5, truth::TRUE_VALUE, 2, &byA3A6, 2);  // needs a6, not in the constraint
+    place(*engine, 7, truth::TRUE_VALUE, 3, nullptr, 5);
+    std::vector<unsigned> conflictReason{7, 1, 2, 3, 4, 5};
+    place(*engine, 8, truth::TRUE_VALUE, 3, &conflictReason, 2);
+    engine->lastConflictAtom = 8;
+    engine->conflictReasonKind = 0;
+
+    unsigned level = 0;
+    VeskRule* rule = engine->learnRule(7, level);
+    ASSERT_NE(rule, nullptr);
+    std::vector<unsigned> ids;
+    for (const Literal& l : rule->literals) ids.push_back(l.getAtom()->id);
+    // Met as a5, a4, a3, a2, a1; a4 and a2 go; the first literal of level 2 (a5) goes last.
+    EXPECT_EQ(ids, (std::vector<unsigned>{7, 1, 3, 5}));
+    EXPECT_EQ(level, 3u);
+    EXPECT_EQ(static_cast<LearnedVeskRule*>(rule)->lbd, 3u);  // levels 3, 1 and 2
+    for (unsigned id = 1; id <= 8; ++id) engine->getProgram().atoms[id]->reasonKind = 0;
+}
+
+// The default policy drops the worse half of the constraints that are no reason and tie more
+// than two levels together: more levels first, then less activity.
+TEST(LearningDeletion, QualityPolicyDropsTheWorseHalfAndKeepsGlueAndReasons) {
+    auto engine = buildAtoms(2);
+    auto rules = addConstraints(*engine, {1, 9, 2, 5, 0, 8, 4});
+    const unsigned lbds[] = {5, 3, 3, 7, 2, 4, 3};
+    for (unsigned i = 0; i < rules.size(); ++i) rules[i]->lbd = lbds[i];
+    rules[6]->lockCount = 1;
+    // Candidates, worst first: lbd 7 (5), lbd 5 (1), lbd 4 (8), lbd 3 (2), lbd 3 (9): two go.
+    engine->deleteWorstLearnedConstraints();
+    EXPECT_EQ(remainingActivities(*engine), (std::vector<double>{9, 2, 0, 8, 4}));
+    EXPECT_EQ(engine->getProgram().atoms[1]->positiveWatchingConstraints.size(), 5u);
+    EXPECT_EQ(engine->learnedConstraintStore.free.size(), 2u);
+}
