@@ -329,7 +329,7 @@ public:
     // together goes (more levels first, then less activity), and the limit grows by a tenth.
     void deleteWorstLearnedConstraints();
     static std::uint64_t initialQualityDeletionLimit(unsigned initialRuleCount);
-    static const unsigned GLUE_LEVELS = 2;
+    static constexpr unsigned GLUE_LEVELS = 2;
     std::uint64_t qualityDeletionLimit = 2000;
     // The deletion policy in force (vesk::options.deletionPolicy with the default resolved).
     // Learned constraints are minimised under DELETE_BY_QUALITY, which keeps them; under the

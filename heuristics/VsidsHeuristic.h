@@ -46,5 +46,5 @@ private:
     // come back when an unroll makes them undefined.
     std::vector<unsigned> heap;
     std::vector<unsigned> heapIndex;   // position in heap, NOT_IN_HEAP when absent
-    static const unsigned NOT_IN_HEAP = 0xFFFFFFFFu;
+    static constexpr unsigned NOT_IN_HEAP = 0xFFFFFFFFu;
 };
