@@ -1,3 +1,7 @@
 #include "driver/ExitCodes.h"
 
 int EXIT_CODE = 0;
+
+namespace vesk {
+int (*reportIncoherentInput)() = nullptr;
+}  // namespace vesk

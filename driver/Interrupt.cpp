@@ -10,31 +10,45 @@
 #include <new>
 
 #include "driver/ExitCodes.h"
+#include "driver/options.h"
 
 namespace vesk {
 
 volatile std::sig_atomic_t interruptRequested = 0;
 volatile std::sig_atomic_t interruptPolled = 0;
 volatile std::sig_atomic_t outputInProgress = 0;
+volatile std::sig_atomic_t answerSetReported = 0;
 
 namespace {
 
 const char interruptedLine[] = "INTERRUPTED\n";
 const char outOfMemoryLine[] = "vesk: out of memory\n";
 
+// The signal that asked first for the run to stop (SIGALRM: the time limit); 0 before.
+volatile std::sig_atomic_t firstInterrupt = 0;
+
+// Two slots of abort output: setAbortOutput fills the one the handler does not read,
+// then switches; -1 while nothing is set.
+std::string abortOutput[2][2];
+volatile std::sig_atomic_t abortSlot = -1;
+
 int interruptedStatus() {
+    if (options.standardExitCodes)
+        return answerSetReported ? EXIT_INTERRUPTED_AFTER_ANSWER : EXIT_INTERRUPTED;
     return (EXIT_CODE == 10 || EXIT_CODE == 30) ? EXIT_CODE : EXIT_INTERRUPTED;
 }
 
-void writeStderr(const char* text, std::size_t length) {
+void writeAll(int fd, const char* text, std::size_t length) {
     while (length > 0) {
-        ssize_t written = ::write(STDERR_FILENO, text, length);
+        ssize_t written = ::write(fd, text, length);
         if (written <= 0)
             return;
         text += written;
         length -= static_cast<std::size_t>(written);
     }
 }
+
+void writeStderr(const char* text, std::size_t length) { writeAll(STDERR_FILENO, text, length); }
 
 // Arms the one-shot real-time timer; 0 disarms it, and any positive time arms it for at least 1 µs.
 void setAlarm(double seconds) {
@@ -49,6 +63,7 @@ void setAlarm(double seconds) {
 }
 
 extern "C" void onInterrupt(int signalNumber) {
+    if (firstInterrupt == 0) firstInterrupt = signalNumber;
     if (interruptPolled && !interruptRequested) {
         interruptRequested = 1;
         if (signalNumber == SIGALRM)
@@ -58,6 +73,11 @@ extern "C" void onInterrupt(int signalNumber) {
         return;
     }
     // Nobody is polling (input is being read), or the user insists.
+    const int slot = abortSlot;
+    if (slot >= 0) {
+        const std::string& text = abortOutput[slot][firstInterrupt == SIGALRM ? 1 : 0];
+        writeAll(STDOUT_FILENO, text.data(), text.size());
+    }
     writeStderr(interruptedLine, sizeof(interruptedLine) - 1);
     ::_exit(interruptedStatus());
 }
@@ -77,7 +97,32 @@ void setAction(int signalNumber, void (*handler)(int)) {
 }
 
 
+sigset_t interruptSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGALRM);
+    return set;
+}
+
 }  // namespace
+
+bool interruptedByTimeLimit() { return firstInterrupt == SIGALRM; }
+
+void setAbortOutput(const std::string& onSignal, const std::string& onTimeLimit) {
+    const int next = abortSlot == 0 ? 1 : 0;
+    abortOutput[next][0] = onSignal;
+    abortOutput[next][1] = onTimeLimit;
+    abortSlot = next;
+}
+
+SignalGuard::SignalGuard() {
+    const sigset_t set = interruptSignals();
+    sigprocmask(SIG_BLOCK, &set, &previous);
+}
+
+SignalGuard::~SignalGuard() { sigprocmask(SIG_SETMASK, &previous, nullptr); }
 
 void beginOutput() {
     outputInProgress = 1;  // first, so that a signal from now on sees it
@@ -86,16 +131,13 @@ void beginOutput() {
 }
 
 void installInterruptHandlers(double timeLimitSeconds) {
+    firstInterrupt = 0;
     setAction(SIGINT, onInterrupt);
     setAction(SIGTERM, onInterrupt);
     setAction(SIGALRM, onInterrupt);
     // A blocked mask is inherited across exec (some shells and job runners block
     // SIGALRM or SIGINT): unblock what the limit and the interrupts rely on.
-    sigset_t wanted;
-    sigemptyset(&wanted);
-    sigaddset(&wanted, SIGINT);
-    sigaddset(&wanted, SIGTERM);
-    sigaddset(&wanted, SIGALRM);
+    const sigset_t wanted = interruptSignals();
     sigprocmask(SIG_UNBLOCK, &wanted, nullptr);
     if (timeLimitSeconds > 0)
         setAlarm(timeLimitSeconds);

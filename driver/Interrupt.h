@@ -1,6 +1,9 @@
 #pragma once
 
+#include <signal.h>
+
 #include <csignal>
+#include <string>
 
 namespace vesk {
 
@@ -28,19 +31,50 @@ constexpr double OUTPUT_GRACE_SECONDS = 0.1;
 void beginOutput();
 inline void endOutput() { outputInProgress = 0; }
 
+// Set once the search has reported an answer set: with the standard exit statuses an
+// interrupted run then exits with EXIT_INTERRUPTED_AFTER_ANSWER.
+extern volatile std::sig_atomic_t answerSetReported;
+
 // Exit status of a run stopped by a signal or the time limit.
 constexpr int EXIT_INTERRUPTED = 1;
+constexpr int EXIT_INTERRUPTED_AFTER_ANSWER = 11;
 
 // Installs the SIGINT/SIGTERM/SIGALRM handlers; a positive limit (seconds, fractions allowed)
 // arms the alarm.
 void installInterruptHandlers(double timeLimitSeconds);
+
+// Whether the first interrupt came from the time limit rather than a signal.
+bool interruptedByTimeLimit();
+
+// Text that the handler writes on standard output, before "INTERRUPTED", when it ends the
+// process at once: the close of a document whose beginning is already out. One text for
+// a signal and one for the time limit; an empty pair writes nothing. The caller must not
+// be interrupted between its last write to standard output and this call (see
+// SignalGuard), so that the text always continues what was written.
+void setAbortOutput(const std::string& onSignal, const std::string& onTimeLimit);
+
+// Holds SIGINT, SIGTERM and SIGALRM back while it lives: a handler that ends the process
+// cannot run in the middle of a piece of output. (A write that blocks for good then holds
+// the signals back too: the document stays whole at the price of the grace that ends a
+// blocked write of other output.)
+class SignalGuard {
+public:
+    SignalGuard();
+    ~SignalGuard();
+    SignalGuard(const SignalGuard&) = delete;
+    SignalGuard& operator=(const SignalGuard&) = delete;
+
+private:
+    sigset_t previous;
+};
 
 // Disarms the alarm, clears interruptPolled and restores the default signal actions.
 void removeInterruptHandlers();
 
 // After a run that saw interruptRequested: disarms a pending grace alarm, flushes standard output, writes
 // "INTERRUPTED" on standard error and sets EXIT_CODE to EXIT_INTERRUPTED unless
-// an answer was already reported through it (10 or 30).
+// an answer was already reported through it (10 or 30); with the standard exit
+// statuses to 11 after an answer set and to 1 before one.
 void finishInterruptedRun();
 
 // Makes a failed allocation end the process with a message and EXIT_OUT_OF_MEMORY.

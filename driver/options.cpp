@@ -73,6 +73,9 @@ enum : int {
     OPT_PROJECT = 204,
     OPT_PROOF = 205,
     OPT_HEURISTIC_VSIDS = 206,
+    OPT_OUTPUT_FORMAT = 209,
+    OPT_EXIT_CODE = 210,
+    OPT_VERBOSE = 211,
 };
 
 const struct option longOptions[] = {
@@ -127,6 +130,9 @@ const struct option longOptions[] = {
     {"opt-mode", required_argument, nullptr, OPT_OPT_MODE},
     {"project", optional_argument, nullptr, OPT_PROJECT},
     {"proof", required_argument, nullptr, OPT_PROOF},
+    {"outf", required_argument, nullptr, OPT_OUTPUT_FORMAT},
+    {"exit-code", required_argument, nullptr, OPT_EXIT_CODE},
+    {"verbose", no_argument, nullptr, OPT_VERBOSE},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -289,6 +295,9 @@ void Options::setDefaults() {
     enumMode = EnumMode::Auto;
     optMode = OptMode::Opt;
     projectMode = ProjectMode::Off;
+    outputFormat = 0;
+    standardExitCodes = false;
+    verbose = false;
 }
 
 void Options::parse(int argc, char* const* argv) {
@@ -296,6 +305,7 @@ void Options::parse(int argc, char* const* argv) {
     optind = 0;  // full rescan, also when parse runs more than once in a process
     opterr = 0;  // refused options get our own message (refuse)
     bool modelsGiven = false;  // -n on the command line
+    int exitCodeChoice = -1;  // --exit-code: 0 default, 1 standard, -1 not given
     int code;
     int index = -1;
     // The leading ':' makes a missing argument come back as ':', not as an unknown option '?'.
@@ -506,9 +516,31 @@ void Options::parse(int argc, char* const* argv) {
                                      : ProjectMode::Auto;
                 break;
             }
+            case OPT_OUTPUT_FORMAT:
+                outputFormat = static_cast<int>(keywordArgument(option, optarg, {"0", "1", "2"}));
+                if (outputFormat == 1) {
+                    competitionOutput = true;
+                    silent = true;
+                    modelSeparator = "";
+                    numberOfModels = 1;
+                }
+                break;
+            case OPT_EXIT_CODE:
+                exitCodeChoice = static_cast<int>(keywordArgument(option, optarg, {"default", "standard"}));
+                break;
+            case OPT_VERBOSE:
+                verbose = true;
+                break;
             default:  // '?', ':', and the letters -0 and -1, which mean nothing
                 refuse(code, option, argc, argv);
         }
+    }
+    // The JSON document exits as the competition standard unless --exit-code says otherwise.
+    standardExitCodes = exitCodeChoice >= 0 ? exitCodeChoice == 1 : outputFormat == 2;
+    // The JSON document carries everything: no banner, no separators.
+    if (outputFormat == 2) {
+        silent = true;
+        modelSeparator = "";
     }
     for (int i = optind; i < argc; ++i)
         inputFiles.push_back(argv[i]);

@@ -66,6 +66,12 @@ public:
 
     // --proof=FILE: where the proof of the verdict is written; empty: no proof.
     std::string proofFile;
+    // --outf: 0 text, 1 competition text (as --competition-output), 2 one JSON document.
+    int outputFormat;
+    // Exit statuses 10/20/30/11/1 of the competition standard (--exit-code=standard, --outf=2).
+    bool standardExitCodes;
+    // A progress line on standard error about every second of the search (--verbose).
+    bool verbose;
 
 private:
     void setDefaults();

@@ -16,6 +16,9 @@
 #include "engine/ModelGenerator.h"
 #include "engine/ProofLog.h"
 #include "engine/Statistics.h"
+#include "output/JsonOutputBuilder.h"
+#include "output/OutputBuilder.h"
+#include "output/Progress.h"
 
 namespace {
 
@@ -43,10 +46,35 @@ void statisticsAfterReading(ModelGenerator& mg) {
     std::exit(0);
 }
 
-// Ends the run: "INTERRUPTED" when the search was stopped, then the statistics of --stats.
-void finishRun(const ModelGenerator& mg, bool interrupted) {
+// The competition standard's exit status of a search run: 10 an answer set was found,
+// 20 none exists, 30 the optimum was proven or every answer set was found, 11 interrupted
+// after an answer set, 1 before one. A query answers as the competition output does:
+// 10 it holds, 20 it does not.
+int standardExitCode(const ModelGenerator& mg, RunEnd end) {
+    const Program& program = mg.program;
+    const bool found = mg.statistics.answerSets > 0;
+    if (end != RunEnd::Completed) return found ? vesk::EXIT_INTERRUPTED_AFTER_ANSWER : vesk::EXIT_INTERRUPTED;
+    if (program.errorFromGrounding) return EXIT_CODE;
+    if (program.queryAnsweredByGrounding) return program.queryAnswerFromGrounding != 0 ? 10 : 20;
+    if (program.queryType != -1) return found ? 20 : 10;
+    if (!found) return 20;
+    return mg.moreAnswerSetsPossible ? 10 : 30;
+}
+
+// Ends the run: the close of the output, "INTERRUPTED" when the search was stopped, the
+// exit status, then the statistics of --stats (in the document itself with --outf=2).
+// `search`: the search mode ran, with its output builder.
+void finishRun(const ModelGenerator& mg, bool interrupted, bool search) {
+    const RunEnd end = !interrupted                       ? RunEnd::Completed
+                       : vesk::interruptedByTimeLimit() ? RunEnd::TimedOut
+                                                          : RunEnd::Interrupted;
+    if (search) {
+        if (vesk::options.verbose) vesk::printProgressLine(mg);
+        mg.outputBuilder->onRunEnd(mg, end);
+    }
     if (interrupted) vesk::finishInterruptedRun();
-    if (!vesk::options.printStatistics) return;
+    if (search && vesk::options.standardExitCodes) EXIT_CODE = standardExitCode(mg, end);
+    if (!vesk::options.printStatistics || vesk::options.outputFormat == 2) return;
     std::ostringstream out;
     printRunStatistics(mg, statisticsLevel(), interrupted ? RunOutcome::Interrupted : RunOutcome::Completed, out);
     writeStderr(out.str());
@@ -60,14 +88,14 @@ void runMode() {
         mg.statistics.propagationStarted = Statistics::now();
         if (mg.initialPropagation())
             mg.printInterpretationWithUndefined();
-        finishRun(mg, false);
+        finishRun(mg, false, false);
     } else if (vesk::options.wellFounded) {
         ModelGenerator mg(0);
         statisticsAfterReading(mg);
         mg.statistics.propagationStarted = Statistics::now();
         mg.computeWellFoundedModel();
         mg.printInterpretationWithUndefined();
-        finishRun(mg, false);
+        finishRun(mg, false, false);
     } else {
         ModelGenerator mg(vesk::options.heuristic);
         statisticsAfterReading(mg);
@@ -78,9 +106,10 @@ void runMode() {
         // comes after the search ended, while the engine is torn down, is
         // ignored, since the output is complete.
         vesk::interruptPolled = 1;
+        if (vesk::options.verbose) vesk::printProgressHeader();
         mg.mg();
         ProofLog::finish();
-        finishRun(mg, mg.interrupted);
+        finishRun(mg, mg.interrupted, true);
     }
 }
 
@@ -111,6 +140,10 @@ int main(int argc, char** argv) {
             vesk::badOptionArgument("--proof", vesk::options.proofFile, "a file that can be written (" + error + ")");
     }
 
+    if (vesk::options.outputFormat == 2) {
+        JsonOutputBuilder::prepareAbortDocument();
+        vesk::reportIncoherentInput = JsonOutputBuilder::writeIncoherentDocument;
+    }
     vesk::installInterruptHandlers(vesk::options.timeLimit);
     try {
         runMode();

@@ -29,6 +29,7 @@
 #include "input/InputHandler.h"
 #include "input/ProgramBuilder.h"
 #include "output/CompetitionOutputBuilder.h"
+#include "output/JsonOutputBuilder.h"
 #include "output/OutputBuilder.h"
 #include "output/QueryCompetitionOutputBuilder.h"
 #include "output/QueryOutputBuilder.h"
@@ -182,7 +183,9 @@ void ModelGenerator::init(int code) {
     unfoundedCandidates.clear();
     unfoundedCandidates.resize(program.components != nullptr ? program.numberOfComponents : 0);
 
-    if (vesk::options.competitionOutput) {
+    if (vesk::options.outputFormat == 2) {
+        outputBuilder = new JsonOutputBuilder(program.queryType != -1);
+    } else if (vesk::options.competitionOutput) {
         if (program.queryType == -1)
             outputBuilder = new CompetitionOutputBuilder();
         else

@@ -39,7 +39,7 @@ void ModelGenerator::printConsequences(bool withSeparator) {
     for (unsigned id = 1; id < n; ++id)
         consequenceView.values[id] = consequenceCandidate[id] ? truth::TRUE_VALUE : truth::FALSE_VALUE;
     outputBuilder->onConsequencesFound(consequenceView, program);
-    if (withSeparator) std::cout << vesk::options.modelSeparator;
+    if (withSeparator) outputBuilder->onAnswerSetDone();
     std::cout.flush();
 }
 
@@ -55,10 +55,13 @@ void ModelGenerator::printDeferredConsequences() {
 
 bool ModelGenerator::onConsequenceModel(unsigned maxModels) {
     ++answerSetCount;
-    ++statistics.answerSets;
+    noteAnswerSet();
     foldIntoConsequences();
     if (!consequencesDeferred()) printConsequences(true);
-    if (answerSetCount >= maxModels) return false;
+    if (answerSetCount >= maxModels) {
+        moreAnswerSetsPossible = !choices.empty();
+        return false;
+    }
     return strengthenConsequences();
 }
 

@@ -18,6 +18,7 @@
 
 #include <iostream>
 
+#include "driver/Interrupt.h"
 #include "driver/options.h"
 #include "engine/ModelGenerator.h"
 #include "engine/ProofLog.h"
@@ -72,6 +73,12 @@ void ModelGenerator::configureAnswerSetControl() {
         projecting = true;
         enumerateByBlocking = false;
     }
+}
+
+void ModelGenerator::noteAnswerSet() {
+    ++statistics.answerSets;
+    vesk::answerSetReported = 1;
+    if (costsShown()) statistics.bestCosts = OutputBuilder::currentCosts(program);
 }
 
 bool ModelGenerator::costsShown() const {
@@ -146,11 +153,10 @@ bool ModelGenerator::onAnswerSet(unsigned maxModels) {
     if (answerSetMode == AnswerSetMode::Consequences) return onConsequenceModel(maxModels);
 
     ++answerSetCount;
-    ++statistics.answerSets;
+    noteAnswerSet();
     outputBuilder->onAnswerSetFound(interpretation, program);
     if (costsShown()) outputBuilder->onAnswerSetFoundWithWeakConstraint(interpretation, program);
-    std::cout << vesk::options.modelSeparator;
-    std::cout.flush();
+    outputBuilder->onAnswerSetDone();
 
     if (answerSetMode == AnswerSetMode::Optimise) {
         bestCost = currentLinearCost();
@@ -159,7 +165,10 @@ bool ModelGenerator::onAnswerSet(unsigned maxModels) {
         return true;
     }
 
-    if (++enumeratedAnswerSets >= maxModels) return false;
+    if (++enumeratedAnswerSets >= maxModels) {
+        moreAnswerSetsPossible = !choices.empty();
+        return false;
+    }
     if (enumerateByBlocking) {
         if (choices.empty()) return false;
         ++statistics.modelConstraints;
@@ -179,12 +188,12 @@ void ModelGenerator::reportAnswerSetWithoutSearch() {
         else ProofLog::active->claimAnswerSet(interpretation, program);
     }
     if (answerSetMode == AnswerSetMode::Consequences) {
-        ++statistics.answerSets;
+        noteAnswerSet();
         foldIntoConsequences();
         if (!consequencesDeferred()) printConsequences(false);
         return;
     }
-    ++statistics.answerSets;
+    noteAnswerSet();
     outputBuilder->onAnswerSetFound(interpretation, program);
     if (costsShown()) outputBuilder->onAnswerSetFoundWithWeakConstraint(interpretation, program);
     if (answerSetMode == AnswerSetMode::Optimise && optimalEnumerationPending) {

@@ -423,6 +423,8 @@ public:
     void steerDecisionToProjection(unsigned& atomId, unsigned& value);
     // Whether an answer set is printed with its cost line.
     bool costsShown() const;
+    // Counts an answer set about to be reported (statistics, interrupt status, best cost).
+    void noteAnswerSet();
     // The answer set of a program decided without search, printed as the mode wants it.
     void reportAnswerSetWithoutSearch();
     // optN: the optimum is known; undo the search, drop what was learned under the strict
@@ -480,6 +482,9 @@ public:
 
     // Set when the search stopped on an interrupt or the time limit.
     bool interrupted;
+    // Set when the search stopped at the requested number of answer sets with part of the
+    // search space still open: more answer sets may exist.
+    bool moreAnswerSetsPossible = false;
     // Counters for --stats.
     Statistics statistics;
 };

@@ -5,6 +5,7 @@
 #include "checker/ModelChecker.h"
 #include "driver/ExitCodes.h"
 #include "driver/Interrupt.h"
+#include "output/Progress.h"
 #include "driver/options.h"
 #include "engine/ModelGenerator.h"
 #include "engine/ProofLog.h"
@@ -12,7 +13,7 @@
 #include "output/OutputBuilder.h"
 
 void ModelGenerator::onModelFound() {
-    ++statistics.answerSets;
+    noteAnswerSet();
     outputBuilder->onAnswerSetFound(interpretation, program);
     if (costsShown()) outputBuilder->onAnswerSetFoundWithWeakConstraint(interpretation, program);
 }
@@ -26,15 +27,7 @@ void ModelGenerator::mg() {
     if (program.errorFromGrounding) return;
 
     if (program.queryAnsweredByGrounding) {
-        const bool holds = program.queryAnswerFromGrounding != 0;
-        if (vesk::options.competitionOutput) {
-            std::cout << (holds ? "yes." : "no.") << std::endl;
-            EXIT_CODE = holds ? 10 : 20;
-        } else if (program.queryType != 0) {
-            std::cout << (holds ? "the query is cautiously true." : "the query is cautiously false.") << std::endl;
-        } else {
-            std::cout << (holds ? "the query is bravely true." : "the query is bravely false.") << std::endl;
-        }
+        outputBuilder->onQueryAnsweredByGrounding(program.queryAnswerFromGrounding != 0, program.queryType != 0);
         return;
     }
 
@@ -49,7 +42,7 @@ void ModelGenerator::mg() {
         if (answerSetMode != AnswerSetMode::Optimise && !optimalEnumeration) return;
         if (ProofLog::active) ProofLog::active->claimOptimum(program, bestCost);
         EXIT_CODE = 30;
-        std::cout << "OPTIMUM" << std::endl;
+        outputBuilder->onOptimumFound();
     };
 
     // Only the placeholder: one empty answer set (unless an empty rule makes it incoherent).
@@ -63,7 +56,7 @@ void ModelGenerator::mg() {
         return;
     }
 
-    if (!vesk::options.silent) std::cout << vesk::BANNER << "\n" << std::endl;
+    outputBuilder->onSearchStart();
 
     statistics.propagationStarted = Statistics::now();
     if (!initialPropagation()) {
@@ -130,6 +123,7 @@ void ModelGenerator::backtracking() {
             interrupted = true;
             return;
         }
+        vesk::pollProgress(*this);
 
         updateInterpretationWatch();
         if (propagationStack.empty() && conflictAtom == 0) {

@@ -54,51 +54,58 @@ const char* deletionPolicyName(int policy) {
 
 }  // namespace
 
-void printProgramStatistics(const ModelGenerator& engine, int level, std::ostream& out) {
+ProgramCounts countProgram(const ModelGenerator& engine) {
     const Program& program = engine.program;
-    std::uint64_t named = 0, aggregateAtoms = 0;
+    ProgramCounts c;
+    c.atoms = program.atoms.empty() ? 0 : program.atoms.size() - 1;
     for (std::size_t i = 1; i < program.atoms.size(); ++i) {
         const Atom& atom = *program.atoms[i];
-        if (!atom.name.empty()) ++named;
-        if (atom.isAggregate()) ++aggregateAtoms;
+        if (!atom.name.empty()) ++c.named;
+        if (atom.isAggregate()) ++c.aggregateAtoms;
     }
-    std::uint64_t normal = 0, disjunctive = 0, constraints = 0, literals = 0;
+    c.rules = program.rules.size();
     for (const VeskRule* rule : program.rules) {
-        literals += rule->literals.size();
-        if (rule->headSize == 0) ++constraints;
-        else if (rule->headSize == 1) ++normal;
-        else ++disjunctive;
+        c.ruleLiterals += rule->literals.size();
+        if (rule->headSize == 0) ++c.constraints;
+        else if (rule->headSize == 1) ++c.normal;
+        else ++c.disjunctive;
     }
-    std::uint64_t counts = 0, sums = 0;
+    c.facts = program.trueSupportedAtoms.size();
+    c.choiceRules = program.choiceRules.size();
     for (const Aggregate* aggregate : program.aggregates) {
         if (aggregate == program.weakConstraintAggregate) continue;
-        if (aggregate->aggregateType == 10) ++counts;
-        else ++sums;
+        if (aggregate->aggregateType == 10) ++c.counts;
+        else ++c.sums;
     }
-    std::uint64_t cyclic = 0, headCycleFree = 0;
-    for (unsigned c = 0; program.components != nullptr && c < program.numberOfComponents; ++c) {
-        if (!program.components[c].cyclic) continue;
-        ++cyclic;
-        if (program.components[c].headCycleFree) ++headCycleFree;
+    c.weakConstraints = program.weakConstraints.size();
+    c.weakLevels = program.weakConstraintLevels.size();
+    c.components = program.numberOfComponents;
+    for (unsigned k = 0; program.components != nullptr && k < program.numberOfComponents; ++k) {
+        if (!program.components[k].cyclic) continue;
+        ++c.cyclic;
+        if (program.components[k].headCycleFree) ++c.headCycleFree;
     }
+    return c;
+}
 
+void printProgramStatistics(const ModelGenerator& engine, int level, std::ostream& out) {
+    const Program& program = engine.program;
+    const ProgramCounts c = countProgram(engine);
     out << "Program\n";
-    line(out, "Atoms", number(program.atoms.empty() ? 0 : program.atoms.size() - 1) + " (named " + number(named) +
-                           ", aggregate " + number(aggregateAtoms) + ")");
-    line(out, "Rules", number(program.rules.size()) + " (normal " + number(normal) + ", disjunctive " +
-                           number(disjunctive) + ", constraints " + number(constraints) + ")");
-    line(out, "Facts", number(program.trueSupportedAtoms.size()));
-    line(out, "Choice rules", number(program.choiceRules.size()));
-    line(out, "Aggregates", number(counts + sums) + " (count " + number(counts) + ", sum " + number(sums) + ")");
-    line(out, "Weak constraints",
-         number(program.weakConstraints.size()) + " (levels " + number(program.weakConstraintLevels.size()) + ")");
-    line(out, "Components", number(program.numberOfComponents) + " (cyclic " + number(cyclic) +
-                                ": head-cycle-free " + number(headCycleFree) + ", not head-cycle-free " +
-                                number(cyclic - headCycleFree) + ")");
-    line(out, "Tight", cyclic == 0 ? "yes" : "no");
+    line(out, "Atoms", number(c.atoms) + " (named " + number(c.named) + ", aggregate " + number(c.aggregateAtoms) + ")");
+    line(out, "Rules", number(c.rules) + " (normal " + number(c.normal) + ", disjunctive " + number(c.disjunctive) +
+                           ", constraints " + number(c.constraints) + ")");
+    line(out, "Facts", number(c.facts));
+    line(out, "Choice rules", number(c.choiceRules));
+    line(out, "Aggregates", number(c.counts + c.sums) + " (count " + number(c.counts) + ", sum " + number(c.sums) + ")");
+    line(out, "Weak constraints", number(c.weakConstraints) + " (levels " + number(c.weakLevels) + ")");
+    line(out, "Components", number(c.components) + " (cyclic " + number(c.cyclic) + ": head-cycle-free " +
+                                number(c.headCycleFree) + ", not head-cycle-free " +
+                                number(c.cyclic - c.headCycleFree) + ")");
+    line(out, "Tight", c.cyclic == 0 ? "yes" : "no");
     if (program.queryType >= 0) line(out, "Query", program.queryType == 0 ? "brave" : "cautious");
     if (level >= 2) {
-        line(out, "Rule literals", number(literals));
+        line(out, "Rule literals", number(c.ruleLiterals));
         line(out, "Atoms true unsupported", number(program.trueUnsupportedAtoms.size()));
         line(out, "Atoms false", number(program.falseAtoms.size()));
         line(out, "All components HCF", program.allComponentsHeadCycleFree ? "yes" : "no");

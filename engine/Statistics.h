@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <iosfwd>
+#include <vector>
 
 class ModelGenerator;
 
@@ -33,6 +34,7 @@ struct Statistics {
     std::uint64_t heuristicNotifications = 0;
     std::uint64_t lookaheadProbes = 0;       // trial propagations of look-ahead heuristics
     std::uint64_t lookaheadFailed = 0;       // ... that ended in a conflict
+    std::vector<std::int64_t> bestCosts;     // of the last answer set of an optimisation, highest level first
 
     Clock::time_point started = Clock::now();  // the engine's construction: reading begins
     Clock::time_point readDone{};
@@ -41,6 +43,16 @@ struct Statistics {
 
     static Clock::time_point now() { return Clock::now(); }
 };
+
+// The make-up of a program, as the statistics report it.
+struct ProgramCounts {
+    std::uint64_t atoms = 0, named = 0, aggregateAtoms = 0;
+    std::uint64_t rules = 0, normal = 0, disjunctive = 0, constraints = 0, ruleLiterals = 0;
+    std::uint64_t facts = 0, choiceRules = 0, counts = 0, sums = 0;
+    std::uint64_t weakConstraints = 0, weakLevels = 0;
+    std::uint64_t components = 0, cyclic = 0, headCycleFree = 0;
+};
+ProgramCounts countProgram(const ModelGenerator& engine);
 
 // What the run was: the result line of the statistics.
 enum class RunOutcome { Completed, Interrupted };

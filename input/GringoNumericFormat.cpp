@@ -58,6 +58,8 @@ void GringoNumericFormat::failField(ReadStatus status, const char* what) {
 
 // An integrity constraint with an empty body: no answer set exists.
 void GringoNumericFormat::incoherent() {
+    if (vesk::reportIncoherentInput != nullptr) vesk::readerExit(vesk::reportIncoherentInput());
+    const int status = vesk::options.standardExitCodes ? 20 : 0;
     if (vesk::options.competitionOutput) {
         std::fputs("INCONSISTENT\n", stdout);
         vesk::readerExit(20);
@@ -65,10 +67,10 @@ void GringoNumericFormat::incoherent() {
     // as the printer of this format reports an incoherent program
     if (vesk::options.thirdCompetitionOutput) {
         std::fputs("INCONSISTENT\n", stdout);
-        vesk::readerExit(0);
+        vesk::readerExit(status);
     }
     if (!vesk::options.silent) std::fprintf(stdout, "%s\n\nINCOHERENT\n", vesk::BANNER);
-    vesk::readerExit(0);
+    vesk::readerExit(status);
 }
 
 std::uint32_t GringoNumericFormat::readUnsignedField(const char* what) {

@@ -4,8 +4,19 @@
 
 #include "driver/ExitCodes.h"
 
+namespace {
+
+// The competition answer to a query the grounder decided: "yes." (10) or "no." (20).
+void printGroundedQueryAnswer(bool holds) {
+    std::cout << (holds ? "yes." : "no.") << std::endl;
+    EXIT_CODE = holds ? 10 : 20;
+}
+
+}  // namespace
+
 void CompetitionOutputBuilder::onAnswerSetFound(Interpretation& interpretation, Program& program) {
     EXIT_CODE = 10;
+    answered = true;
     std::cout << "ANSWER" << std::endl;
     printTrueAtoms(interpretation, program, ". ", true);
     std::cout << std::endl;
@@ -13,5 +24,38 @@ void CompetitionOutputBuilder::onAnswerSetFound(Interpretation& interpretation, 
 
 void CompetitionOutputBuilder::onProgramIncoherent() {
     EXIT_CODE = 20;
+    answered = true;
     std::cout << "INCONSISTENT" << std::endl;
+}
+
+void CompetitionOutputBuilder::onQueryAnsweredByGrounding(bool holds, bool) {
+    answered = true;
+    printGroundedQueryAnswer(holds);
+}
+
+void CompetitionOutputBuilder::onRunEnd(const ModelGenerator&, RunEnd end) {
+    if (end != RunEnd::Completed && !answered) std::cout << "UNKNOWN" << std::endl;
+}
+
+void QueryCompetitionOutputBuilder::onAnswerSetFound(Interpretation&, Program&) {
+    EXIT_CODE = 20;
+    answered = true;
+    std::cout << "ANSWER" << std::endl;
+    std::cout << "no." << std::endl;
+}
+
+void QueryCompetitionOutputBuilder::onProgramIncoherent() {
+    EXIT_CODE = 10;
+    answered = true;
+    std::cout << "ANSWER" << std::endl;
+    std::cout << "yes." << std::endl;
+}
+
+void QueryCompetitionOutputBuilder::onQueryAnsweredByGrounding(bool holds, bool) {
+    answered = true;
+    printGroundedQueryAnswer(holds);
+}
+
+void QueryCompetitionOutputBuilder::onRunEnd(const ModelGenerator&, RunEnd end) {
+    if (end != RunEnd::Completed && !answered) std::cout << "UNKNOWN" << std::endl;
 }

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <iostream>
 
-#include "model/Interpretation.h"
-#include "model/Program.h"
+#include "driver/ExitCodes.h"
+#include "driver/options.h"
 
 void OutputBuilder::printTrueAtoms(Interpretation& interpretation, Program& program, const char* separator,
                                    bool trailing) {
@@ -19,15 +19,40 @@ void OutputBuilder::printTrueAtoms(Interpretation& interpretation, Program& prog
     }
 }
 
-void OutputBuilder::onAnswerSetFoundWithWeakConstraint(Interpretation&, Program& program) {
-    if (program.weakConstraintLevels.empty()) return;
+std::vector<std::int64_t> OutputBuilder::currentCosts(Program& program) {
+    std::vector<std::int64_t> costs;
+    if (program.weakConstraintLevels.empty()) return costs;
     const std::int64_t total =
         program.weakConstraintAggregate != nullptr ? static_cast<std::int64_t>(program.weakConstraintAggregate->trueSum) : 0;
+    for (std::size_t i = program.weakConstraintLevels.size(); i > 0; --i)
+        costs.push_back(program.getCostOfLevel(static_cast<int>(i - 1), total));
+    return costs;
+}
+
+void OutputBuilder::onAnswerSetFoundWithWeakConstraint(Interpretation&, Program& program) {
+    if (program.weakConstraintLevels.empty()) return;
+    const std::vector<std::int64_t> costs = currentCosts(program);
     std::ostream& out = std::cout;
     out << "COST";
-    for (std::size_t i = program.weakConstraintLevels.size(); i > 0; --i) {
-        const int position = static_cast<int>(i - 1);
-        out << ' ' << program.getCostOfLevel(position, total) << '@' << program.weakConstraintLevels[i - 1];
-    }
+    for (std::size_t i = 0; i < costs.size(); ++i)
+        out << ' ' << costs[i] << '@' << program.weakConstraintLevels[costs.size() - 1 - i];
     out << std::endl;
+}
+
+void OutputBuilder::onSearchStart() {
+    if (!vesk::options.silent) std::cout << vesk::BANNER << "\n" << std::endl;
+}
+
+void OutputBuilder::onAnswerSetDone() {
+    std::cout << vesk::options.modelSeparator;
+    std::cout.flush();
+}
+
+void OutputBuilder::onOptimumFound() { std::cout << "OPTIMUM" << std::endl; }
+
+void OutputBuilder::onQueryAnsweredByGrounding(bool holds, bool cautious) {
+    if (cautious)
+        std::cout << (holds ? "the query is cautiously true." : "the query is cautiously false.") << std::endl;
+    else
+        std::cout << (holds ? "the query is bravely true." : "the query is bravely false.") << std::endl;
 }

@@ -9,6 +9,7 @@ required=(
     minisat              # MiniSat 2 headers and library
     libgtest-dev googletest
     zlib1g-dev
+    nlohmann-json3-dev   # the JSON output
     gringo clasp         # grounding test programs, reference answers
     python3 gzip
 )

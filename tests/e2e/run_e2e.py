@@ -8,6 +8,7 @@ With no NAME every case in the directory runs. Exit status: 0 all passed,
 """
 
 import argparse
+import json
 import os
 import re
 import resource
@@ -59,6 +60,32 @@ def ground(lp_path, cases):
     if done.returncode not in (0, 10, 20, 30):
         raise RuntimeError("gringo failed on %s: %s" % (lp_path, done.stderr.decode(errors="replace")))
     return done.stdout
+
+
+def json_mismatches(want, got, path="$"):
+    """Where `got` departs from `want`: objects must hold the keys of `want` (others are
+    free), arrays must have the same length and match element by element, null in `want`
+    takes any value, anything else must be equal."""
+    if want is None:
+        return []
+    if isinstance(want, dict):
+        if not isinstance(got, dict):
+            return ["%s: expected an object, got %r" % (path, got)]
+        out = []
+        for key, value in want.items():
+            if key not in got:
+                out.append("%s: key %r missing" % (path, key))
+            else:
+                out += json_mismatches(value, got[key], "%s.%s" % (path, key))
+        return out
+    if isinstance(want, list):
+        if not isinstance(got, list) or len(got) != len(want):
+            return ["%s: expected %d elements, got %r" % (path, len(want), got)]
+        out = []
+        for i, (w, g) in enumerate(zip(want, got)):
+            out += json_mismatches(w, g, "%s[%d]" % (path, i))
+        return out
+    return [] if want == got and type(want) == type(got) else ["%s: expected %r, got %r" % (path, want, got)]
 
 
 def run_case(binary, cases, name):
@@ -136,6 +163,20 @@ def run_case(binary, cases, name):
         if re.fullmatch(pattern, out.decode(errors="replace"), re.DOTALL) is None:
             failures.append("standard output does not match %s.out-regex\n--- got ---\n%s" % (
                 name, out.decode(errors="replace")[-2000:]))
+    if case_file(cases, name, ".err-regex"):
+        pattern = read_text(case_file(cases, name, ".err-regex")).decode().rstrip("\n")
+        if re.fullmatch(pattern, err.decode(errors="replace"), re.DOTALL) is None:
+            failures.append("standard error does not match %s.err-regex\n--- got ---\n%s" % (
+                name, err.decode(errors="replace")[-2000:]))
+    if case_file(cases, name, ".json"):
+        want = json.loads(read_text(case_file(cases, name, ".json")))
+        try:
+            got = json.loads(out)
+        except ValueError as why:
+            failures.append("standard output is not one JSON document (%s)\n--- got ---\n%s" % (
+                why, out.decode(errors="replace")[-2000:]))
+        else:
+            failures += json_mismatches(want, got)
     if case_file(cases, name, ".max-seconds"):
         limit = float(read_text(case_file(cases, name, ".max-seconds")).decode().strip())
         if elapsed > limit:

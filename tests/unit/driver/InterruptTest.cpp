@@ -13,6 +13,7 @@
 #include "driver/ExitCodes.h"
 #include "driver/InputFile.h"
 #include "driver/Interrupt.h"
+#include "driver/options.h"
 
 namespace {
 
@@ -143,6 +144,49 @@ TEST(Interrupt, RemovedHandlersDisarmTheAlarm) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1300));
     EXPECT_EQ(0, vesk::interruptRequested);  // and the process is still alive
     resetFlags();
+}
+
+// The process ends at once: the abort output for the first interrupt's cause goes out on
+// standard output (here joined to standard error) before "INTERRUPTED".
+TEST(Interrupt, ImmediateExitWritesTheAbortOutputOfItsCause) {
+    EXPECT_EXIT(
+        {
+            resetFlags();
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+            vesk::setAbortOutput("<signal>", "<limit>");
+            vesk::setAbortOutput("<signal 2>", "<limit 2>");
+            vesk::installInterruptHandlers(0);
+            std::raise(SIGTERM);
+            std::exit(7);
+        },
+        testing::ExitedWithCode(vesk::EXIT_INTERRUPTED), "^<signal 2>INTERRUPTED\n$");
+    EXPECT_EXIT(
+        {
+            resetFlags();
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+            vesk::setAbortOutput("<signal>", "<limit>");
+            vesk::installInterruptHandlers(1);
+            for (;;) pause();
+        },
+        testing::ExitedWithCode(vesk::EXIT_INTERRUPTED), "^<limit>INTERRUPTED\n$");
+}
+
+// With the standard statuses an interrupted run exits with 11 after an answer set, 1 before.
+TEST(Interrupt, StandardStatusesOfAnInterruptedRun) {
+    for (int reported : {0, 1}) {
+        EXPECT_EXIT(
+            {
+                resetFlags();
+                vesk::options.standardExitCodes = true;
+                vesk::answerSetReported = reported;
+                EXIT_CODE = 30;
+                vesk::installInterruptHandlers(0);
+                std::raise(SIGINT);
+                std::exit(7);
+            },
+            testing::ExitedWithCode(reported ? vesk::EXIT_INTERRUPTED_AFTER_ANSWER : vesk::EXIT_INTERRUPTED),
+            "INTERRUPTED");
+    }
 }
 
 TEST(Interrupt, FinishSetsTheStatusAndWritesTheLine) {

@@ -83,6 +83,9 @@ void expectSame(const vesk::Options& want, const vesk::Options& got) {
     EXPECT_EQ(want.simplifyProgram, got.simplifyProgram);
     EXPECT_EQ(want.berkminParameter, got.berkminParameter);
     EXPECT_EQ(want.timeLimit, got.timeLimit);
+    EXPECT_EQ(want.outputFormat, got.outputFormat);
+    EXPECT_EQ(want.standardExitCodes, got.standardExitCodes);
+    EXPECT_EQ(want.verbose, got.verbose);
 }
 
 struct Case {
@@ -228,6 +231,23 @@ TEST(Options, TableOfArguments) {
         {{"--time=3"}, [](O& o) { o.timeLimit = 3; }},
         {{"--det", "--restarts=100", "--det"},
          [](O& o) { o.deterministic = true; o.restartConflicts = 100; }},
+        {{"--outf=2"},
+         [](O& o) { o.outputFormat = 2; o.standardExitCodes = o.silent = true; o.modelSeparator = ""; }},
+        // An explicit --exit-code wins over the default of --outf=2, in either order.
+        {{"--outf=2", "--exit-code=default"},
+         [](O& o) { o.outputFormat = 2; o.silent = true; o.modelSeparator = ""; }},
+        {{"--exit-code=default", "--outf", "2"},
+         [](O& o) { o.outputFormat = 2; o.silent = true; o.modelSeparator = ""; }},
+        {{"--outf=2", "--outf=0"}, [](O&) {}},
+        {{"--outf=1"},
+         [](O& o) {
+             o.outputFormat = 1;
+             o.competitionOutput = o.silent = true;
+             o.modelSeparator = "";
+             o.numberOfModels = 1;
+         }},
+        {{"--exit-code=standard"}, [](O& o) { o.standardExitCodes = true; }},
+        {{"--verbose"}, [](O& o) { o.verbose = true; }},
     };
     for (const Case& c : cases) {
         std::string joined;
@@ -314,6 +334,10 @@ TEST(Options, BadOptionsAreFatal) {
          "bad argument '1.5' of option '--heuristic-prelookahead': expected a whole number from 0 to 2147483647"},
         {{"--heuristic-mixedrestartlookahead=z"},
          "bad argument 'z' of option '--heuristic-mixedrestartlookahead': expected a whole number from 0 to 2147483647"},
+        {{"--outf=7"}, "bad argument '7' of option '--outf': expected 0, 1 or 2"},
+        {{"--outf=2x"}, "bad argument '2x' of option '--outf': expected 0, 1 or 2"},
+        {{"--verbose", "--exit-code=loud"}, "bad argument 'loud' of option '--exit-code': expected default or standard"},
+        {{"--verbose=1"}, "option '--verbose' takes no argument"},
     };
     for (const auto& c : cases) {
         std::string joined;

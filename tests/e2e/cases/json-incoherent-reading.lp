@@ -1,0 +1,2 @@
+% an empty integrity constraint: the reader sees the program is incoherent
+a. :- a.
