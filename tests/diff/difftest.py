@@ -37,6 +37,7 @@ while it persists) and saved with its ground form and all outputs.
 """
 
 import argparse
+import json
 import re
 import multiprocessing
 import os
@@ -359,17 +360,64 @@ def with_hidden_atoms(text):
     return text + "".join("#show %s/0.\n" % n for n in names[::2])
 
 
-MODES = ("default", "brave", "cautious", "project", "optN", "proof")
+MODES = ("default", "brave", "cautious", "project", "optN", "proof", "json")
 MODE_ARGS = {"default": [], "brave": ["--enum-mode=brave"], "cautious": ["--enum-mode=cautious"],
-             "project": ["--project", "--opt-mode=ignore"], "optN": ["--opt-mode=optN"], "proof": []}
+             "project": ["--project", "--opt-mode=ignore"], "optN": ["--opt-mode=optN"], "proof": [],
+             "json": []}
+
+
+def compare_json(vout, vrc, jout, jrc):
+    """Errors of a run with --outf=2 against the same run with the default output: one JSON
+    document with the same answer sets and costs in the same order, the result and summary
+    that go with them, and the standard exit status."""
+    if vrc is None or jrc is None:
+        return [] if vrc is None else ["--outf=2: timeout"]
+    if vrc == 65:
+        # refused before the search: nothing on standard output either way
+        return [] if jrc == 65 and not jout.strip() else ["--outf=2: exit status %s and %r for a refused program" % (jrc, jout[:80])]
+    try:
+        doc = json.loads(jout)
+    except ValueError as e:
+        return ["--outf=2: not one JSON document (%s): %r" % (e, jout[-200:])]
+    errors = []
+    v = parse_vesk(vout)
+    try:
+        witnesses = doc["Call"][0].get("Witnesses", [])
+        got = [(frozenset(w["Value"]), len(w["Value"]), w.get("Costs")) for w in witnesses]
+        result, models = doc["Result"], doc["Models"]
+        number, more = models["Number"], models["More"]
+    except (KeyError, IndexError, TypeError) as e:
+        return ["--outf=2: key missing or misplaced: %r" % e]
+    want = [(s, n, None if cl is None else [c for c, _ in cl]) for s, cl, n in v["sets"]]
+    if got != want:
+        first = next((i for i, (g, w) in enumerate(zip(got, want)) if g != w), min(len(got), len(want)))
+        errors.append("--outf=2: %d witnesses, %d answer sets in the default output; first difference at %d" %
+                      (len(got), len(want), first))
+    if v["incoherent"]:
+        expected, rc = "UNSATISFIABLE", 20
+    elif v["optimum"]:
+        expected, rc = "OPTIMUM FOUND", 30
+    else:
+        expected, rc = "SATISFIABLE", 10 if more == "yes" else 30
+    if result != expected:
+        errors.append("--outf=2: Result %r, expected %r" % (result, expected))
+    if number != len(want):
+        errors.append("--outf=2: Models.Number %s for %d answer sets" % (number, len(want)))
+    if v["optimum"] and want and models.get("Costs") != want[-1][2]:
+        errors.append("--outf=2: Models.Costs %s, last cost %s" % (models.get("Costs"), want[-1][2]))
+    if jrc != rc:
+        errors.append("--outf=2: exit status %s, expected %s" % (jrc, rc))
+    return errors
 
 
 class Checker:
-    def __init__(self, vesk, vesk_args, cfg, mode="default"):
+    def __init__(self, vesk, vesk_args, cfg, mode="default", json_check=False):
         self.vesk = vesk
         self.vesk_args = vesk_args
         self.cfg = cfg
         self.mode = mode
+        # also run every command with --outf=2 and hold it to the default output
+        self.json_check = json_check or mode == "json"
 
     def compare_mode(self, ref, clasp_out, vout, vrc, verr, prog, levels, big, limit):
         if self.mode in ("brave", "cautious"):
@@ -558,6 +606,14 @@ class Checker:
         msgs = []
         for name, vrc, vout, verr, big in results:
             msgs += ["%s: %s" % (name, e) for e in self.compare_mode(ref, cout, vout, vrc, verr, prog, levels, big, limit)]
+        jmsgs = []
+        if self.json_check:
+            for (name, cmd, inp, big), (_, vrc, vout, verr, _) in zip(runs, results):
+                jrc, jout, jerr = run(cmd + ["--outf=2"], inp)
+                art["vesk-%s.json" % name] = "%s\n--- stderr ---\n%s--- exit status: %s\n" % (jout, jerr, jrc)
+                jmsgs += ["%s: %s" % (name, e) for e in compare_json(vout, vrc, jout, jrc)]
+        if jmsgs:
+            return "fail", msgs + jmsgs, art
         if not msgs and not definition:
             return "pass", [], art
         # settle against the definition (always for the regression programs)
@@ -607,9 +663,9 @@ def save(dirname, art, msgs):
 _checker = None
 
 
-def _init(vesk, vesk_args, cfg, mode="default"):
+def _init(vesk, vesk_args, cfg, mode="default", json_check=False):
     global _checker
-    _checker = Checker(vesk, vesk_args, cfg, mode)
+    _checker = Checker(vesk, vesk_args, cfg, mode, json_check)
 
 
 def _task(job):
@@ -688,7 +744,10 @@ def main():
     ap.add_argument("--check-brute", action="store_true",
                     help="self-test: compare brute.py with clasp instead of running vesk")
     ap.add_argument("--mode", choices=MODES, default="default",
-                    help="reasoning mode under test: default, brave, cautious, project, optN")
+                    help="reasoning mode under test: default, brave, cautious, project, optN, or json "
+                         "(the default mode, each run again with --outf=2 against its default output)")
+    ap.add_argument("--json", action="store_true",
+                    help="in any mode, run each command again with --outf=2 and compare with its default output")
     ap.add_argument("-v", "--verbose", action="store_true")
     a = ap.parse_args()
     cfg = load_config()
@@ -719,7 +778,7 @@ def main():
     stats = {p: {"pass": 0, "fail": 0, "clasp-wrong": 0, "bad-input": 0, "secs": 0.0} for p in run_profiles}
     t0 = time.time()
     vesk_args = shlex.split(a.vesk_args)
-    with multiprocessing.Pool(a.jobs, initializer=_init, initargs=(a.vesk, vesk_args, cfg, a.mode)) as pool:
+    with multiprocessing.Pool(a.jobs, initializer=_init, initargs=(a.vesk, vesk_args, cfg, a.mode, a.json)) as pool:
         for profile, seed, st, msgs, secs in pool.imap_unordered(_task, jobs, chunksize=4):
             stats[profile][st] += 1
             stats[profile]["secs"] += secs
