@@ -457,7 +457,11 @@ bool ModelGenerator::learnRuleModelCheckerFailure() {
             }
         }
 
-        if (nogood.empty()) return false;
+        if (nogood.empty()) {
+            // Unstable with nothing assumed: no answer set is left.
+            if (ProofLog::active) ProofLog::active->trustedEmptyClause();
+            return false;
+        }
 
         const std::size_t n = nogood.size();
         std::swap(nogood[0], nogood[highestPosition]);

@@ -182,7 +182,7 @@ bool ModelGenerator::onAnswerSet(unsigned maxModels) {
 void ModelGenerator::reportAnswerSetWithoutSearch() {
     if (ProofLog::active) {
         if (answerSetMode == AnswerSetMode::Optimise) {
-            bestCost = program.weakConstraintAggregate != nullptr ? program.weakConstraintAggregate->trueSum : 0;
+            bestCost = currentLinearCost();
             ProofLog::active->bound(interpretation, program);
         }
         else ProofLog::active->claimAnswerSet(interpretation, program);

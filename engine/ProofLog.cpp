@@ -46,8 +46,15 @@ void ProofLog::flush() {
 
 void ProofLog::number(long long value) {
     char text[24];
-    int n = std::snprintf(text, sizeof text, "%lld", value);
-    buffer.append(text, static_cast<std::size_t>(n));
+    char* end = text + sizeof text;
+    char* p = end;
+    unsigned long long v = value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    do {
+        *--p = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    if (value < 0) *--p = '-';
+    buffer.append(p, static_cast<std::size_t>(end - p));
 }
 
 void ProofLog::clause(char kind, const VeskRule& nogood) {
@@ -68,6 +75,13 @@ void ProofLog::trusted(const VeskRule& nogood) {
     if (closed) return;
     ++trustedSteps;
     clause('t', nogood);
+}
+
+void ProofLog::trustedEmptyClause() {
+    if (closed) return;
+    ++trustedSteps;
+    buffer += "t 0";
+    endLine();
 }
 
 void ProofLog::deleted(const VeskRule& nogood) { clause('d', nogood); }

@@ -32,6 +32,7 @@ public:
     // A constraint the proof cannot justify (loop formulas of the stability check of components
     // that are not head-cycle-free): taken on trust, and counted.
     void trusted(const VeskRule& nogood);
+    void trustedEmptyClause();
     void deleted(const VeskRule& nogood);
     // An unfounded set made false: its atoms, and the atoms whose values disabled its support.
     void unfounded(const List<Atom*>& atoms, const std::vector<unsigned>& reasons, const unsigned* values);
