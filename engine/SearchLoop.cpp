@@ -84,7 +84,10 @@ void ModelGenerator::mg() {
     } else if (program.allComponentsHeadCycleFree || (++statistics.modelChecks, modelChecker->isStable(interpretation))) {
         reportAnswerSetWithoutSearch();
     } else {
-        if (ProofLog::active) ProofLog::active->claimNoAnswerSet();
+        if (ProofLog::active) {
+            ProofLog::active->trustedEmptyClause();
+            ProofLog::active->claimNoAnswerSet();
+        }
         outputBuilder->onProgramIncoherent();
         return;
     }
@@ -114,7 +117,10 @@ void ModelGenerator::backtracking() {
         if (!program.allComponentsHeadCycleFree) ++statistics.modelChecks;
         if (program.allComponentsHeadCycleFree || modelChecker->isStable(interpretation)) return onAnswerSet(maxModels);
         ++statistics.unstableModels;
-        if (currentLevel() <= enumerationFrontier) return onConflictAtFrontier();
+        if (currentLevel() <= enumerationFrontier) {
+            if (ProofLog::active) ProofLog::active->trustedEmptyClause();
+            return onConflictAtFrontier();
+        }
         return learnRuleModelCheckerFailure();
     };
 

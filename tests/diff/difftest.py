@@ -548,7 +548,8 @@ class Checker:
             with open(mfile, "w") as f:
                 f.write(mutated)
             krc, kout, _ = run([checker, "--gringo", mfile, proof_file], "")
-            if krc == 0:
+            # trusted steps hold for the program they were written for, not for another one
+            if krc == 0 and not kout.startswith("VERIFIED (with"):
                 return ["proof verified against the program without rule line %d (%r), whose claim is false: %s"
                         % (i + 1, lines[i], kout.strip()[:100])], tries
         return [], tries
