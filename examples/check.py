@@ -6,9 +6,10 @@
   examples/check.py --bench         include the large rows flagged "bench"
 
 Each example runs through `--gringo` (when vesk's gringo reader takes the
-ground program, see tests/diff/difftest.cfg) and through the native format
-(tests/diff/smodels2native.py); a ground .smodels.gz instance is passed to
-vesk as a file operand. Enumeration: the number of distinct answer sets, none
+ground program, see tests/diff/difftest.cfg), through the native format
+(tests/diff/smodels2native.py), and in gringo's default aspif output, on
+standard input and as a file operand, judged by clasp's verdict on that same
+aspif file; a ground .smodels.gz instance is passed to vesk as a file operand. Enumeration: the number of distinct answer sets, none
 twice; optimisation: the last cost line is the optimum, then OPTIMUM and exit
 status 30; incoherent: INCOHERENT and exit status 0.
 """
@@ -19,6 +20,7 @@ import os
 import shlex
 import subprocess
 import sys
+import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
@@ -42,19 +44,20 @@ def manifest():
     return rows
 
 
-def ground(enc, inst):
+def ground(enc, inst, aspif=False):
     if enc == "-":
         with gzip.open(os.path.join(HERE, inst), "rt") as f:
             return f.read()
-    p = subprocess.run(["gringo", "-o", "smodels", enc, inst], cwd=HERE, capture_output=True, text=True)
+    p = subprocess.run(["gringo"] + ([] if aspif else ["-o", "smodels"]) + [enc, inst], cwd=HERE,
+                       capture_output=True, text=True)
     if p.returncode != 0:
         raise RuntimeError("gringo: " + p.stderr)
     return p.stdout
 
 
-def clasp_verdict(text):
-    prog = smodels.parse(text)
-    opt = bool(prog.minimize())
+def clasp_verdict(text, opt=None):
+    if opt is None:
+        opt = bool(smodels.parse(text).minimize())
     p = subprocess.run(["clasp", "0", "-q"] if not opt else ["clasp", "-q", "--opt-mode=opt"],
                        input=text, capture_output=True, text=True)
     out = p.stdout
@@ -68,7 +71,12 @@ def clasp_verdict(text):
     return "unknown"
 
 
-def judge(verdict, out, rc, prog):
+def aspif_priorities(text):
+    """The priorities of the minimize statements of an aspif text, highest first."""
+    return sorted({int(l.split()[1]) for l in text.split("\n") if l.startswith("2 ")}, reverse=True)
+
+
+def judge(verdict, out, rc, prog, levels=None):
     if rc is None:
         return ["timeout"]
     v = difftest.parse_vesk(out)
@@ -95,6 +103,9 @@ def judge(verdict, out, rc, prog):
             got = [c for c, _ in v["sets"][-1][1]]
             if got != want:
                 errs.append("last cost %s, optimum %s" % (got, want))
+            printed = [lv for _, lv in v["sets"][-1][1]]
+            if levels is not None and printed != levels:
+                errs.append("cost levels %s, the program's priorities are %s" % (printed, levels))
         if not v["optimum"] or rc != 30:
             errs.append("OPTIMUM / exit status 30 missing (status %s)" % rc)
     return errs
@@ -125,18 +136,31 @@ def main():
         extra = shlex.split(a.vesk_args)
         if checker.gringo_path_ok(prog):
             if enc == "-":
-                runs.append(("file", [a.vesk, "--gringo", "-n", "0"] + extra + [os.path.join(HERE, inst)], ""))
-            runs.append(("gringo", [a.vesk, "--gringo", "-n", "0"] + extra, text))
-        runs.append(("native", [a.vesk, "-n", "0"] + extra, smodels2native.convert(prog)))
-        for mode, cmd, inp in runs:
+                runs.append(("file", [a.vesk, "--gringo", "-n", "0"] + extra + [os.path.join(HERE, inst)], "",
+                             verdict, None))
+            runs.append(("gringo", [a.vesk, "--gringo", "-n", "0"] + extra, text, verdict, None))
+        runs.append(("native", [a.vesk, "-n", "0"] + extra, smodels2native.convert(prog), verdict, None))
+        aspif_file = None
+        if enc != "-":
+            aspif = ground(enc, inst, aspif=True)
+            aspif_verdict = clasp_verdict(aspif, any(l.startswith("2 ") for l in aspif.split("\n")))
+            aspif_file = tempfile.NamedTemporaryFile("w", suffix=".aspif", delete=False)
+            aspif_file.write(aspif)
+            aspif_file.close()
+            levels = aspif_priorities(aspif)
+            runs.append(("aspif", [a.vesk, "-n", "0"] + extra, aspif, aspif_verdict, levels))
+            runs.append(("aspif file", [a.vesk, "-n", "0"] + extra + [aspif_file.name], "", aspif_verdict, levels))
+        for mode, cmd, inp, want, levels in runs:
             rc, out, err = difftest.run(cmd, inp, TIMEOUT)
-            errs = judge(verdict, out, rc, prog)
+            errs = judge(want, out, rc, prog, levels)
             if errs:
                 failed += 1
                 print("FAIL %s (%s): %s" % (name, mode, "; ".join(errs[:3])))
             else:
                 passed += 1
-                print("ok   %s (%s): %s" % (name, mode, verdict))
+                print("ok   %s (%s): %s" % (name, mode, want))
+        if aspif_file:
+            os.unlink(aspif_file.name)
     if not a.record:
         print("examples: %d passed, %d failed" % (passed, failed))
     return 1 if failed else 0

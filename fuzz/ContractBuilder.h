@@ -117,6 +117,18 @@ public:
     }
     void endChoiceRule(ChoiceRule* r) override { finish(r, CHOICE); }
     void setQueryType(unsigned int) override {}
+    void addProjectionStatement() override { check(started && open == NONE); }
+    void addProjectionAtom(unsigned int id) override {
+        fixed(id);
+        if (id >= projected.size()) projected.resize(id + 1, false);
+        check(!projected[id]);
+        projected[id] = true;
+    }
+    void addHeuristicStatement(const HeuristicStatement& h) override {
+        fixed(h.atom);
+        check(h.modifier <= 5);
+        for (const auto& l : h.condition) atomInProgram(l.first);
+    }
 
     bool ended = false;
 
@@ -179,6 +191,7 @@ private:
 
     std::vector<std::uint8_t> kinds;
     std::vector<bool> hasAggregate;
+    std::vector<bool> projected;
     bool started = false;
     Open open = NONE;
     unsigned int expected = 0, headLimit = 0, heads = 0, body = 0;

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Builds the libFuzzer targets of the two readers into fuzz/build (or $1).
+# Builds the libFuzzer targets of the three readers into fuzz/build (or $1).
 # Run e.g.: fuzz/build/fuzz_gringo -close_fd_mask=3 -max_total_time=300 fuzz/corpus/gringo
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -9,5 +9,6 @@ mkdir -p "$out"
 flags="-std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -DVESK_READER_THROW -I$root"
 common="$root/driver/ExitCodes.cpp $root/driver/options.cpp $root/driver/Interrupt.cpp"
 clang++ $flags "$here/fuzz_native.cpp" "$root/input/VeskNumericFormat.cpp" $common -o "$out/fuzz_native"
-clang++ $flags "$here/fuzz_gringo.cpp" "$root/input/GringoNumericFormat.cpp" $common -o "$out/fuzz_gringo"
-echo "built $out/fuzz_native $out/fuzz_gringo"
+clang++ $flags "$here/fuzz_gringo.cpp" "$root/input/GringoNumericFormat.cpp" "$root/input/ProgramCollector.cpp" $common -o "$out/fuzz_gringo"
+clang++ $flags "$here/fuzz_aspif.cpp" "$root/input/AspifFormat.cpp" "$root/input/ProgramCollector.cpp" $common -o "$out/fuzz_aspif"
+echo "built $out/fuzz_native $out/fuzz_gringo $out/fuzz_aspif"

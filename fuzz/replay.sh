@@ -2,7 +2,7 @@
 # Runs a vesk binary (best a sanitizer build) over every file of a fuzz corpus, through
 # the whole pipeline: reader, builder, propagation and search. Every run must end by
 # itself with one of vesk's exit statuses and without a sanitizer report.
-# Usage: fuzz/replay.sh VESK native|gringo DIR [SECONDS]
+# Usage: fuzz/replay.sh VESK native|gringo|aspif DIR [SECONDS]
 set -u
 vesk=$1 format=$2 dir=$3 limit=${4:-8}
 export vesk format limit

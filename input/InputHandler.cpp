@@ -13,7 +13,9 @@
 #include "driver/ExitCodes.h"
 #include "driver/InputFile.h"
 #include "driver/options.h"
+#include "input/AspifFormat.h"
 #include "input/GringoNumericFormat.h"
+#include "input/InputSource.h"
 #include "input/VeskNumericFormat.h"
 #include "input/VeskProgramBuilder.h"
 
@@ -122,7 +124,15 @@ std::string InputHandler::loadInput() {
 void InputHandler::build() {
     std::string input = loadInput();
     builder = new VeskProgramBuilder(program);
-    if (vesk::options.gringoInput) {
+    // The beginning tells the format; input in none of them goes to the reader
+    // that --gringo selects, which reports it.
+    vesk::SeenFormat format = vesk::guessFormat(input.data(), input.size());
+    if (format == vesk::SeenFormat::Unknown)
+        format = vesk::options.gringoInput ? vesk::SeenFormat::Smodels : vesk::SeenFormat::Native;
+    if (format == vesk::SeenFormat::Aspif) {
+        AspifFormat reader(builder);
+        reader.parse(input.data(), input.size());
+    } else if (format == vesk::SeenFormat::Smodels) {
         GringoNumericFormat reader(builder);
         reader.parse(input.data(), input.size());
     } else {

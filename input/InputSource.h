@@ -172,18 +172,32 @@ inline SeenFormat guessFormat(const char* data, std::size_t size) {
         for (int i = 0; i < count && i < 4; ++i)
             if (numbers[i] < 0) return SeenFormat::Unknown;
         switch (numbers[0]) {
-            case 1: case 2: case 3: case 5: case 6: case 8: return SeenFormat::Smodels;
+            case 1: case 2: case 3: case 5: case 6: case 8: case 91: case 92: return SeenFormat::Smodels;
             default: return SeenFormat::Unknown;
         }
     }
     return SeenFormat::Unknown;
 }
 
+// Text of a logic program that no grounder has seen: it begins with a
+// letter or with one of # % : { _ " (a directive, a comment, a constraint, a
+// choice, an anonymous term or a string).
+inline bool looksLikeAspText(const char* data, std::size_t size) {
+    const char* p = data;
+    const char* end = data + size;
+    while (p < end && ByteScanner::isSpace(*p)) ++p;
+    if (p == end) return false;
+    unsigned char c = static_cast<unsigned char>(*p);
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || std::strchr("#%:{_\"", c) != nullptr;
+}
+
 // The line that follows a parse error when the input looks like another format.
 inline void printFormatHint(const char* data, std::size_t size, bool readingSmodels) {
     SeenFormat seen = guessFormat(data, size);
-    if (seen == SeenFormat::Aspif)
-        std::fputs("The input is in the aspif format: ground with 'gringo -o smodels' and read it with 'vesk --gringo'.\n", stderr);
+    if (seen == SeenFormat::Unknown && looksLikeAspText(data, size))
+        std::fputs("The input looks like a program that is not ground: ground it with gringo first, as in "
+                   "'gringo prog.lp | vesk'.\n",
+                   stderr);
     else if (seen == SeenFormat::Smodels && !readingSmodels)
         std::fputs("The input looks like the smodels format of 'gringo -o smodels': read it with 'vesk --gringo'.\n", stderr);
     else if (seen == SeenFormat::Native && readingSmodels)

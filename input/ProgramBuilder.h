@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "model/HeuristicStatement.h"
+
 class VeskRule;
 class ChoiceRule;
 class Aggregate;
@@ -58,4 +60,11 @@ public:
 
     // Declared after the operations so that their slots keep their order.
     virtual ~ProgramBuilder() {}
+
+    // Projection statements: one call when the input has any, then one per
+    // atom projected onto, each atom once.
+    virtual void addProjectionStatement() {}
+    virtual void addProjectionAtom(unsigned int atomId) {}
+    // Heuristic statements, kept for the heuristics that read them.
+    virtual void addHeuristicStatement(const HeuristicStatement& statement) {}
 };

@@ -252,6 +252,15 @@ void VeskProgramBuilder::setMessageFromGrounding(unsigned int queryType, unsigne
 
 void VeskProgramBuilder::setErrorFromGrounding(unsigned int) { program->errorFromGrounding = true; }
 
+void VeskProgramBuilder::addProjectionStatement() { program->hasProjectionStatement = true; }
+
+// The reader passes each atom once.
+void VeskProgramBuilder::addProjectionAtom(unsigned int atomId) { program->projectionAtoms.push_back(atomId); }
+
+void VeskProgramBuilder::addHeuristicStatement(const HeuristicStatement& statement) {
+    program->heuristicStatements.push_back(statement);
+}
+
 void VeskProgramBuilder::startProgram() {}
 void VeskProgramBuilder::readComment(std::string) {}
 void VeskProgramBuilder::startMessageFromGrounding(unsigned int) {}

@@ -56,6 +56,9 @@ public:
     ChoiceRule* startChoiceRule(unsigned int numberOfBodyLiterals, unsigned int numberOfHeadAtoms) override;
     void endChoiceRule(ChoiceRule* rule) override;
     void setQueryType(unsigned int queryType) override;
+    void addProjectionStatement() override;
+    void addProjectionAtom(unsigned int atomId) override;
+    void addHeuristicStatement(const HeuristicStatement& statement) override;
 
     Program* program;
     std::vector<std::pair<Atom*, WeakConstraint*>> weakConstraintAuxAtoms;

@@ -12,6 +12,7 @@
 #include "model/Atom.h"
 #include "model/ChoiceRule.h"
 #include "model/DependencyGraph.h"
+#include "model/HeuristicStatement.h"
 #include "model/List.h"
 #include "model/VeskRule.h"
 #include "model/WeakConstraint.h"
@@ -120,6 +121,8 @@ public:
     // Writes every name of the atom: each after `separator` unless it is the `first`
     // of a list (which clears `first`), or each followed by it when `trailing`.
     void writeNames(std::ostream& out, unsigned id, const char* separator, bool trailing, bool& first) const;
+    // The input's heuristic statements, in input order.
+    std::vector<HeuristicStatement> heuristicStatements;
 
     void printVeskRule(VeskRule& rule, std::ostream& out);
     void printVeskRule(VeskRule& rule);

@@ -43,7 +43,7 @@ if step "configure (sanitizers)" cmake -S "$root" -B "$asan_build" -DCMAKE_BUILD
     step "build (sanitizers)" cmake --build "$asan_build" -j "$jobs"
     step "tests (sanitizers)" ctest_in "$asan_build" 1200
     # The fuzz corpora through the whole sanitized solver: reader, builder and search.
-    for format in native gringo; do
+    for format in native gringo aspif; do
         step "fuzz corpus replay ($format)" "$root/fuzz/replay.sh" "$asan_build/vesk" "$format" "$root/fuzz/corpus/$format"
     done
 fi

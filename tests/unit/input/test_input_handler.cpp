@@ -102,42 +102,60 @@ TEST(InputHandler, UnreadableSources) {
     EXPECT_EXIT(loadFrom({"--", good.path.c_str()}), testing::ExitedWithCode(65), "both standard input and the file");
 }
 
-TEST(InputHandler, BuildsTheProgramFromAFile) {
-    TempFile native(".txt"), smodels(".sm.gz");
+// Each format is recognised by its beginning, with or without --gringo.
+TEST(InputHandler, BuildsTheProgramFromAFileInEachFormat) {
+    TempFile native(".txt"), smodels(".sm.gz"), aspif(".aspif");
     native.write(NATIVE_EXAMPLE);
     smodels.writeGzip("1 2 1 1 3\n1 3 1 1 2\n0\n2 a\n3 b\n0\nB+\n0\nB-\n1\n0\n1\n");
-
-    vesk::options.gringoInput = false;
-    vesk::options.inputFiles = {native.path.c_str()};
-    Program nativeProgram;
-    InputHandler handler(&nativeProgram);
-    handler.build();
-    delete handler.builder;
-    // atoms 0..3, the weak constraint's auxiliary atom 4 and the cost aggregate atom 5
-    EXPECT_EQ(nativeProgram.atoms.size(), 6u);
-    EXPECT_EQ(nativeProgram.rules.size(), 2u);
-
-    vesk::options.gringoInput = true;
-    vesk::options.inputFiles = {smodels.path.c_str()};
-    Program gringoProgram;
-    InputHandler gringoHandler(&gringoProgram);
-    gringoHandler.build();
-    delete gringoHandler.builder;
-    vesk::options.gringoInput = false;
-    EXPECT_EQ(gringoProgram.atoms.size(), 3u);
-    EXPECT_EQ(gringoProgram.rules.size(), 2u);
-}
-
-TEST(InputHandler, ParseErrorOfAFileHasTheFormatHint) {
-    TempFile aspif(".aspif");
-    aspif.write("asp 1 0 0\n1 0 1 2 0 0\n0\n");
-    EXPECT_EXIT(
-        {
-            vesk::options.gringoInput = true;
-            vesk::options.inputFiles = {aspif.path.c_str()};
+    // a :- not b.  b :- not a.  #show a/0.  #show b/0.
+    aspif.write("asp 1 0 0\n1 0 1 1 0 1 -2\n1 0 1 2 0 1 -1\n4 1 a 1 1\n4 1 b 1 2\n0\n");
+    struct Case {
+        const TempFile* file;
+        std::size_t atoms;  // native: with the weak constraint's auxiliary atom and the cost aggregate atom
+        const char* firstName;
+    } cases[] = {{&native, 6, "a"}, {&smodels, 3, "a"}, {&aspif, 3, "a"}};
+    for (const Case& c : cases) {
+        for (bool gringo : {false, true}) {
+            vesk::options.gringoInput = gringo;
+            vesk::options.inputFiles = {c.file->path.c_str()};
             Program program;
             InputHandler handler(&program);
             handler.build();
-        },
-        testing::ExitedWithCode(65), "Error during parsing\\.\nline 1: [^\n]*\nThe input is in the aspif format");
+            delete handler.builder;
+            EXPECT_EQ(program.atoms.size(), c.atoms) << c.file->path << " " << gringo;
+            EXPECT_EQ(program.rules.size(), 2u) << c.file->path << " " << gringo;
+            EXPECT_EQ(program.atoms[1]->name, c.firstName) << c.file->path << " " << gringo;
+        }
+    }
+    vesk::options.gringoInput = false;
+}
+
+// Input in no format keeps the parse error of the reader --gringo selects;
+// a program that was not ground gets a hint to ground it first.
+TEST(InputHandler, ParseErrorOfUnknownInput) {
+    TempFile text(".lp"), noise(".bin");
+    text.write("p(X) :- q(X).\nq(1).\n");
+    noise.write("?? 1 2\n");
+    struct Case {
+        const TempFile* file;
+        bool gringo;
+        const char* error;
+    } cases[] = {
+        {&text, false, "Error during parsing\\.\nline 1: [^\n]*\nThe input looks like a program that is not ground: ground it with gringo"},
+        {&text, true, "Error during parsing\\.\nline 1: [^\n]*\nThe input looks like a program that is not ground: ground it with gringo"},
+        {&noise, false, "Error during parsing\\.\nline 1: [^\n]*\n$"},
+        {&noise, true, "Error during parsing\\.\nline 1: [^\n]*\n$"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EXIT(
+            {
+                vesk::options.gringoInput = c.gringo;
+                vesk::options.inputFiles = {c.file->path.c_str()};
+                Program program;
+                InputHandler handler(&program);
+                handler.build();
+            },
+            testing::ExitedWithCode(65), c.error)
+            << c.file->path << " " << c.gringo;
+    }
 }

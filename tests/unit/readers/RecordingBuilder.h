@@ -84,6 +84,15 @@ public:
     }
     void endChoiceRule(ChoiceRule*) override { calls.push_back("endChoiceRule"); }
     void setQueryType(unsigned int type) override { log("setQueryType", type); }
+    void addProjectionStatement() override { calls.push_back("addProjectionStatement"); }
+    void addProjectionAtom(unsigned int id) override { log("addProjectionAtom", id); }
+    // the condition as signed atom numbers
+    void addHeuristicStatement(const HeuristicStatement& h) override {
+        std::ostringstream s;
+        s << "addHeuristicStatement " << h.modifier << ' ' << h.atom << ' ' << h.value << ' ' << h.priority;
+        for (const auto& l : h.condition) s << ' ' << (l.second ? "" : "-") << l.first;
+        calls.push_back(s.str());
+    }
 
 private:
     std::uintptr_t nextHandle = 16;

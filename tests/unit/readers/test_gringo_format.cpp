@@ -360,6 +360,7 @@ TEST(GringoFormat, WrongFormatHints) {
     EXPECT_EXIT(readGringo("0 2 0\n-2\n0\n1  a\n-4\n2\n"), testing::ExitedWithCode(65),
                 "Error during parsing\\.\nline 2: [^\n]*\nThe input looks like the native numeric format: read it with 'vesk' without "
                 "'--gringo'\\.\n$");
-    EXPECT_EXIT(readGringo("asp 1 0 0\n1 0 1 2 0 0\n0\n"), testing::ExitedWithCode(65), "aspif format");
+    EXPECT_EXIT(readGringo("a :- not b.\n"), testing::ExitedWithCode(65),
+                "Error during parsing\\.\nline 1: [^\n]*\nThe input looks like a program that is not ground");
     EXPECT_EXIT(readGringo(rulesOnly("1 2 1 0 0")), testing::ExitedWithCode(65), "Error during parsing\\.\nline 1: [^\n]*\n$");
 }

@@ -240,9 +240,9 @@ TEST(NativeFormat, WrongFormatHints) {
                 "Error during parsing\\.\nline 1: [^\n]*\nThe input looks like the smodels format of 'gringo -o smodels': read it "
                 "with 'vesk --gringo'\\.\n$");
     EXPECT_EXIT(readNative("0\n2 a\n0\nB+\n0\nB-\n1\n0\n1\n"), testing::ExitedWithCode(65), "vesk --gringo");
-    EXPECT_EXIT(readNative("asp 1 0 0\n1 0 1 2 0 0\n0\n"), testing::ExitedWithCode(65),
-                "Error during parsing\\.\nline 1: [^\n]*\nThe input is in the aspif format: ground with 'gringo -o smodels' and read "
-                "it with 'vesk --gringo'\\.\n$");
+    EXPECT_EXIT(readNative("#const n = 3.\n"), testing::ExitedWithCode(65),
+                "Error during parsing\\.\nline 1: [^\n]*\nThe input looks like a program that is not ground: ground it with "
+                "gringo first, as in 'gringo prog\\.lp \\| vesk'\\.\n$");
     // a native input with an error gets no hint
     EXPECT_EXIT(readNative(withTable("99")), testing::ExitedWithCode(65), "Error during parsing\\.\nline 9: [^\n]*\n$");
 }

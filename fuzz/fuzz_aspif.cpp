@@ -1,0 +1,18 @@
+#include <cstddef>
+#include <cstdint>
+
+#include "driver/options.h"
+#include "fuzz/ContractBuilder.h"
+#include "input/AspifFormat.h"
+#include "input/InputSource.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    ContractBuilder builder;
+    AspifFormat reader(&builder);
+    try {
+        reader.parse(reinterpret_cast<const char*>(data), size);
+        if (!builder.ended) __builtin_trap();
+    } catch (const vesk::ReaderExit&) {
+    }
+    return 0;
+}
