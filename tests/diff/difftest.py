@@ -5,7 +5,10 @@ For each generated program (gen.py): ground it with `gringo -o smodels`, take
 clasp's answer sets as the reference (`clasp 0`, with `--opt-mode=enum` for
 programs with minimize statements so that every answer set comes with its
 cost), run `vesk --gringo -n 0` on the ground file and `vesk -n 0` on its
-native form (smodels2native.py), and compare:
+native form (smodels2native.py); ground it also with plain `gringo` (the
+aspif format), run `vesk -n 0` on that file and compare it with clasp on the
+same aspif file, whose cost vectors carry the program's own priorities (the
+levels vesk must print). Compare:
   * without weak constraints: the same set of answer sets, none printed
     twice, "INCOHERENT" exactly when there is none, exit status 0;
   * with weak constraints: every printed set is an answer set, its cost line
@@ -158,10 +161,12 @@ OVERFLOW_MESSAGE = "the total cost does not fit in 64 bits."
 INT64_MAX = 2 ** 63 - 1
 
 
-def compare(ref, out, rc, err, prog, opt_levels, overflow=False, limit=0):
+def compare(ref, out, rc, err, prog, opt_levels, overflow=False, limit=0, priorities=None):
     """Errors of one vesk run against a reference [(set, cost vector)]. With
     `overflow` the linear costs of the run's input do not fit in 64 bits: vesk
-    must refuse the program before the search."""
+    must refuse the program before the search. With `priorities` (an aspif
+    run: the priorities of the minimize statements, highest first) the cost
+    vectors of the reference are per priority and vesk prints those levels."""
     errors = []
     if rc is None:
         return ["timeout"] + ([err] if err else [])
@@ -180,6 +185,8 @@ def compare(ref, out, rc, err, prog, opt_levels, overflow=False, limit=0):
     for s, c in ref:
         ref_sets.setdefault(s, []).append(c)
     m = len(prog.minimize())
+    if priorities is not None:
+        opt_levels = priorities
     if not opt_levels:
         printed = [s for s, _, _ in v["sets"]]
         seen = set()
@@ -209,6 +216,8 @@ def compare(ref, out, rc, err, prog, opt_levels, overflow=False, limit=0):
         return errors
     # optimisation: expected cost list of a vector, highest priority first
     def expect(vec):
+        if priorities is not None:
+            return list(vec)
         return [vec[m - 1 - i] for i in sorted(opt_levels, reverse=True)]
     if not ref:
         if v["sets"]:
@@ -232,6 +241,8 @@ def compare(ref, out, rc, err, prog, opt_levels, overflow=False, limit=0):
         levels = [lv for _, lv in cl]
         if levels != sorted(set(levels), reverse=True):
             errors.append("cost levels not strictly descending: %s" % cl)
+        if priorities is not None and levels != priorities:
+            errors.append("cost levels %s, the program's priorities are %s" % (levels, priorities))
         got = [c for c, _ in cl]
         wanted = [expect(c) for c in ref_sets[s]]
         if got not in wanted:
@@ -346,6 +357,25 @@ def compare_optn(ref, out, rc, err, prog, opt_levels, overflow):
     for s in sorted(optimal - set(tail), key=sorted):
         errors.append("optimal answer set missing: %s" % fmt(s))
     return errors
+
+
+# ---------------------------------------------------------------- aspif
+
+def aspif_minimize(text):
+    """{priority: [weights]} of the minimize statements of an aspif text."""
+    levels = {}
+    for line in text.split("\n"):
+        f = line.split()
+        if f and f[0] == "2":
+            n = int(f[2])
+            levels.setdefault(int(f[1]), []).extend(int(w) for w in f[4:4 + 2 * n:2])
+    return levels
+
+
+def without_projection(text):
+    """The program without its #project lines, which the smodels format cannot hold
+    (they do not change the answer sets)."""
+    return "\n".join(l for l in text.split("\n") if not l.startswith("#project")) + "\n"
 
 
 # ---------------------------------------------------------------- checking
@@ -561,7 +591,7 @@ class Checker:
         if self.mode == "project":
             text = with_hidden_atoms(text)
         art = {"program.lp": text}
-        rc, ground, err = run(["gringo", "-o", "smodels"], text)
+        rc, ground, err = run(["gringo", "-o", "smodels"], without_projection(text))
         if rc != 0:
             return "bad-input", ["gringo: " + err.strip()], art
         art["ground.smodels"] = ground
@@ -599,14 +629,37 @@ class Checker:
             runs.append(("gringo", [self.vesk, "--gringo", "-n", n] + extra + self.vesk_args, ground, big))
         big = smodels2native.linear_cost_bound(smodels2native.native_weak_levels(native)) > INT64_MAX
         runs.append(("native", [self.vesk, "-n", n] + extra + self.vesk_args, native, big))
+        # aspif (the default and the json mode): its own reference, from clasp on the same file
+        weights, priorities, alimit, aref = {}, [], 0, []
+        if self.mode in ("default", "json"):
+            rc, aspif, err = run(["gringo"], text)
+            if rc != 0:
+                return "bad-input", ["gringo (aspif): " + err.strip()], art
+            art["ground.aspif"] = aspif
+            weights = aspif_minimize(aspif)
+            priorities = sorted(weights, reverse=True)
+            arc, aout, aerr = run(["clasp", "0"] + (["--opt-mode=enum"] if weights else []), aspif)
+            art["clasp-aspif.out"] = aout
+            aref, adone = parse_clasp(aout)
+            if not adone:
+                return "bad-input", ["clasp did not finish on aspif: " + aerr.strip()], art
+            alimit = MAX_MODELS if not weights and len(aref) > MAX_MODELS else 0
+            abig = smodels2native.linear_cost_bound(weights) > INT64_MAX
+            runs.append(("aspif", [self.vesk, "-n", str(alimit)] + self.vesk_args, aspif, abig))
         results = []
         for name, cmd, inp, big in runs:
             vrc, vout, verr = run(cmd, inp)
             art["vesk-%s.out" % name] = "%s\n--- stderr ---\n%s--- exit status: %s\n" % (vout, verr, vrc)
             results.append((name, vrc, vout, verr, big))
+
+        def compare_run(name, vrc, vout, verr, big, reference, clasp_out, aspif_reference):
+            if name == "aspif":
+                return compare(aspif_reference, vout, vrc, verr, prog, levels, big, alimit, priorities)
+            return self.compare_mode(reference, clasp_out, vout, vrc, verr, prog, levels, big, limit)
+
         msgs = []
         for name, vrc, vout, verr, big in results:
-            msgs += ["%s: %s" % (name, e) for e in self.compare_mode(ref, cout, vout, vrc, verr, prog, levels, big, limit)]
+            msgs += ["%s: %s" % (name, e) for e in compare_run(name, vrc, vout, verr, big, ref, cout, aref)]
         jmsgs = []
         if self.json_check:
             for (name, cmd, inp, big), (_, vrc, vout, verr, _) in zip(runs, results):
@@ -623,10 +676,15 @@ class Checker:
         except brute.TooBig as e:
             return "fail", msgs + ["(brute force not possible: %s)" % e], art
         art["brute.out"] = "\n".join(fmt(s) + (" cost %s" % c if c else "") for s, c in bref) + "\n"
+        # The smodels form has one minimize statement per priority, lowest first, and
+        # negative weights moved onto the negated literal: shift back by their sums.
+        offsets = [sum(w for w in weights[p] if w < 0) for p in priorities]
+        baref = bref
+        if priorities and all(len(c) == len(priorities) for _, c in bref):
+            baref = [(s, [x + o for x, o in zip(c, offsets)]) for s, c in bref]
         bmsgs = []
         for name, vrc, vout, verr, big in results:
-            bmsgs += ["%s: %s" % (name, e)
-                      for e in self.compare_mode(bref, None, vout, vrc, verr, prog, levels, big, limit)]
+            bmsgs += ["%s: %s" % (name, e) for e in compare_run(name, vrc, vout, verr, big, bref, None, baref)]
         if not bmsgs:
             return ("clasp-wrong" if msgs else "pass"), msgs, art
         return "fail", bmsgs, art
@@ -699,7 +757,7 @@ def _task_body(job):
 def _brute_task(job):
     profile, seed = job
     text = gen.generate(profile, seed)
-    rc, ground, err = run(["gringo", "-o", "smodels"], text)
+    rc, ground, err = run(["gringo", "-o", "smodels"], without_projection(text))
     prog = smodels.parse(ground)
     crc, cout, cerr = run(["clasp", "0"] + (["--opt-mode=enum"] if prog.minimize() else []), ground)
     ref, _ = parse_clasp(cout)

@@ -19,7 +19,8 @@ ATOMS = "abcdefghijkmnpqrstuvwxyz"
 
 
 class R:
-    """A rule: kind in rule|disj|choice|constraint|weak; body literals are (atom, positive)."""
+    """A rule: kind in rule|disj|choice|constraint|weak|external|project; body literals are
+    (atom, positive). An external carries its initial value in `weak` (None for the default)."""
 
     def __init__(self, kind, head=(), body=(), aggs=(), weak=None, bounds=None):
         self.kind = kind
@@ -44,6 +45,16 @@ class R:
                 el.append("%s: %s%s" % (t, "" if p else "not ", a))
             parts.append("%s{%s} %s %d" % (func, "; ".join(el), op, bound))
         body = ", ".join(parts)
+        if self.kind == "external":
+            return "#external %s.%s" % (self.head[0], " [%s]" % self.weak if self.weak else "")
+        if self.kind == "project":
+            return "#project %s." % self.head[0]
+        if self.kind == "minimize":
+            el = []
+            for i, (w, level, lits) in enumerate(self.weak):
+                cond = ", ".join(("" if p else "not ") + a for a, p in lits)
+                el.append("%d@%d,m%d,%d: %s" % (w, level, key, i, cond))
+            return "#minimize { %s }." % "; ".join(el)
         if self.kind == "weak":
             return ":~ %s. [%d@%d, w%d]" % (body, self.weak[0], self.weak[1], key)
         if self.kind == "constraint":
@@ -213,6 +224,22 @@ def _mix(g, tight, choice=0, disj=0, normal=0, cons=0, facts=0, aggs=0):
     return rules
 
 
+def _externals(g):
+    """Externals over some atoms, each with a random initial value. An atom with rules
+    keeps only its rules; there it is declared false (the default) or released,
+    since which of its rules count as defining it differs between solvers (clasp
+    drops rules whose bodies its preprocessing finds false, depending on the order
+    of the statements)."""
+    rng = g.rng
+    rules = _mix(g, False, choice=rng.randint(0, 2), normal=rng.randint(1, 5), cons=rng.randint(0, 2))
+    heads = {h for r in rules for h in r.head}
+    for a in rng.sample(g.atoms, rng.randint(1, min(4, g.n))):
+        values = [None, "false", "release"] + ([] if a in heads else ["true", "free", "free"])
+        rules.append(R("external", [a], weak=rng.choice(values)))
+    rng.shuffle(rules)
+    return rules
+
+
 def _weak_profile(g, levels, weights, n):
     r = g.rng
     rules = _mix(g, True, choice=r.randint(1, 3), normal=r.randint(1, 4), cons=r.randint(0, 2))
@@ -276,6 +303,21 @@ def build(profile, rng):
             rules = [R("choice", g.atoms)] + _mix(g, False, normal=r(0, 4))
             for _ in range(int(4.3 * g.n)):
                 rules.append(R("constraint", body=[(a, rng.random() < 0.5) for a in rng.sample(g.atoms, 3)]))
+        elif profile == "externals":
+            rules = _externals(g)
+        elif profile == "projection":
+            # the answer sets stay those of the program without the statements
+            rules = _mix(g, False, choice=r(1, 3), normal=r(1, 5), disj=r(0, 1), cons=r(0, 2))
+            rules += [R("project", [a]) for a in rng.sample(g.atoms, r(1, min(3, g.n)))]
+            rng.shuffle(rules)
+        elif profile == "priorities":
+            # minimize statements whose elements have priorities as written (0 and
+            # negative ones too) and weights of any sign and 0
+            rules = _mix(g, True, choice=r(1, 3), normal=r(1, 4), cons=r(0, 2))
+            for _ in range(r(1, 3)):
+                elems = [(rng.choice([-2, -1, 0, 1, 3]), rng.choice([-3, -1, 0, 2, 5]), g.body(1, 2, g.atoms))
+                         for _ in range(r(1, 4))]
+                rules.append(R("minimize", weak=elems))
         elif profile == "facts":
             rules = _mix(g, False, facts=r(1, 5), normal=r(1, 6), choice=r(0, 1), cons=r(0, 2))
         else:
@@ -294,7 +336,8 @@ def build(profile, rng):
 
 PROFILES = ["normal", "constraints", "choice", "disjunction", "hcf-recursion", "disjunctive-cycles",
             "choice-in-cycles", "aggregates", "aggregates-in-loops", "weak-one", "weak-levels",
-            "weak-negative", "weak-huge", "facts", "large", "large-weak", "sat"]
+            "weak-negative", "weak-huge", "facts", "large", "large-weak", "sat", "externals", "projection",
+            "priorities"]
 
 
 def generate(profile, seed):

@@ -8,6 +8,10 @@ A rule is a Rule record:
   bound  lower bound of 'card' / 'weight' rules, None otherwise
 Basic, choice and disjunctive bodies are conjunctions (weights 1, bound None).
 Atom 1 is gringo's false atom: a rule with head 1 becomes a constraint.
+Externals (records 91 a v, v 0 false, 1 true, 2 free, and 92 a, release) of
+atoms that no rule defines (after the simplification that drops rules whose
+body never holds and head atoms negated in the body) become rules: free a choice, true a fact; false
+and release leave the atom false. `rule_types` still lists 91 and 92.
 """
 
 import sys
@@ -40,6 +44,7 @@ class Program:
         self.bminus = []
         self.models = 1
         self.max_atom = 1
+        self.externals = {}    # atom -> 0 false, 1 true, 2 free, 3 release (the last record)
 
     def all_atoms(self):
         return range(2, self.max_atom + 1)
@@ -49,7 +54,12 @@ class Program:
 
     def rule_types(self):
         t = {"basic": 1, "card": 2, "choice": 3, "weight": 5, "min": 6, "disj": 8}
-        return {t[r.kind] for r in self.rules}
+        types = {t[r.kind] for r in self.rules}
+        if self.externals:
+            types.add(91)
+        if 3 in self.externals.values():
+            types.add(92)
+        return types
 
     def has_negative_card(self):
         return any(r.kind == "card" and r.neg for r in self.rules)
@@ -84,6 +94,10 @@ def parse(text):
         if line == "0":
             break
         nums = [int(x) for x in line.split()]
+        if nums[0] in (91, 92):
+            prog.externals[nums[1]] = nums[2] if nums[0] == 91 else 3
+            prog.max_atom = max(prog.max_atom, nums[1])
+            continue
         prog.rules.append(_rule(nums, prog))
     else:
         raise ParseError("no end of rules")
@@ -118,6 +132,26 @@ def parse(text):
     prog.models = int(rest[i])
     for a in prog.bplus + prog.bminus:
         prog.max_atom = max(prog.max_atom, a)
+    defined = set()
+    for r in prog.rules:
+        # the head atoms that the rule's simplification keeps: not when the body
+        # never holds, not when negated in the body; a positive body atom drops a
+        # normal rule and only itself from a choice
+        if r.kind in ("basic", "disj", "choice"):
+            if 1 in r.pos or set(r.pos) & set(r.neg):
+                continue
+            if r.kind != "choice" and set(r.head) & set(r.pos):
+                continue
+            defined |= {h for h in r.head if h not in r.neg and h not in r.pos}
+        else:
+            defined |= set(r.head)
+    for a, v in sorted(prog.externals.items()):
+        if a in defined:
+            continue
+        if v == 2:
+            prog.rules.append(Rule("choice", [a], [], []))
+        elif v == 1:
+            prog.rules.append(Rule("basic", [a], [], []))
     return prog
 
 
