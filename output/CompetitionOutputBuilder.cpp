@@ -50,12 +50,3 @@ void QueryCompetitionOutputBuilder::onProgramIncoherent() {
     std::cout << "ANSWER" << std::endl;
     std::cout << "yes." << std::endl;
 }
-
-void QueryCompetitionOutputBuilder::onQueryAnsweredByGrounding(bool holds, bool) {
-    answered = true;
-    printGroundedQueryAnswer(holds);
-}
-
-void QueryCompetitionOutputBuilder::onRunEnd(const ModelGenerator&, RunEnd end) {
-    if (end != RunEnd::Completed && !answered) std::cout << "UNKNOWN" << std::endl;
-}

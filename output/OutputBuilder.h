@@ -94,8 +94,8 @@ public:
     void onQueryAnsweredByGrounding(bool holds, bool cautious) override;
     void onRunEnd(const ModelGenerator& engine, RunEnd end) override;
 
-private:
-    bool answered = false;
+protected:
+    bool answered = false;  // an answer (or INCONSISTENT) was printed
 };
 
 // "ANSWER SET FOUND" / "a. b. "; "INCONSISTENT".
@@ -113,13 +113,8 @@ public:
 };
 
 // "ANSWER" then "no." (exit 20) or "yes." (exit 10); "UNKNOWN" when interrupted before.
-class QueryCompetitionOutputBuilder : public OutputBuilder {
+class QueryCompetitionOutputBuilder : public CompetitionOutputBuilder {
 public:
     void onAnswerSetFound(Interpretation& interpretation, Program& program) override;
     void onProgramIncoherent() override;
-    void onQueryAnsweredByGrounding(bool holds, bool cautious) override;
-    void onRunEnd(const ModelGenerator& engine, RunEnd end) override;
-
-private:
-    bool answered = false;
 };
