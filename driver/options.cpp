@@ -76,6 +76,8 @@ enum : int {
     OPT_OUTPUT_FORMAT = 209,
     OPT_EXIT_CODE = 210,
     OPT_VERBOSE = 211,
+    OPT_PARALLEL = 't',
+    OPT_PARALLEL_MODE = 220,
 };
 
 const struct option longOptions[] = {
@@ -133,6 +135,8 @@ const struct option longOptions[] = {
     {"outf", required_argument, nullptr, OPT_OUTPUT_FORMAT},
     {"exit-code", required_argument, nullptr, OPT_EXIT_CODE},
     {"verbose", no_argument, nullptr, OPT_VERBOSE},
+    {"parallel", required_argument, nullptr, OPT_PARALLEL},
+    {"parallel-mode", required_argument, nullptr, OPT_PARALLEL_MODE},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -223,6 +227,9 @@ const char* const UNKNOWN = "'; 'vesk -h' and the manual page list the options";
     commandLineError("unknown option '" + option + UNKNOWN);
 }
 
+// The most searches -t N runs at once.
+const long long MAX_PARALLEL_SEARCHES = 64;
+
 }  // namespace
 
 void commandLineError(const std::string& message) {
@@ -298,6 +305,7 @@ void Options::setDefaults() {
     outputFormat = 0;
     standardExitCodes = false;
     verbose = false;
+    parallelSearches = 1;
 }
 
 void Options::parse(int argc, char* const* argv) {
@@ -309,7 +317,7 @@ void Options::parse(int argc, char* const* argv) {
     int code;
     int index = -1;
     // The leading ':' makes a missing argument come back as ':', not as an unknown option '?'.
-    while ((code = getopt_long(argc, argv, ":hn:01", longOptions, &index)) != -1) {
+    while ((code = getopt_long(argc, argv, ":hn:01t:", longOptions, &index)) != -1) {
         // The option as written by the user, for messages.
         const std::string option = index >= 0 ? std::string("--") + longOptions[index].name
                                               : std::string("-") + static_cast<char>(code);
@@ -530,6 +538,12 @@ void Options::parse(int argc, char* const* argv) {
                 break;
             case OPT_VERBOSE:
                 verbose = true;
+            case OPT_PARALLEL:
+                parallelSearches = static_cast<unsigned int>(integerArgument(option, optarg, 1, MAX_PARALLEL_SEARCHES));
+                break;
+            case OPT_PARALLEL_MODE:
+                // The searches compete on the whole program; there is no other mode.
+                keywordArgument(option, optarg, {"compete"});
                 break;
             default:  // '?', ':', and the letters -0 and -1, which mean nothing
                 refuse(code, option, argc, argv);

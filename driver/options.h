@@ -72,6 +72,8 @@ public:
     bool standardExitCodes;
     // A progress line on standard error about every second of the search (--verbose).
     bool verbose;
+    // -t N / --parallel=N: searches of the portfolio run at once (1: a single search).
+    unsigned int parallelSearches;
 
 private:
     void setDefaults();

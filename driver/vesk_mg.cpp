@@ -11,6 +11,7 @@
 #include "driver/ExitCodes.h"
 #include "driver/InputFile.h"
 #include "driver/Interrupt.h"
+#include "driver/Portfolio.h"
 #include "driver/StandardOutput.h"
 #include "driver/options.h"
 #include "engine/ModelGenerator.h"
@@ -102,6 +103,10 @@ void runMode() {
         if (ProofLog::active && !mg.program.allComponentsHeadCycleFree)
             writeStderr("vesk: the program has components that are not head-cycle-free: the loop formulas of their "
                         "stability checks are trusted steps of the proof\n");
+        if (vesk::portfolioApplies(mg)) {
+            EXIT_CODE = vesk::runPortfolio(mg);
+            return;
+        }
         // From here a first signal only asks the search to stop; a signal that
         // comes after the search ended, while the engine is torn down, is
         // ignored, since the output is complete.

@@ -86,81 +86,68 @@ namespace {
     std::exit(vesk::EXIT_FATAL);
 }
 
+// The decision heuristic of a heuristic code; ends the process for an unsupported one.
+DecisionHeuristic* newHeuristic(ModelGenerator* engine, int code) {
+    const unsigned atomCount = static_cast<unsigned>(engine->program.atoms.size());
+    switch (code) {
+        case vesk::HEURISTIC_DEFAULT:
+            if (engine->program.weakConstraintAggregate != nullptr)
+                return new BerkminHeuristicWeakConstraints(engine, atomCount);
+            return new VsidsHeuristic(engine, atomCount);
+        case 0:
+            if (engine->program.weakConstraintAggregate != nullptr)
+                return new BerkminHeuristicWeakConstraints(engine, atomCount);
+            return new BerkminHeuristic(engine, atomCount);
+        case 1:
+            return new FirstUndefinedHeuristic(engine, atomCount);
+        case 4:
+            srandom(static_cast<unsigned>(vesk::options.momsSeed));
+            return new BerkminHeuristicMoms(engine, atomCount);
+        case 5:
+            return new BerkminHeuristicTwoLight(engine, atomCount);
+        case 6:
+            return new BerkminHeuristicTwo(engine, atomCount);
+        case 7:
+            srandom(static_cast<unsigned>(vesk::options.randomSeed));
+            return new RandomHeuristic(engine, atomCount);
+        case 8:
+            return new PrelookaheadHeuristic(engine, atomCount);
+        case 9:
+            return new PrelookaheadHeuristicLight(engine, atomCount);
+        case 10:
+            return new MixedHeuristic(engine, atomCount, new FirstUndefinedHeuristic(engine, atomCount),
+                                      new BerkminHeuristic(engine, atomCount));
+        case 11:
+            return new MixedHeuristicPrelookahead(engine, atomCount, new FirstUndefinedHeuristic(engine, atomCount),
+                                                  new BerkminHeuristic(engine, atomCount));
+        case 12:
+            return new MixedHeuristicPrelookaheadRestart(engine, atomCount,
+                                                         new FirstUndefinedHeuristic(engine, atomCount),
+                                                         new BerkminHeuristic(engine, atomCount));
+        case 13:
+            return new BerkminHeuristicBalancedMO(engine, atomCount);
+        case 14:
+            return new BerkminRandomHeuristic(engine, atomCount);
+        case 15:
+            return new BerkminHeuristicLimitedActivity(engine, atomCount);
+        case 16:
+            return new VsidsHeuristic(engine, atomCount);
+        default:  // 2, 3 and anything else
+            unsupportedHeuristic();
+    }
+}
+
 }  // namespace
 
 void ModelGenerator::init(int code) {
     const unsigned atomCount = static_cast<unsigned>(program.atoms.size());
-    switch (code) {
-        case vesk::HEURISTIC_DEFAULT:
-            if (program.weakConstraintAggregate != nullptr)
-                decisionHeuristic = new BerkminHeuristicWeakConstraints(this, atomCount);
-            else
-                decisionHeuristic = new VsidsHeuristic(this, atomCount);
-            break;
-        case 0:
-            if (program.weakConstraintAggregate != nullptr)
-                decisionHeuristic = new BerkminHeuristicWeakConstraints(this, atomCount);
-            else
-                decisionHeuristic = new BerkminHeuristic(this, atomCount);
-            break;
-        case 1:
-            decisionHeuristic = new FirstUndefinedHeuristic(this, atomCount);
-            break;
-        case 4:
-            decisionHeuristic = new BerkminHeuristicMoms(this, atomCount);
-            srandom(static_cast<unsigned>(vesk::options.momsSeed));
-            break;
-        case 5:
-            decisionHeuristic = new BerkminHeuristicTwoLight(this, atomCount);
-            break;
-        case 6:
-            decisionHeuristic = new BerkminHeuristicTwo(this, atomCount);
-            break;
-        case 7:
-            decisionHeuristic = new RandomHeuristic(this, atomCount);
-            srandom(static_cast<unsigned>(vesk::options.randomSeed));
-            break;
-        case 8:
-            decisionHeuristic = new PrelookaheadHeuristic(this, atomCount);
-            break;
-        case 9:
-            decisionHeuristic = new PrelookaheadHeuristicLight(this, atomCount);
-            break;
-        case 10:
-            decisionHeuristic = new MixedHeuristic(this, atomCount, new FirstUndefinedHeuristic(this, atomCount),
-                                                   new BerkminHeuristic(this, atomCount));
-            break;
-        case 11:
-            decisionHeuristic = new MixedHeuristicPrelookahead(
-                this, atomCount, new FirstUndefinedHeuristic(this, atomCount), new BerkminHeuristic(this, atomCount));
-            break;
-        case 12:
-            decisionHeuristic = new MixedHeuristicPrelookaheadRestart(
-                this, atomCount, new FirstUndefinedHeuristic(this, atomCount), new BerkminHeuristic(this, atomCount));
-            break;
-        case 13:
-            decisionHeuristic = new BerkminHeuristicBalancedMO(this, atomCount);
-            break;
-        case 14:
-            decisionHeuristic = new BerkminRandomHeuristic(this, atomCount);
-            break;
-        case 15:
-            decisionHeuristic = new BerkminHeuristicLimitedActivity(this, atomCount);
-            break;
-        case 16:
-            decisionHeuristic = new VsidsHeuristic(this, atomCount);
-            break;
-        default:  // 2, 3 and anything else
-            unsupportedHeuristic();
-    }
+    decisionHeuristic = newHeuristic(this, code);
 
     initialRuleCount = static_cast<unsigned>(program.rules.size());
     qualityDeletionLimit = initialQualityDeletionLimit(initialRuleCount);
     // Keeping learned constraints pays under the VSIDS heuristic; the Berkmin family reads
     // the learned constraints newest first at every decision, and is faster with few.
-    deletionPolicy = vesk::options.deletionPolicy;
-    if (deletionPolicy == vesk::DELETE_DEFAULT)
-        deletionPolicy = dynamic_cast<VsidsHeuristic*>(decisionHeuristic) != nullptr ? vesk::DELETE_BY_QUALITY : 0;
+    chooseDeletionPolicy();
     interpretation.init(atomCount);
     currentChoice = AtomValue(1, 2);
     modelChecker = new ModelChecker(&program);
@@ -170,9 +157,7 @@ void ModelGenerator::init(int code) {
     conflictsSinceNotification = 0;
     conflictsSinceRestart = 0;
     restartCount = 1;
-    restartThreshold = vesk::options.geometricRestarts
-                           ? vesk::options.restartConflicts
-                           : static_cast<unsigned>(computeRestartNumber(1)) * vesk::options.restartConflicts;
+    restartThreshold = firstRestartThreshold();
     callComputeGUS = true;
     conflictAtom = 0;
     lastConflictAtom = 0;
@@ -199,6 +184,28 @@ void ModelGenerator::init(int code) {
     } else {
         outputBuilder = new VeskOutputBuilder();
     }
+}
+
+unsigned ModelGenerator::firstRestartThreshold() {
+    return vesk::options.geometricRestarts
+               ? vesk::options.restartConflicts
+               : static_cast<unsigned>(computeRestartNumber(1)) * vesk::options.restartConflicts;
+}
+
+void ModelGenerator::chooseDeletionPolicy() {
+    // Keeping learned constraints pays under the VSIDS heuristic; the Berkmin family reads
+    // the learned constraints newest first at every decision, and is faster with few.
+    deletionPolicy = vesk::options.deletionPolicy;
+    if (deletionPolicy == vesk::DELETE_DEFAULT)
+        deletionPolicy = dynamic_cast<VsidsHeuristic*>(decisionHeuristic) != nullptr ? vesk::DELETE_BY_QUALITY : 0;
+}
+
+void ModelGenerator::reconfigure(int code) {
+    delete decisionHeuristic;
+    decisionHeuristic = nullptr;
+    decisionHeuristic = newHeuristic(this, code);
+    restartThreshold = firstRestartThreshold();
+    chooseDeletionPolicy();
 }
 
 void ModelGenerator::setDecisionReason(Atom& atom) {

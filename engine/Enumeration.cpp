@@ -22,6 +22,7 @@
 #include "driver/options.h"
 #include "engine/ModelGenerator.h"
 #include "engine/ProofLog.h"
+#include "engine/SearchCompanion.h"
 #include "heuristics/DecisionHeuristic.h"
 #include "output/OutputBuilder.h"
 
@@ -154,9 +155,13 @@ bool ModelGenerator::onAnswerSet(unsigned maxModels) {
 
     ++answerSetCount;
     noteAnswerSet();
+    if (companion != nullptr) companion->answerSetBegins();
     outputBuilder->onAnswerSetFound(interpretation, program);
     if (costsShown()) outputBuilder->onAnswerSetFoundWithWeakConstraint(interpretation, program);
     outputBuilder->onAnswerSetDone();
+    if (companion != nullptr)
+        companion->answerSetEnds(program.weakConstraintAggregate != nullptr ? program.weakConstraintAggregate->trueSum
+                                                                            : 0);
 
     if (answerSetMode == AnswerSetMode::Optimise) {
         bestCost = currentLinearCost();

@@ -27,6 +27,7 @@
 class DecisionHeuristic;
 class OutputBuilder;
 class ModelChecker;
+class SearchCompanion;
 
 // An assignment waiting for propagation, or a decision: (atom id, 2 true / 4 false).
 typedef std::pair<unsigned, unsigned> AtomValue;
@@ -57,6 +58,13 @@ public:
 
     void init(int heuristicCode);
     Program& getProgram() { return program; }
+    // Replaces the decision heuristic with the one of `heuristicCode` and recomputes the
+    // first restart threshold from the options; before mg(), e.g. in a search of the
+    // parallel portfolio that runs with options of its own.
+    void reconfigure(int heuristicCode);
+    // From the options: the first restart threshold, and the deletion policy for the heuristic built.
+    static unsigned firstRestartThreshold();
+    void chooseDeletionPolicy();
 
     // Assigns 2 (true) or 4 (false) to an undefined atom and queues it; records a conflict
     // when the atom has or waits for the other value. Does not touch the reason.
@@ -485,6 +493,11 @@ public:
     // Set when the search stopped at the requested number of answer sets with part of the
     // search space still open: more answer sets may exist.
     bool moreAnswerSetsPossible = false;
+    // The other searches of a parallel run (not owned; null in a single search), and
+    // whether one of them found an answer set whose cost became this search's bound: then
+    // the run has an answer set even if this search printed none.
+    SearchCompanion* companion = nullptr;
+    bool answerSetFoundElsewhere = false;
     // Counters for --stats.
     Statistics statistics;
 };

@@ -9,6 +9,7 @@
 #include "driver/options.h"
 #include "engine/ModelGenerator.h"
 #include "engine/ProofLog.h"
+#include "engine/SearchCompanion.h"
 #include "heuristics/DecisionHeuristic.h"
 #include "output/OutputBuilder.h"
 
@@ -76,7 +77,7 @@ void ModelGenerator::mg() {
         backtracking();
         // Interrupted: the answer sets printed so far stand, no verdict (main reports it).
         if (interrupted) return;
-        if (answerSetCount == 0) {
+        if (answerSetCount == 0 && !answerSetFoundElsewhere) {
             if (ProofLog::active) ProofLog::active->claimNoAnswerSet();
             outputBuilder->onProgramIncoherent();
             return;
@@ -133,6 +134,15 @@ void ModelGenerator::backtracking() {
 
         updateInterpretationWatch();
         if (propagationStack.empty() && conflictAtom == 0) {
+            // Another search found a cheaper answer set: aim below its cost.
+            if (companion != nullptr && answerSetMode == AnswerSetMode::Optimise &&
+                program.weakConstraintAggregate != nullptr) {
+                const std::uint64_t elsewhere = companion->cheapestCostElsewhere();
+                if (elsewhere < program.weakConstraintAggregate->lowerBound && elsewhere < pendingCostBound) {
+                    answerSetFoundElsewhere = true;
+                    pendingCostBound = elsewhere;
+                }
+            }
             // Nothing to propagate: a total assignment (e.g. after a restart fixed everything
             // at level 0) is handled as such; otherwise decide.
             if (isInterpretationTotal()) {

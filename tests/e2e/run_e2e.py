@@ -2,8 +2,9 @@
 """Runs the vesk binary on the end-to-end cases in a directory.
 
 A case NAME is the file NAME.args plus optional companions (see README.md).
-Usage: run_e2e.py --binary PATH [--cases DIR] [NAME ...]
-With no NAME every case in the directory runs. Exit status: 0 all passed,
+Usage: run_e2e.py --binary PATH [--cases DIR] [--extra-args "..."] [NAME ...]
+With no NAME every case in the directory runs. --extra-args appends options to
+every case's arguments (the same expectations must hold with them). Exit status: 0 all passed,
 1 a case failed, 77 every requested case was skipped.
 """
 
@@ -88,9 +89,27 @@ def json_mismatches(want, got, path="$"):
     return [] if want == got and type(want) == type(got) else ["%s: expected %r, got %r" % (path, want, got)]
 
 
-def run_case(binary, cases, name):
+def processes_in_group(pgid):
+    """Pids of the live processes of process group `pgid` (from /proc)."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as f:
+                stat = f.read()
+        except OSError:
+            continue
+        # pid (comm) state ppid pgrp ...: comm may hold blanks, so split after the last ')'
+        fields = stat[stat.rfind(")") + 2:].split()
+        if int(fields[2]) == pgid:
+            found.append(int(entry))
+    return found
+
+
+def run_case(binary, cases, name, extra_args=()):
     """Returns a list of failure descriptions (empty when the case passed)."""
-    args = parse_args_file(os.path.join(cases, name + ".args"))
+    args = parse_args_file(os.path.join(cases, name + ".args")) + list(extra_args)
     stdin_data = b""
     if case_file(cases, name, ".in"):
         stdin_data = read_text(case_file(cases, name, ".in"))
@@ -102,8 +121,10 @@ def run_case(binary, cases, name):
         timeout = float(read_text(case_file(cases, name, ".timeout")).decode().strip())
     sig = None
     if case_file(cases, name, ".signal"):
-        signame, delay = read_text(case_file(cases, name, ".signal")).decode().split()
-        sig = (getattr(signal, signame), float(delay))
+        words = read_text(case_file(cases, name, ".signal")).decode().split()
+        # a third word "group": to the whole process group, as a terminal sends Ctrl-C
+        sig = (getattr(signal, words[0]), float(words[1]), words[2:] == ["group"])
+    close_output = case_file(cases, name, ".close-output") is not None
 
     limit_memory = None
     if case_file(cases, name, ".memory-limit"):
@@ -115,8 +136,13 @@ def run_case(binary, cases, name):
             resource.setrlimit(resource.RLIMIT_AS, (megabytes << 20, megabytes << 20))
 
     start = time.monotonic()
+    # A process group of its own, so that whatever the run leaves behind can be found.
     proc = subprocess.Popen([binary] + args, cwd=cases, stdin=subprocess.PIPE,
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, preexec_fn=limit_memory)
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, preexec_fn=limit_memory,
+                            start_new_session=True)
+    if close_output:
+        proc.stdout.close()  # the reader is gone before the first line is written
+        proc.stdout = None
     if sig is not None:
         # Feed the input first so that the signal arrives while the program runs.
         try:
@@ -127,17 +153,26 @@ def run_case(binary, cases, name):
         proc.stdin = None  # already closed; communicate must not touch it
         time.sleep(sig[1])
         if proc.poll() is None:
-            proc.send_signal(sig[0])
+            if sig[2]:
+                os.killpg(proc.pid, sig[0])
+            else:
+                proc.send_signal(sig[0])
         stdin_data = None
     try:
         out, err = proc.communicate(stdin_data, timeout=timeout)
     except subprocess.TimeoutExpired:
-        proc.kill()
+        os.killpg(proc.pid, signal.SIGKILL)
         proc.communicate()
         return ["timed out after %.0f s" % timeout]
     elapsed = time.monotonic() - start
+    out = out or b""
 
     failures = []
+    left = processes_in_group(proc.pid)
+    if left:
+        for pid in left:
+            os.kill(pid, signal.SIGKILL)
+        failures.append("processes left behind after the run: %s" % left)
     want_rc = 0
     if case_file(cases, name, ".expected-rc"):
         want_rc = int(read_text(case_file(cases, name, ".expected-rc")).decode().strip())
@@ -188,6 +223,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--binary", required=True)
     parser.add_argument("--cases", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "cases"))
+    parser.add_argument("--extra-args", default="")
     parser.add_argument("names", nargs="*")
     opts = parser.parse_args()
     binary = os.path.abspath(opts.binary)
@@ -197,7 +233,7 @@ def main():
     failed = skipped = 0
     for name in names:
         try:
-            failures = run_case(binary, cases, name)
+            failures = run_case(binary, cases, name, shlex.split(opts.extra_args))
         except Skip as why:
             print("SKIP %s: %s" % (name, why))
             skipped += 1

@@ -86,6 +86,7 @@ void expectSame(const vesk::Options& want, const vesk::Options& got) {
     EXPECT_EQ(want.outputFormat, got.outputFormat);
     EXPECT_EQ(want.standardExitCodes, got.standardExitCodes);
     EXPECT_EQ(want.verbose, got.verbose);
+    EXPECT_EQ(want.parallelSearches, got.parallelSearches);
 }
 
 struct Case {
@@ -229,6 +230,9 @@ TEST(Options, TableOfArguments) {
         {{"--time-limit=2."}, [](O& o) { o.timeLimit = 2; }},
         {{"--time-limit=100000000"}, [](O& o) { o.timeLimit = 1e8; }},
         {{"--time=3"}, [](O& o) { o.timeLimit = 3; }},
+        {{"-t", "4"}, [](O& o) { o.parallelSearches = 4; }},
+        {{"--parallel=64", "--parallel-mode=compete"}, [](O& o) { o.parallelSearches = 64; }},
+        {{"-t4", "-t", "1"}, [](O&) {}},
         {{"--det", "--restarts=100", "--det"},
          [](O& o) { o.deterministic = true; o.restartConflicts = 100; }},
         {{"--outf=2"},
@@ -298,6 +302,11 @@ TEST(Options, BadOptionsAreFatal) {
         {{"--time-limit=."}, "bad argument '.' of option '--time-limit': expected " + seconds},
         {{"--time-limit="}, "bad argument '' of option '--time-limit': expected " + seconds},
         {{"--time-limit=100000000.5"}, "bad argument '100000000.5' of option '--time-limit': expected " + seconds},
+        {{"-t", "0"}, "bad argument '0' of option '-t': expected a whole number from 1 to 64"},
+        {{"--parallel=65"}, "bad argument '65' of option '--parallel': expected a whole number from 1 to 64"},
+        {{"-t", "4x"}, "bad argument '4x' of option '-t': expected a whole number from 1 to 64"},
+        {{"-t"}, "option '-t' needs an argument"},
+        {{"--parallel-mode=split"}, "bad argument 'split' of option '--parallel-mode': expected compete"},
         {{"-n", "4294967297"}, "bad argument '4294967297' of option '-n': expected a whole number from 0 to 2147483647"},
         {{"-n", "99999999999999999999999"},
          "bad argument '99999999999999999999999' of option '-n': expected a whole number from 0 to 2147483647"},

@@ -1,0 +1,833 @@
+#include "driver/Portfolio.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <limits>
+#include <sstream>
+#include <streambuf>
+#include <vector>
+
+#include "driver/ExitCodes.h"
+#include "driver/Interrupt.h"
+#include "driver/StandardOutput.h"
+#include "engine/ModelGenerator.h"
+#include "engine/SearchCompanion.h"
+#include "engine/Statistics.h"
+
+namespace vesk {
+
+namespace {
+
+const std::uint64_t NO_COST = std::numeric_limits<std::uint64_t>::max();
+
+// ------------------------------------------------------------------ configurations
+
+// After the command line's configuration: one search per family of heuristics that is
+// fastest on some kind of program (random choices on queens, Berkmin with random choice
+// on Hamilton cycles, limited activity with geometric restarts on planning, colouring
+// and pigeonhole problems, the mixed heuristic with look-ahead on colouring), then
+// variations of restarts, deletion and seeds.
+const SearchConfiguration fixedPortfolio[] = {
+    {14, 0, 32, false, 0},     // --heuristic-berkminrandom
+    {7, 37, 32, false, 0},     // --heuristic-random=37
+    {15, 0, 100, true, 0},     // --heuristic-berkminlimitedactivity --geometric-restarts=100
+    {11, 0, 32, false, 0},     // --heuristic-mixedprelookahead
+    {0, 0, 100, true, 0},      // --heuristic-berkmin --geometric-restarts=100
+    {15, 0, 32, false, 0},     // --heuristic-berkminlimitedactivity
+    {5, 0, 100, true, 0},      // --heuristic-berkmintwolight --geometric-restarts=100
+    {7, 1009, 64, false, 3},   // --heuristic-random=1009 --restarts=64 --delete=3
+    {4, 0, 32, false, 0},      // --heuristic-berkminmoms
+    {0, 0, 256, false, 3},     // --heuristic-berkmin --restarts=256 --delete=3
+    {14, 0, 100, true, 2},     // --heuristic-berkminrandom --geometric-restarts=100 --delete=2
+    {8, 0, 32, false, 0},      // --heuristic-prelookahead
+    {13, 0, 32, false, 0},     // --heuristic-berkminbalancedmo
+};
+const unsigned fixedPortfolioSize = sizeof(fixedPortfolio) / sizeof(fixedPortfolio[0]);
+
+const char* heuristicOption(int code) {
+    switch (code) {
+        case 0: return "--heuristic-berkmin";
+        case 1: return "--heuristic-firstundefined";
+        case 2: return "--heuristic-lookahead";
+        case 3: return "--heuristic-lookahead-berkmin";
+        case 4: return "--heuristic-berkminmoms";
+        case 5: return "--heuristic-berkmintwolight";
+        case 6: return "--heuristic-berkmintwo";
+        case 7: return "--heuristic-random";
+        case 8: return "--heuristic-prelookahead";
+        case 9: return "--heuristic-prelookaheadlight";
+        case 10: return "--heuristic-mixed";
+        case 11: return "--heuristic-mixedprelookahead";
+        case 12: return "--heuristic-mixedrestartlookahead";
+        case 13: return "--heuristic-berkminbalancedmo";
+        case 14: return "--heuristic-berkminrandom";
+        case 15: return "--heuristic-berkminlimitedactivity";
+        case 16: return "--heuristic-vsids";
+        case HEURISTIC_DEFAULT: return "(default heuristic)";
+        default: return "--heuristic-unknown";
+    }
+}
+
+bool seeded(int heuristic) { return heuristic == 4 || heuristic == 7; }
+
+}  // namespace
+
+SearchConfiguration configurationOf(const Options& options) {
+    SearchConfiguration c;
+    c.heuristic = options.heuristic;
+    c.seed = options.heuristic == 4 ? options.momsSeed : options.randomSeed;
+    c.restartConflicts = options.restartConflicts;
+    c.geometricRestarts = options.geometricRestarts;
+    c.deletionPolicy = options.deletionPolicy;
+    return c;
+}
+
+void applyConfiguration(const SearchConfiguration& c, Options& options) {
+    options.heuristic = c.heuristic;
+    if (c.seed != 0) {
+        if (c.heuristic == 4)
+            options.momsSeed = c.seed;
+        else
+            options.randomSeed = c.seed;
+    }
+    options.restartConflicts = c.restartConflicts;
+    options.geometricRestarts = c.geometricRestarts;
+    options.deletionPolicy = c.deletionPolicy;
+}
+
+namespace {
+
+// Entry k of the fixed portfolio, repeated with other seeds and restart units past its end.
+SearchConfiguration fixedConfiguration(const Options& commandLine, unsigned k) {
+    const unsigned round = k / fixedPortfolioSize;
+    SearchConfiguration c = fixedPortfolio[k % fixedPortfolioSize];
+    if (round > 0) {
+        if (seeded(c.heuristic)) c.seed = static_cast<int>(7919 * round + (c.seed == 0 ? 1231023 : c.seed));
+        c.restartConflicts = c.restartConflicts * (1u + round);
+    }
+    // Seeds the options record would keep (the heuristic has none, or 0 was given).
+    if (c.seed == 0 && seeded(c.heuristic)) c.seed = c.heuristic == 4 ? commandLine.momsSeed : commandLine.randomSeed;
+    return c;
+}
+
+}  // namespace
+
+SearchConfiguration portfolioConfiguration(const Options& commandLine, unsigned index) {
+    const SearchConfiguration first = configurationOf(commandLine);
+    if (index == 0) return first;
+    // The fixed portfolio in order, without the command line's configuration.
+    const std::string firstText = describeConfiguration(first);
+    for (unsigned k = 0;; ++k) {
+        const SearchConfiguration c = fixedConfiguration(commandLine, k);
+        if (describeConfiguration(c) != firstText && --index == 0) return c;
+    }
+}
+
+std::string describeConfiguration(const SearchConfiguration& c) {
+    std::string text = heuristicOption(c.heuristic);
+    if (seeded(c.heuristic) && c.seed != 0) text += "=" + std::to_string(c.seed);
+    text += c.geometricRestarts ? " --geometric-restarts=" : " --restarts=";
+    text += std::to_string(c.restartConflicts);
+    if (c.deletionPolicy != DELETE_DEFAULT) text += " --delete=" + std::to_string(c.deletionPolicy);
+    return text;
+}
+
+namespace {
+
+// How the searches share a run: each answer set that improves the cost as it comes, or
+// the output of the first search to finish.
+bool optimisationRun(const Program& program) {
+    return !program.weakConstraintLevels.empty() && options.optMode == OptMode::Opt && program.queryType == -1;
+}
+
+}  // namespace
+
+bool portfolioApplies(const ModelGenerator& engine) {
+    if (options.parallelSearches <= 1) return false;
+    const Program& program = engine.program;
+    // Answered without a search.
+    if (program.errorFromGrounding || program.queryAnsweredByGrounding || options.printProgram) return false;
+    if (program.atoms.size() <= 1) return false;
+    // A proof is the log of one search; a JSON document and the progress lines of
+    // --verbose are written as one search goes.
+    if (!options.proofFile.empty() || options.outputFormat == 2 || options.verbose) return false;
+    // Consequences and all optimal answer sets gather over many answer sets.
+    if (options.enumMode == EnumMode::Brave || options.enumMode == EnumMode::Cautious) return false;
+    if (optimisationRun(program)) return true;
+    const bool weak = !program.weakConstraintLevels.empty() && options.optMode != OptMode::Ignore;
+    if (weak && options.optMode != OptMode::Enum) return false;
+    // The first answer set decides a query, and a search for one answer set.
+    return (program.queryType != -1 && !weak) || static_cast<unsigned>(options.numberOfModels) == 1;
+}
+
+namespace {
+
+// ------------------------------------------------------------------ messages of a search
+
+// A search sends its output to the parent as messages: a header and `length` bytes.
+enum MessageKind : std::uint32_t {
+    TEXT = 1,    // output that is not an answer set (the banner, a verdict)
+    ANSWER = 2,  // one answer set with its cost line and separator; value: its linear cost
+    STATS = 3,   // the --stats report of the search
+    END = 4,     // the search is over; value: 1 interrupted, 0 finished; the bytes: its last output
+};
+
+struct MessageHeader {
+    std::uint32_t kind;
+    std::int32_t exitCode;  // EXIT_CODE of the search after this message
+    std::uint64_t value;
+    std::uint64_t length;
+};
+
+// The best cost found so far by any search, in memory shared by all processes.
+struct SharedState {
+    std::atomic<std::uint64_t> cheapestCost;
+};
+
+bool writeAll(int fd, const char* data, std::size_t length) {
+    while (length > 0) {
+        ssize_t written = ::write(fd, data, length);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        length -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// The search's side: std::cout writes into `pending`; the engine's answer-set hooks cut it
+// into messages.
+class SearchChannel : public SearchCompanion, public std::streambuf {
+public:
+    SearchChannel(int fd, SharedState* shared, bool optimising) : fd(fd), shared(shared), optimising(optimising) {}
+
+    void send(MessageKind kind, std::uint64_t value, const std::string& bytes) {
+        MessageHeader header{kind, static_cast<std::int32_t>(EXIT_CODE), value, bytes.size()};
+        // A parent that is gone cannot be told anything; the search ends with it.
+        if (!writeAll(fd, reinterpret_cast<const char*>(&header), sizeof header) ||
+            !writeAll(fd, bytes.data(), bytes.size()))
+            ::_exit(EXIT_INTERRUPTED);
+    }
+    void sendPending(MessageKind kind, std::uint64_t value) {
+        send(kind, value, pending);
+        pending.clear();
+    }
+
+    void answerSetBegins() override {
+        if (!pending.empty()) sendPending(TEXT, 0);
+        inAnswer = true;
+    }
+    void answerSetEnds(std::uint64_t cost) override {
+        inAnswer = false;
+        sendPending(ANSWER, cost);
+        if (!optimising) return;
+        // Published after the message is in the pipe: a search that adopts this cost as
+        // its bound relies on the answer set reaching the parent.
+        std::uint64_t seen = shared->cheapestCost.load();
+        while (cost < seen && !shared->cheapestCost.compare_exchange_weak(seen, cost)) {
+        }
+    }
+    std::uint64_t cheapestCostElsewhere() override { return shared->cheapestCost.load(std::memory_order_relaxed); }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (c != traits_type::eof()) pending.push_back(static_cast<char>(c));
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        pending.append(s, static_cast<std::size_t>(n));
+        return n;
+    }
+    // Output outside an answer set goes to the parent as it is flushed, so that it is not
+    // lost when the search ends on a fatal error.
+    int sync() override {
+        if (!inAnswer && !pending.empty()) sendPending(TEXT, 0);
+        return 0;
+    }
+
+private:
+    int fd;
+    SharedState* shared;
+    bool optimising;
+    bool inAnswer = false;
+    std::string pending;
+};
+
+extern "C" void onStopRequest(int) { interruptRequested = 1; }
+
+// Without `restart` a signal interrupts a blocking system call (EINTR).
+void setSignal(int signalNumber, void (*handler)(int), bool restart = true) {
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = restart ? SA_RESTART : 0;
+    sigaction(signalNumber, &action, nullptr);
+}
+
+int statisticsLevel() { return options.statisticsLevel >= 2 ? 2 : 1; }
+
+// The search process: runs search `index` with `configuration` and reports on `fd`.
+[[noreturn]] void runSearch(ModelGenerator& engine, unsigned index, const SearchConfiguration& configuration, int fd,
+                            SharedState* shared) {
+    // The parent stops the search with SIGTERM; an interrupt from the terminal reaches the
+    // parent too, which decides what happens.
+    setSignal(SIGTERM, onStopRequest);
+    setSignal(SIGINT, SIG_IGN);
+    setSignal(SIGALRM, SIG_IGN);
+    setSignal(SIGPIPE, SIG_DFL);
+    interruptRequested = 0;
+    interruptPolled = 1;
+
+    // The first search runs the command line's configuration, which the engine was built with.
+    if (index > 0) {
+        applyConfiguration(configuration, options);
+        engine.reconfigure(options.heuristic);
+    }
+
+    SearchChannel channel(fd, shared, optimisationRun(engine.program));
+    std::cout.flush();
+    std::streambuf* standardOutput = std::cout.rdbuf(&channel);
+    engine.companion = &channel;
+    engine.mg();
+    std::cout.flush();
+    std::cout.rdbuf(standardOutput);
+    engine.companion = nullptr;
+
+    if (options.printStatistics) {
+        // The parent reports the program once; the search sends its own sections.
+        std::ostringstream report;
+        printRunStatistics(engine, statisticsLevel(),
+                           engine.interrupted ? RunOutcome::Interrupted : RunOutcome::Completed, report);
+        const std::string text = report.str();
+        const std::size_t own = text.find("\nSearch\n");
+        channel.send(STATS, 0, own == std::string::npos ? text : text.substr(own + 1));
+    }
+    channel.sendPending(END, engine.interrupted ? 1 : 0);
+    ::_exit(0);
+}
+
+// ------------------------------------------------------------------ the parent
+
+// One search seen from the parent.
+struct Search {
+    SearchConfiguration configuration;
+    pid_t pid = -1;
+    int messages = -1;     // read end of the message pipe
+    int diagnostics = -1;  // read end of the pipe on the search's standard error
+    std::string incoming;  // bytes of messages not yet complete
+    std::string errorText;
+    std::string output;           // everything the search printed, in order
+    std::string textBeforeAnswer;  // its text before its first answer set
+    std::string textSinceAnswer;   // its text since its last answer set
+    bool hadAnswer = false;
+    bool ended = false;        // END received
+    bool interrupted = false;  // ... after a stop request
+    int exitCode = 0;          // EXIT_CODE the search reported last
+    std::string statistics;
+    bool reaped = false;
+    int waitStatus = 0;
+    int endOrder = -1;  // position among the searches that have ended
+};
+
+volatile std::sig_atomic_t parentSignals = 0;
+int wakeUpPipe[2] = {-1, -1};
+
+extern "C" void onParentSignal(int) {
+    parentSignals = parentSignals + 1;
+    const int saved = errno;
+    if (wakeUpPipe[1] >= 0) {
+        char byte = 1;
+        ssize_t ignored = ::write(wakeUpPipe[1], &byte, 1);
+        (void)ignored;
+    }
+    errno = saved;
+}
+
+class Portfolio {
+public:
+    explicit Portfolio(ModelGenerator& engine) : engine(engine), optimising(optimisationRun(engine.program)) {}
+
+    int run();
+
+private:
+    bool start();
+    void loop();
+    void readMessages(Search& search);
+    void readDiagnostics(Search& search);
+    void onMessage(Search& search, const MessageHeader& header, std::string bytes);
+    void onEnded(Search& search);
+    void signalAll(int signalNumber);
+    void reap(Search& search);
+    bool allReaped() const;
+    void print(const std::string& bytes);
+    int finish();
+    void writeStatistics() const;
+
+    ModelGenerator& engine;
+    const bool optimising;
+    std::vector<Search> searches;
+    SharedState* shared = nullptr;
+    int endedCount = 0;
+    Search* winner = nullptr;
+    bool stopping = false;          // the searches were asked to stop (a winner, or a signal)
+    bool interruptedRun = false;    // a signal or the time limit stopped the run
+    bool killed = false;            // SIGKILL sent to every search still running
+    std::chrono::steady_clock::time_point killAt;
+    bool outputClosed = false;     // a write failed (outputError)
+    int outputError = 0;
+    bool pipeSignalIgnored = false;  // SIGPIPE was ignored when the run began
+    bool outputAbandoned = false;  // a signal came while a write was blocked
+    // What has been printed on standard output (optimisation streams its answer sets).
+    bool prefixPrinted = false;
+    std::string printedPrefix;
+    std::uint64_t cheapestPrinted = NO_COST;
+    bool answerPrinted = false;
+    int printedExitCode = 0;
+    double startSeconds = 0;  // forking the searches
+};
+
+void closeFd(int& fd) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
+
+bool Portfolio::start() {
+    void* memory = ::mmap(nullptr, sizeof(SharedState), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) return false;
+    shared = new (memory) SharedState();
+    shared->cheapestCost.store(NO_COST);
+    if (::pipe2(wakeUpPipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+
+    // Signals from here on are the parent's: they stop the searches, they do not end the process.
+    // A write of the output blocked by a reader that does not read returns on a signal.
+    setSignal(SIGINT, onParentSignal, false);
+    setSignal(SIGTERM, onParentSignal, false);
+    setSignal(SIGALRM, onParentSignal, false);
+    struct sigaction previous;
+    sigaction(SIGPIPE, nullptr, &previous);
+    pipeSignalIgnored = previous.sa_handler == SIG_IGN;
+    setSignal(SIGPIPE, SIG_IGN);
+
+    std::cout.flush();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t parent = ::getpid();
+    const unsigned n = options.parallelSearches;
+    const auto forkStarted = std::chrono::steady_clock::now();
+    searches.resize(n);
+    for (unsigned i = 0; i < n; ++i) {
+        Search& search = searches[i];
+        search.configuration = portfolioConfiguration(options, i);
+        int messagePipe[2], errorPipe[2];
+        if (::pipe2(messagePipe, O_CLOEXEC) != 0) return false;
+        if (::pipe2(errorPipe, O_CLOEXEC) != 0) {
+            ::close(messagePipe[0]);
+            ::close(messagePipe[1]);
+            return false;
+        }
+        const pid_t pid = ::fork();
+        if (pid < 0) {
+            for (int fd : {messagePipe[0], messagePipe[1], errorPipe[0], errorPipe[1]}) ::close(fd);
+            return false;
+        }
+        if (pid == 0) {
+            // The search dies with the parent, whatever kills the parent.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != parent) ::_exit(EXIT_INTERRUPTED);
+            for (unsigned j = 0; j < i; ++j) {
+                closeFd(searches[j].messages);
+                closeFd(searches[j].diagnostics);
+            }
+            closeFd(wakeUpPipe[0]);
+            closeFd(wakeUpPipe[1]);
+            ::close(messagePipe[0]);
+            ::close(errorPipe[0]);
+            ::dup2(errorPipe[1], STDERR_FILENO);
+            ::close(errorPipe[1]);
+            const int devNull = ::open("/dev/null", O_WRONLY);
+            if (devNull >= 0) {
+                ::dup2(devNull, STDOUT_FILENO);
+                ::close(devNull);
+            }
+            runSearch(engine, i, search.configuration, messagePipe[1], shared);
+        }
+        search.pid = pid;
+        ::close(messagePipe[1]);
+        ::close(errorPipe[1]);
+        search.messages = messagePipe[0];
+        search.diagnostics = errorPipe[0];
+    }
+    startSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - forkStarted).count();
+    return true;
+}
+
+void Portfolio::signalAll(int signalNumber) {
+    for (Search& search : searches)
+        if (search.pid > 0 && !search.reaped) ::kill(search.pid, signalNumber);
+}
+
+void Portfolio::reap(Search& search) {
+    if (search.reaped || search.pid <= 0) return;
+    int status = 0;
+    while (::waitpid(search.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    search.reaped = true;
+    search.waitStatus = status;
+    if (search.endOrder < 0) {
+        // Gone without saying it was done: failed (a fatal error, out of memory, killed).
+        search.endOrder = endedCount++;
+    }
+}
+
+bool Portfolio::allReaped() const {
+    for (const Search& search : searches)
+        if (!search.reaped) return false;
+    return true;
+}
+
+void Portfolio::print(const std::string& bytes) {
+    const char* data = bytes.data();
+    std::size_t length = bytes.size();
+    while (length > 0 && !outputClosed && !outputAbandoned) {
+        const ssize_t written = ::write(STDOUT_FILENO, data, length);
+        if (written >= 0) {
+            data += written;
+            length -= static_cast<std::size_t>(written);
+            continue;
+        }
+        if (errno == EINTR && parentSignals == 0) continue;
+        // Output that cannot be written, or a write that blocks when the run is to stop:
+        // the run ends at once.
+        if (errno == EINTR)
+            outputAbandoned = true;
+        else
+            outputClosed = true;
+        outputError = errno;
+        signalAll(SIGKILL);
+        killed = true;
+    }
+}
+
+void Portfolio::onMessage(Search& search, const MessageHeader& header, std::string bytes) {
+    search.exitCode = header.exitCode;
+    switch (header.kind) {
+        case TEXT:
+            search.output += bytes;
+            search.textSinceAnswer += bytes;
+            break;
+        case ANSWER:
+            search.output += bytes;
+            if (!search.hadAnswer) search.textBeforeAnswer = search.textSinceAnswer;
+            search.hadAnswer = true;
+            search.textSinceAnswer.clear();
+            // Optimisation: every answer set cheaper than all printed before is printed at
+            // once; others wait for the winner.
+            if (optimising && header.value < cheapestPrinted) {
+                if (!prefixPrinted) {
+                    print(search.textBeforeAnswer);
+                    printedPrefix = search.textBeforeAnswer;
+                    prefixPrinted = true;
+                }
+                print(bytes);
+                cheapestPrinted = header.value;
+                answerPrinted = true;
+                printedExitCode = header.exitCode;
+            }
+            break;
+        case STATS:
+            search.statistics = bytes;
+            break;
+        case END:
+            search.output += bytes;
+            search.textSinceAnswer += bytes;
+            search.ended = true;
+            search.interrupted = header.value != 0;
+            search.endOrder = endedCount++;
+            onEnded(search);
+            break;
+        default:
+            break;
+    }
+}
+
+void Portfolio::onEnded(Search& search) {
+    if (winner != nullptr || search.interrupted) return;
+    winner = &search;
+    if (options.printStatistics && !stopping) {
+        // The others report their statistics when they stop; those that take longer than a
+        // second are killed.
+        signalAll(SIGTERM);
+        killAt = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    } else {
+        signalAll(SIGKILL);
+        killed = true;
+    }
+    stopping = true;
+}
+
+void Portfolio::readMessages(Search& search) {
+    char buffer[65536];
+    ssize_t got = ::read(search.messages, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) return;
+    if (got <= 0) {
+        closeFd(search.messages);
+        return;
+    }
+    search.incoming.append(buffer, static_cast<std::size_t>(got));
+    for (;;) {
+        if (search.incoming.size() < sizeof(MessageHeader)) return;
+        MessageHeader header;
+        std::memcpy(&header, search.incoming.data(), sizeof header);
+        if (search.incoming.size() - sizeof header < header.length) return;
+        std::string bytes = search.incoming.substr(sizeof header, header.length);
+        search.incoming.erase(0, sizeof header + header.length);
+        onMessage(search, header, std::move(bytes));
+    }
+}
+
+void Portfolio::readDiagnostics(Search& search) {
+    char buffer[4096];
+    ssize_t got = ::read(search.diagnostics, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) return;
+    if (got <= 0) {
+        closeFd(search.diagnostics);
+        return;
+    }
+    search.errorText.append(buffer, static_cast<std::size_t>(got));
+}
+
+void Portfolio::loop() {
+    int signalsSeen = 0;
+    std::vector<pollfd> fds;
+    std::vector<std::pair<Search*, bool>> owners;  // (search, messages?) of each fds entry
+    while (!allReaped()) {
+        // Signals: the first stops every search at its next complete output, the second kills.
+        const int signals = parentSignals;
+        if (signals > signalsSeen) {
+            signalsSeen = signals;
+            if (!stopping) {
+                stopping = true;
+                interruptedRun = winner == nullptr;
+                signalAll(SIGTERM);
+                killAt = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+            } else if (!killed) {
+                signalAll(SIGKILL);
+                killed = true;
+            }
+        }
+        if (stopping && !killed && std::chrono::steady_clock::now() >= killAt) {
+            signalAll(SIGKILL);
+            killed = true;
+        }
+
+        fds.clear();
+        owners.clear();
+        fds.push_back(pollfd{wakeUpPipe[0], POLLIN, 0});
+        owners.emplace_back(nullptr, false);
+        for (Search& search : searches) {
+            if (search.messages >= 0) {
+                fds.push_back(pollfd{search.messages, POLLIN, 0});
+                owners.emplace_back(&search, true);
+            }
+            if (search.diagnostics >= 0) {
+                fds.push_back(pollfd{search.diagnostics, POLLIN, 0});
+                owners.emplace_back(&search, false);
+            }
+        }
+        if (fds.size() == 1) {
+            // Every pipe is closed: the searches are gone or going.
+            for (Search& search : searches) reap(search);
+            break;
+        }
+        int timeout = -1;
+        if (stopping && !killed) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                killAt - std::chrono::steady_clock::now());
+            timeout = left.count() < 0 ? 0 : static_cast<int>(left.count()) + 1;
+        }
+        const int ready = ::poll(fds.data(), fds.size(), timeout);
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            signalAll(SIGKILL);
+            killed = true;
+            for (Search& search : searches) reap(search);
+            break;
+        }
+        for (std::size_t k = 0; k < fds.size(); ++k) {
+            if (fds[k].revents == 0) continue;
+            if (owners[k].first == nullptr) {
+                char drain[64];
+                while (::read(wakeUpPipe[0], drain, sizeof drain) > 0) {
+                }
+                continue;
+            }
+            Search& search = *owners[k].first;
+            if (owners[k].second)
+                readMessages(search);
+            else
+                readDiagnostics(search);
+            if (search.messages < 0 && search.diagnostics < 0) reap(search);
+        }
+    }
+}
+
+// The search whose output ends the run: the winner; else the first to stop or fail.
+const Search* firstEnded(const std::vector<Search>& searches) {
+    const Search* first = nullptr;
+    for (const Search& search : searches)
+        if (search.endOrder >= 0 && (first == nullptr || search.endOrder < first->endOrder)) first = &search;
+    return first;
+}
+
+bool startsWith(const std::string& text, const std::string& prefix) {
+    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+std::string line(const std::string& label, const std::string& value) {
+    std::string text = "  " + label;
+    if (text.size() < 26) text.append(26 - text.size(), ' ');
+    return text + ": " + value + "\n";
+}
+
+void Portfolio::writeStatistics() const {
+    std::ostringstream out;
+    out << "Statistics\n";
+    out << line("Result", interruptedRun && winner == nullptr ? "interrupted" : "completed");
+    printProgramStatistics(engine, statisticsLevel(), out);
+    out << "Portfolio\n";
+    out << line("Searches", std::to_string(searches.size()) + ", each in a process forked after reading");
+    char started[32];
+    std::snprintf(started, sizeof started, "%.3f s", startSeconds);
+    out << line("Forking", started);
+    if (winner != nullptr)
+        out << line("Won by", "search " + std::to_string(winner - searches.data() + 1) + ": " +
+                                  describeConfiguration(winner->configuration));
+    else
+        out << line("Won by", "none");
+    for (std::size_t i = 0; i < searches.size(); ++i) {
+        const Search& search = searches[i];
+        std::string state;
+        if (&search == winner)
+            state = "won";
+        else if (search.ended)
+            state = search.interrupted ? "stopped" : "finished later";
+        else if (killed && WIFSIGNALED(search.waitStatus) && WTERMSIG(search.waitStatus) == SIGKILL)
+            state = "killed, no statistics";
+        else if (WIFSIGNALED(search.waitStatus))
+            state = "failed on signal " + std::to_string(WTERMSIG(search.waitStatus));
+        else
+            state = "failed with exit status " + std::to_string(WEXITSTATUS(search.waitStatus));
+        out << "Search " << (i + 1) << " (" << state << "): " << describeConfiguration(search.configuration) << "\n";
+        // Its sections, indented under it.
+        std::istringstream sections(search.statistics);
+        std::string text;
+        while (std::getline(sections, text)) out << "  " << text << "\n";
+    }
+    const std::string report = out.str();
+    std::fflush(stdout);
+    std::fputs(report.c_str(), stderr);
+    std::fflush(stderr);
+}
+
+int Portfolio::finish() {
+    const Search* decider = winner != nullptr ? winner : firstEnded(searches);
+    if (decider == nullptr) return EXIT_INTERRUPTED;  // nothing started
+
+    if (!optimising) {
+        print(decider->output);
+    } else {
+        std::string tail = decider->textSinceAnswer;
+        if (!decider->hadAnswer && prefixPrinted && startsWith(tail, printedPrefix)) tail.erase(0, printedPrefix.size());
+        print(tail);
+    }
+
+    if (outputClosed) {
+        // What a single search does when its output cannot be written.
+        if (outputError == EPIPE && !pipeSignalIgnored) {
+            setSignal(SIGPIPE, SIG_DFL);
+            ::raise(SIGPIPE);
+        }
+        outputFailed(outputError);
+    }
+    if (outputAbandoned) {
+        std::fflush(stdout);
+        EXIT_CODE = answerPrinted ? printedExitCode : 0;
+        finishInterruptedRun();
+        return EXIT_CODE;
+    }
+
+    // The diagnostics of the deciding search, as if it had run alone.
+    if (!decider->errorText.empty()) {
+        std::fflush(stdout);
+        writeAll(STDERR_FILENO, decider->errorText.data(), decider->errorText.size());
+    }
+
+    int status;
+    const bool failed = !decider->ended;
+    if (failed) {
+        if (WIFSIGNALED(decider->waitStatus)) {
+            if (options.printStatistics) writeStatistics();
+            setSignal(WTERMSIG(decider->waitStatus), SIG_DFL);
+            ::raise(WTERMSIG(decider->waitStatus));
+        }
+        status = WIFEXITED(decider->waitStatus) ? WEXITSTATUS(decider->waitStatus) : EXIT_FATAL;
+        EXIT_CODE = status;
+    } else if (decider->interrupted) {
+        EXIT_CODE = optimising ? (answerPrinted ? printedExitCode : 0) : decider->exitCode;
+        finishInterruptedRun();
+        status = EXIT_CODE;
+    } else {
+        EXIT_CODE = decider->exitCode;
+        status = EXIT_CODE;
+    }
+    if (options.printStatistics) writeStatistics();
+    return status;
+}
+
+int Portfolio::run() {
+    if (!start()) {
+        signalAll(SIGKILL);
+        killed = true;
+        for (Search& search : searches) {
+            closeFd(search.messages);
+            closeFd(search.diagnostics);
+            reap(search);
+        }
+        std::cerr << "vesk: cannot start the parallel searches: " << std::strerror(errno) << std::endl;
+        return EXIT_FATAL;
+    }
+    loop();
+    for (Search& search : searches) {
+        closeFd(search.messages);
+        closeFd(search.diagnostics);
+        reap(search);
+    }
+    closeFd(wakeUpPipe[0]);
+    closeFd(wakeUpPipe[1]);
+    return finish();
+}
+
+}  // namespace
+
+int runPortfolio(ModelGenerator& engine) {
+    Portfolio portfolio(engine);
+    return portfolio.run();
+}
+
+}  // namespace vesk

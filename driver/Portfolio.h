@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+
+#include "driver/options.h"
+
+class ModelGenerator;
+
+namespace vesk {
+
+// The parallel portfolio (-t N): N searches on the program read once, each in a process
+// forked after reading, each with a configuration of its own. The first search to finish
+// decides; the others are stopped. Every search writes its output into a pipe to the
+// parent, which prints exactly what a single search prints: for a search for one answer
+// set or a query the winner's output, for optimisation each answer set that is cheaper
+// than every one printed before (the searches share the best cost through shared memory
+// and aim below it), then the winner's verdict.
+
+// A configuration of the portfolio: what it changes in the options record.
+struct SearchConfiguration {
+    int heuristic;              // heuristic code (Options::heuristic)
+    int seed;                   // seed of the random and MOMS heuristics; 0 keeps the option's
+    unsigned restartConflicts;  // restart unit (Luby) or first restart (geometric)
+    bool geometricRestarts;
+    int deletionPolicy;
+};
+
+// Configuration `index` (0-based) of a portfolio whose first search runs `commandLine`, the
+// configuration the options record holds; later indices take the fixed portfolio in order.
+SearchConfiguration portfolioConfiguration(const Options& commandLine, unsigned index);
+
+// The configuration of the options record, and the record with `configuration` applied.
+SearchConfiguration configurationOf(const Options& options);
+void applyConfiguration(const SearchConfiguration& configuration, Options& options);
+
+// The configuration as command-line options, e.g. "--heuristic-random=37 --restarts=32 --delete=0".
+std::string describeConfiguration(const SearchConfiguration& configuration);
+
+// Whether this run is shared among parallel searches: -t N with N > 1 in the search mode,
+// and the program asks for optimisation, a query or one answer set (an enumeration of
+// several answer sets runs as a single search).
+bool portfolioApplies(const ModelGenerator& engine);
+
+// Runs the portfolio on the program `engine` has read; prints the output, "INTERRUPTED"
+// and the statistics as a single search would, and returns the exit status. No search
+// process outlives the call.
+int runPortfolio(ModelGenerator& engine);
+
+}  // namespace vesk

@@ -1,0 +1,47 @@
+// The configurations of the parallel portfolio.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "driver/Portfolio.h"
+
+TEST(PortfolioConfiguration, FirstSearchRunsTheCommandLineAndTheOthersDiffer) {
+    vesk::Options commandLine;
+    commandLine.heuristic = 7;
+    commandLine.randomSeed = 5;
+    commandLine.restartConflicts = 64;
+    commandLine.deletionPolicy = 2;
+    EXPECT_EQ(vesk::describeConfiguration(vesk::portfolioConfiguration(commandLine, 0)),
+              "--heuristic-random=5 --restarts=64 --delete=2");
+
+    // However many searches, no two run the same configuration, also when the command line
+    // names one of the portfolio's.
+    vesk::Options portfolioEntry;
+    portfolioEntry.heuristic = 14;
+    for (const vesk::Options* given : {&commandLine, &portfolioEntry}) {
+        std::set<std::string> seen;
+        for (unsigned i = 0; i < 64; ++i) {
+            const std::string text = vesk::describeConfiguration(vesk::portfolioConfiguration(*given, i));
+            EXPECT_TRUE(seen.insert(text).second) << "search " << i + 1 << " repeats " << text;
+        }
+    }
+
+    // Applying a configuration and reading it back gives the same configuration.
+    vesk::Options options;
+    for (unsigned i = 0; i < 30; ++i) {
+        const vesk::SearchConfiguration c = vesk::portfolioConfiguration(commandLine, i);
+        vesk::applyConfiguration(c, options);
+        EXPECT_EQ(vesk::describeConfiguration(vesk::configurationOf(options)), vesk::describeConfiguration(c));
+    }
+}
+
+TEST(PortfolioConfiguration, FourSearchesCoverTheFamiliesOfHeuristics) {
+    // Random choices (queens), Berkmin with random choice (Hamilton cycles), limited
+    // activity (blocks world, colouring), beside the default heuristic of the command line.
+    vesk::Options defaults;
+    std::set<int> heuristics;
+    for (unsigned i = 0; i < 4; ++i) heuristics.insert(vesk::portfolioConfiguration(defaults, i).heuristic);
+    EXPECT_EQ(heuristics, (std::set<int>{vesk::HEURISTIC_DEFAULT, 7, 14, 15}));
+}
