@@ -2,7 +2,7 @@
 """Benchmark: vesk against clasp on the same ground programs.
 
   bench/bench.py [--vesk PATH] [--runs N] [--timeout S] [--only SUBSTR ...]
-                 [--no-shared] [--work DIR] [--vesk-args "..."] [-j N]
+                 [--no-shared] [--work DIR] [--vesk-args "..."] [--clasp-args "..."] [-j N]
   bench/bench.py --heuristics [--timeout S] [-j N]   every heuristic option per family
 
 Grounds every instance once (gringo -o smodels; the native form through
@@ -193,7 +193,7 @@ def bench_one(name, source, enum, a, checker, extra):
         prog = smodels.parse(f.read())
     opt = bool(smodels2native.effective_levels(prog))
     n = ["-n", "0"] if enum else ["-n", "1"]
-    cmds = [("clasp", ["clasp"] + (["0"] if enum else []) + (["--opt-mode=opt"] if opt else []), sm)]
+    cmds = [("clasp", ["clasp"] + (["0"] if enum else []) + (["--opt-mode=opt"] if opt else []) + a.clasp_extra, sm)]
     if checker.gringo_path_ok(prog):
         cmds.append(("gringo", [a.vesk, "--gringo"] + n + extra, sm))
     cmds.append(("native", [a.vesk] + n + extra, nat))
@@ -250,6 +250,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--vesk", default=os.path.join(ROOT, "build", "vesk"))
     ap.add_argument("--vesk-args", default="")
+    ap.add_argument("--clasp-args", default="", help="extra options for clasp, e.g. \"-t 4\"")
     ap.add_argument("--runs", type=int, default=3)
     ap.add_argument("--timeout", type=float, default=None, help="seconds per run (60; 20 with --heuristics)")
     ap.add_argument("--only", action="append", help="run instances whose name contains this")
@@ -267,6 +268,7 @@ def main():
     cfg = difftest.load_config()
     checker = difftest.Checker(a.vesk, [], cfg)
     extra = shlex.split(a.vesk_args)
+    a.clasp_extra = shlex.split(a.clasp_args)
     if a.heuristics:
         return heuristics(a, checker, extra)
     todo = [(name, source, enum) for name, source, enum in instances(not a.no_shared)

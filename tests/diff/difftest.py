@@ -29,7 +29,10 @@ the same ground file, every input format):
     with clasp's verdict as its claim; the empty proof, the proof without its
     last line and the proof against the program with one rule removed (where
     that makes the claim false) must be rejected; `-v` shows what each
-    program proved.
+    program proved;
+  * one: `-n 1`: one of the answer sets ("INCOHERENT" when there is none);
+    programs with weak constraints as in the default mode (e.g. with
+    --vesk-args "-t 4", where one answer set is a race of the searches).
 On a mismatch the program is settled by brute.py (the definition of answer
 sets): if vesk agrees with the definition, clasp was wrong and the program is
 kept as a regression case; otherwise the failure is shrunk (rules deleted
@@ -390,10 +393,10 @@ def with_hidden_atoms(text):
     return text + "".join("#show %s/0.\n" % n for n in names[::2])
 
 
-MODES = ("default", "brave", "cautious", "project", "optN", "proof", "json")
+MODES = ("default", "brave", "cautious", "project", "optN", "proof", "json", "one")
 MODE_ARGS = {"default": [], "brave": ["--enum-mode=brave"], "cautious": ["--enum-mode=cautious"],
              "project": ["--project", "--opt-mode=ignore"], "optN": ["--opt-mode=optN"], "proof": [],
-             "json": []}
+             "json": [], "one": []}
 
 
 def compare_json(vout, vrc, jout, jrc):
@@ -620,9 +623,12 @@ class Checker:
         limit = MAX_MODELS if not levels and len(ref) > MAX_MODELS else 0
         if self.mode == "project":
             limit = MAX_MODELS if len(set(s for s, _ in ref)) > MAX_MODELS else 0
+        elif self.mode == "one":
+            # -n 1: one of the answer sets (INCOHERENT when there is none); optimisation as usual
+            limit = 1 if not levels and len(ref) > 1 else 0
         elif self.mode != "default":
             limit = 0
-        n = str(limit)
+        n = "1" if self.mode == "one" else str(limit)
         extra = MODE_ARGS[self.mode]
         if self.gringo_path_ok(prog):
             big = smodels2native.linear_cost_bound(smodels2native.smodels_weak_levels(prog)) > INT64_MAX
@@ -803,7 +809,7 @@ def main():
     ap.add_argument("--check-brute", action="store_true",
                     help="self-test: compare brute.py with clasp instead of running vesk")
     ap.add_argument("--mode", choices=MODES, default="default",
-                    help="reasoning mode under test: default, brave, cautious, project, optN, or json "
+                    help="reasoning mode under test: default, brave, cautious, project, optN, one, or json "
                          "(the default mode, each run again with --outf=2 against its default output)")
     ap.add_argument("--json", action="store_true",
                     help="in any mode, run each command again with --outf=2 and compare with its default output")
