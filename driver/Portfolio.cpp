@@ -26,6 +26,7 @@
 #include "engine/ModelGenerator.h"
 #include "engine/SearchCompanion.h"
 #include "engine/Statistics.h"
+#include "output/OutputBuilder.h"
 
 namespace vesk {
 
@@ -164,6 +165,8 @@ bool portfolioApplies(const ModelGenerator& engine) {
     // A proof is the log of one search; a JSON document and the progress lines of
     // --verbose are written as one search goes.
     if (!options.proofFile.empty() || options.outputFormat == 2 || options.verbose) return false;
+    // The exit statuses of --exit-code=standard are computed from one search.
+    if (options.standardExitCodes) return false;
     // Consequences and all optimal answer sets gather over many answer sets.
     if (options.enumMode == EnumMode::Brave || options.enumMode == EnumMode::Cautious) return false;
     if (optimisationRun(program)) return true;
@@ -305,6 +308,7 @@ int statisticsLevel() { return options.statisticsLevel >= 2 ? 2 : 1; }
     std::streambuf* standardOutput = std::cout.rdbuf(&channel);
     engine.companion = &channel;
     engine.mg();
+    engine.outputBuilder->onRunEnd(engine, engine.interrupted ? RunEnd::Interrupted : RunEnd::Completed);
     std::cout.flush();
     std::cout.rdbuf(standardOutput);
     engine.companion = nullptr;
@@ -754,6 +758,9 @@ int Portfolio::finish() {
     } else {
         std::string tail = decider->textSinceAnswer;
         if (!decider->hadAnswer && prefixPrinted && startsWith(tail, printedPrefix)) tail.erase(0, printedPrefix.size());
+        // Stopped before it found an answer set of its own, it would say there is no answer
+        // yet; the answer sets of the others are printed.
+        if (decider->interrupted && !decider->hadAnswer && answerPrinted) tail.clear();
         print(tail);
     }
 

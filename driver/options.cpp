@@ -538,6 +538,7 @@ void Options::parse(int argc, char* const* argv) {
                 break;
             case OPT_VERBOSE:
                 verbose = true;
+                break;
             case OPT_PARALLEL:
                 parallelSearches = static_cast<unsigned int>(integerArgument(option, optarg, 1, MAX_PARALLEL_SEARCHES));
                 break;
