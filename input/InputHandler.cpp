@@ -13,10 +13,7 @@
 #include "driver/ExitCodes.h"
 #include "driver/InputFile.h"
 #include "driver/options.h"
-#include "input/AspifFormat.h"
-#include "input/GringoNumericFormat.h"
-#include "input/InputSource.h"
-#include "input/VeskNumericFormat.h"
+#include "input/AnyFormat.h"
 #include "input/VeskProgramBuilder.h"
 
 namespace {
@@ -124,19 +121,5 @@ std::string InputHandler::loadInput() {
 void InputHandler::build() {
     std::string input = loadInput();
     builder = new VeskProgramBuilder(program);
-    // The beginning tells the format; input in none of them goes to the reader
-    // that --gringo selects, which reports it.
-    vesk::SeenFormat format = vesk::guessFormat(input.data(), input.size());
-    if (format == vesk::SeenFormat::Unknown)
-        format = vesk::options.gringoInput ? vesk::SeenFormat::Smodels : vesk::SeenFormat::Native;
-    if (format == vesk::SeenFormat::Aspif) {
-        AspifFormat reader(builder);
-        reader.parse(input.data(), input.size());
-    } else if (format == vesk::SeenFormat::Smodels) {
-        GringoNumericFormat reader(builder);
-        reader.parse(input.data(), input.size());
-    } else {
-        VeskNumericFormat reader(builder);
-        reader.parse(input.data(), input.size());
-    }
+    vesk::readAnyFormat(input.data(), input.size(), builder, vesk::options.gringoInput);
 }

@@ -6,9 +6,8 @@
 #include <string>
 
 #include "driver/options.h"
-#include "input/GringoNumericFormat.h"
+#include "input/AnyFormat.h"
 #include "input/InputSource.h"
-#include "input/VeskNumericFormat.h"
 #include "proofcheck/ProgramReader.h"
 #include "proofcheck/ProofChecker.h"
 
@@ -25,7 +24,8 @@ bool readFile(const char* path, std::string& out) {
 
 int usage() {
     std::cerr << "usage: vesk-check [--gringo] PROGRAM PROOF\n"
-                 "  PROGRAM: the ground program given to vesk (--gringo: in gringo's numeric format)\n"
+                 "  PROGRAM: the ground program given to vesk, in any format vesk reads (its beginning\n"
+                 "           tells which; --gringo: the smodels format where it does not)\n"
                  "  PROOF: the file written by vesk --proof=FILE\n";
     return 2;
 }
@@ -58,13 +58,7 @@ int main(int argc, char** argv) {
     proofcheck::Reader reader(program);
     vesk::options.silent = true;
     try {
-        if (gringo) {
-            GringoNumericFormat format(&reader);
-            format.parse(programText.data(), programText.size());
-        } else {
-            VeskNumericFormat format(&reader);
-            format.parse(programText.data(), programText.size());
-        }
+        vesk::readAnyFormat(programText.data(), programText.size(), &reader, gringo);
     } catch (const vesk::ReaderExit& e) {
         // Status 0: the reader met a constraint that can never hold; otherwise it has said
         // on standard error why the program cannot be read.

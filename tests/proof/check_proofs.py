@@ -1,49 +1,66 @@
 #!/usr/bin/env python3
-"""Proofs of vesk --proof checked by vesk-check: proofs of small programs verify with the
-right claim; altered proofs, and proofs against other programs, are rejected.
+"""Proofs of vesk --proof checked by vesk-check, in every input format (smodels, aspif, the
+native format), both programs telling the format by its beginning: proofs of small programs
+verify with the right claim; altered proofs, and proofs against other programs, are rejected
+with exit status 1 and the reason the checker gives for that fault.
 
   check_proofs.py --vesk build/vesk --checker build/vesk-check
 Exit status 77 (skipped) without gringo."""
 
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
 
-# name, program, claim that vesk-check must report
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "diff"))
+import smodels  # noqa: E402
+import smodels2native  # noqa: E402
+
+FORMATS = ("smodels", "aspif", "native")
+
+# name, program, the claim vesk-check must report (or one claim per format), the formats
 PROGRAMS = [
-    ("odd-loop", "a :- not a.", "no answer set"),
+    ("odd-loop", "a :- not a.", "no answer set", FORMATS),
     ("pigeons", "{p(1..3,1..2)}. :- p(X,H), p(Y,H), X < Y. ok(X) :- p(X,_). :- not ok(X), X = 1..3.",
-     "no answer set"),
-    ("positive-loop", "{c}. a :- b. b :- a. a :- c. :- not a. :- c.", "no answer set"),
+     "no answer set", FORMATS),
+    ("positive-loop", "{c}. a :- b. b :- a. a :- c. :- not a. :- c.", "no answer set", FORMATS),
     ("count", "{a;b;c}. :- #count{X: a(X)} > 0. a(1) :- a. a(2) :- b. a(3) :- c. :- not 2 {a;b;c}.",
-     "no answer set"),
-    ("sum", "{a;b;c}. :- #sum{3: a; 2: b; 2: c} < 5. :- a, b. :- a, c.", "no answer set"),
-    ("disjunction", "a | b. a :- b. b :- a. :- a.", "no answer set"),
+     "no answer set", FORMATS),
+    ("sum", "{a;b;c}. :- #sum{3: a; 2: b; 2: c} < 5. :- a, b. :- a, c.", "no answer set", FORMATS),
+    ("recursive-sum", "{c}. a :- #sum{2: b; 1: c} >= 2. b :- a. b :- c, not a. :- not a.", "no answer set",
+     FORMATS),
+    ("disjunction", "a | b. a :- b. b :- a. :- a.", "no answer set", FORMATS),
     ("optimum", "{a;b;c;d}. :- not a, not b. :- c, d. :- not c, not d. "
-                ":~ a. [3@1] :~ b. [2@1] :~ c. [1@2] :~ d. [1@1]", "optimum 0@2 3@1"),
-    ("optimum-choice", "1 {a;b;c} 2. :~ a. [2@1] :~ b. [1@1] :~ not c. [4@1] :~ c. [3@1]", "optimum 3@1"),
-    ("answer-set", "{a}. b :- not a.", "an answer set"),
+                ":~ a. [3@1] :~ b. [2@1] :~ c. [1@2] :~ d. [1@1]", "optimum 0@2 3@1", FORMATS),
+    ("optimum-choice", "1 {a;b;c} 2. :~ a. [2@1] :~ b. [1@1] :~ not c. [4@1] :~ c. [3@1]", "optimum 3@1",
+     FORMATS),
+    ("answer-set", "{a}. b :- not a.", "an answer set", FORMATS),
+    # what only aspif carries: the program's own priorities (0 and negative ones, negative
+    # weights), externals with their initial values, projection and heuristic statements
+    ("priorities", "{a;b}. :- not a, not b. #minimize{-2@-1: a; 3@0: b; 1@5: not a}.",
+     "optimum 0@5 0@0 -2@-1", ("aspif",)),
+    ("externals", "#external e. #external f. [true] #external g. [false] a :- e. b :- f. c :- g. "
+                  ":- not a. :- b. :- c.", "no answer set", ("aspif",)),
+    ("projection-heuristic", "{a;b;c}. :- not a, not b. :- a, b, c. #project a/0. #project b/0. "
+                             "#heuristic a. [1,true] :~ a. [2] :~ b. [1] :~ c. [1]", "optimum 1@0", ("aspif",)),
 ]
 
 
-def run(cmd):
-    p = subprocess.run(cmd, capture_output=True, text=True, timeout=60)
+def run(cmd, stdin=None):
+    p = subprocess.run(cmd, input=stdin, capture_output=True, text=True, timeout=60)
     return p.returncode, p.stdout, p.stderr
 
 
-def lines_of(proof, kind):
-    return [i for i, l in enumerate(proof) if l.startswith(kind + " ")]
+# How to change a proof (its lines, without the line breaks) into one that must be rejected,
+# or None where the change does not apply; and the reasons the checker may give for it.
+def answer_set_steps(p):
+    return [i for i, l in enumerate(p) if l.startswith("o ") or l.startswith("s ANSWER-SET")]
 
 
-# name, how to change a proof (list of lines) into one that must be rejected, or None
-def drop_last(p):
-    return p[:-1]
-
-
-def claim_none(p):
+def false_claim(p):
     return None if p[-1] == "s NO-ANSWER-SET" else p[:-1] + ["s NO-ANSWER-SET"]
 
 
@@ -55,7 +72,7 @@ def empty_clause_first(p):
 def drop_steps(p):
     # without its steps, the claim does not follow by propagation alone (where it needs steps)
     kept = [l for l in p if l[0] in "ps"]
-    return kept if len(kept) < len(p) else None
+    return kept if len(kept) < len(p) and not p[-1].startswith("s ANSWER-SET") else None
 
 
 def wrong_cost(p):
@@ -66,9 +83,18 @@ def wrong_cost(p):
     return p[:-1] + [" ".join(parts)]
 
 
-def not_stable(p):
-    # an answer set step with an atom added that nothing derives
-    idx = [i for i, l in enumerate(p) if l.startswith("o ") or l.startswith("s ANSWER-SET")]
+def empty_answer_set(p):
+    # the programs of the table with answer sets have none that is empty
+    idx = answer_set_steps(p)
+    if not idx:
+        return None
+    q = list(p)
+    q[idx[-1]] = q[idx[-1]].split()[0] + (" ANSWER-SET 0" if q[idx[-1]].startswith("s") else " 0")
+    return q
+
+
+def unknown_atom(p):
+    idx = answer_set_steps(p)
     if not idx:
         return None
     q = list(p)
@@ -76,17 +102,48 @@ def not_stable(p):
     return q
 
 
-def unknown_step(p):
-    return p[:1] + ["x 1 0"] + p[1:]
+def unfounded_without_reasons(p):
+    # an unfounded set whose supports from outside are not all disabled by its literals
+    idx = [i for i, l in enumerate(p) if l.startswith("u ") and not l.endswith(" 0 0")]
+    if not idx:
+        return None
+    q = list(p)
+    q[idx[0]] = q[idx[0]].split(" 0 ")[0] + " 0 0"
+    return q
 
 
-def step_after_claim(p):
-    return p + ["l 0"]
+REJECTIONS = [
+    ("empty", lambda p: [], r"the proof is empty"),
+    ("no-claim", lambda p: p[:-1], r"the proof ends without a claim \(truncated\?\)"),
+    ("header", lambda p: ["p vesk-proof 2"] + p[1:], r"line 1: not a proof of this format"),
+    ("false-claim", false_claim,
+     r"line \d+: (claims no answer set after showing one|no answer set claimed, but propagation finds no conflict)"),
+    ("empty-clause-first", empty_clause_first, r"line 2: the clause does not follow by unit propagation"),
+    ("no-steps", drop_steps,
+     r"line \d+: (no answer set claimed, but propagation finds no conflict|an optimum claimed without an answer set)"),
+    ("wrong-cost", wrong_cost, r"line \d+: the claimed cost is not the cost of the best answer set shown \(.*\)"),
+    ("empty-answer-set", empty_answer_set, r"line \d+: not an answer set: .+"),
+    ("unknown-atom", unknown_atom, r"line \d+: malformed answer set"),
+    ("unfounded", unfounded_without_reasons, r"line \d+: atom \d+ keeps a support from outside the set"),
+    ("unknown-step", lambda p: p[:1] + ["x 1 0"] + p[1:], r"line 2: unknown step"),
+    ("malformed-clause", lambda p: p[:1] + ["l 1 2"] + p[1:], r"line 2: malformed clause"),
+    ("after-claim", lambda p: p + ["l 0"], r"line \d+: a step after the claim"),
+]
 
 
-ALTERATIONS = [("empty", lambda p: []), ("no-claim", drop_last), ("false-claim", claim_none),
-               ("empty-clause-first", empty_clause_first), ("no-steps", drop_steps), ("wrong-cost", wrong_cost),
-               ("not-stable", not_stable), ("unknown-step", unknown_step), ("after-claim", step_after_claim)]
+def expect_rejected(checker, program, proof_file, reason):
+    """Errors unless vesk-check refuses the proof with exit status 1 and the reason given."""
+    rc, out, err = run([checker, program, proof_file])
+    if rc != 1 or not re.fullmatch("REJECTED: " + reason + "\n", out):
+        return ["expected 'REJECTED: %s' and exit status 1, got %s: %r" % (reason, rc, out)]
+    return []
+
+
+def ground(text, fmt):
+    rc, out, err = run(["gringo"] + ([] if fmt == "aspif" else ["-o", "smodels"]), text)
+    if rc != 0:
+        raise RuntimeError("gringo: " + err)
+    return smodels2native.convert(smodels.parse(out)) if fmt == "native" else out
 
 
 def main():
@@ -98,58 +155,69 @@ def main():
         print("gringo missing: skipped")
         return 77
     failures = []
+    checked = 0
+    applied = set()
     with tempfile.TemporaryDirectory() as tmp:
-        for name, text, claim in PROGRAMS:
-            rc, ground, err = run_text(["gringo", "-o", "smodels"], text)
-            program = os.path.join(tmp, name + ".smodels")
-            with open(program, "w") as f:
-                f.write(ground)
-            proof_file = os.path.join(tmp, name + ".proof")
-            rc, out, err = run([a.vesk, "--gringo", "--proof=" + proof_file, program])
-            if rc not in (0, 30):
-                failures.append("%s: vesk exit status %s: %s" % (name, rc, err))
-                continue
-            rc, out, err = run([a.checker, "--gringo", program, proof_file])
-            got = out.split("\n")
-            if rc != 0 or not got[0].startswith("VERIFIED") or got[1] != "claim: " + claim:
-                failures.append("%s: expected VERIFIED with claim %r, got %s: %r" % (name, claim, rc, out))
-                continue
-            proof = open(proof_file).read().split("\n")[:-1]
-            for alteration, change in ALTERATIONS:
-                bad = change(proof)
-                if bad is None:
+        path = lambda *parts: os.path.join(tmp, ".".join(parts))  # noqa: E731
+        for name, text, claim, formats in PROGRAMS:
+            for fmt in formats:
+                case = "%s/%s" % (name, fmt)
+                program, proof_file = path(name, fmt), path(name, fmt, "proof")
+                with open(program, "w") as f:
+                    f.write(ground(text, fmt))
+                rc, out, err = run([a.vesk, "--proof=" + proof_file, program])
+                if rc not in (0, 30):
+                    failures.append("%s: vesk exit status %s: %s" % (case, rc, err))
                     continue
-                if alteration == "no-steps" and claim == "an answer set":
+                rc, out, err = run([a.checker, program, proof_file])
+                if rc != 0 or not re.fullmatch(r"VERIFIED\nclaim: %s\n" % re.escape(claim), out):
+                    failures.append("%s: expected VERIFIED with claim %r, got %s: %r" % (case, claim, rc, out))
                     continue
-                bad_file = os.path.join(tmp, "%s.%s" % (name, alteration))
-                with open(bad_file, "w") as f:
-                    f.write("".join(l + "\n" for l in bad))
-                rc, out, err = run([a.checker, "--gringo", program, bad_file])
-                if rc != 1 or not out.startswith("REJECTED: "):
-                    failures.append("%s/%s: expected REJECTED, got %s: %r" % (name, alteration, rc, out))
-        # a cut-off last line
-        cut = os.path.join(tmp, "cut.proof")
-        with open(os.path.join(tmp, "odd-loop.proof")) as f:
-            whole = f.read()
-        with open(cut, "w") as f:
-            f.write(whole[:-1])
-        rc, out, _ = run([a.checker, "--gringo", os.path.join(tmp, "odd-loop.smodels"), cut])
-        if rc != 1 or "cut off" not in out:
-            failures.append("cut-off line: expected REJECTED, got %s: %r" % (rc, out))
-        # the proof of one program against another that has answer sets
-        rc, out, _ = run([a.checker, "--gringo", os.path.join(tmp, "answer-set.smodels"),
-                          os.path.join(tmp, "pigeons.proof")])
-        if rc != 1 or not out.startswith("REJECTED: "):
-            failures.append("other program: expected REJECTED, got %s: %r" % (rc, out))
+                checked += 1
+                with open(proof_file) as f:
+                    whole = f.read()
+                proof = whole.split("\n")[:-1]
+                for alteration, change, reason in REJECTIONS:
+                    bad = change(proof)
+                    if bad is None:
+                        continue
+                    applied.add(alteration)
+                    bad_file = path(name, fmt, alteration)
+                    with open(bad_file, "w") as f:
+                        f.write("".join(l + "\n" for l in bad))
+                    failures += ["%s/%s: %s" % (case, alteration, e)
+                                 for e in expect_rejected(a.checker, program, bad_file, reason)]
+                # the last line without its line break
+                with open(path(name, fmt, "cut"), "w") as f:
+                    f.write(whole[:-1])
+                failures += ["%s/cut: %s" % (case, e) for e in
+                             expect_rejected(a.checker, program, path(name, fmt, "cut"),
+                                             r"line %d: the last line is cut off" % len(proof))]
+        # the proof of a program without answer sets against one that has them
+        for name, text, claim, formats in PROGRAMS:
+            for fmt in formats if claim == "no answer set" else ():
+                failures += ["%s/%s against answer-set: %s" % (name, fmt, e) for e in
+                             expect_rejected(a.checker, path("answer-set", fmt), path(name, fmt, "proof"),
+                                             r"line \d+: .+")]
+        # the format shown by the beginning wins over --gringo; --gringo reads what shows none
+        rc, out, _ = run([a.checker, "--gringo", path("pigeons", "native"), path("pigeons", "native", "proof")])
+        if rc != 0 or not out.startswith("VERIFIED\n"):
+            failures.append("--gringo with a native program: expected VERIFIED, got %s: %r" % (rc, out))
+        # a program no reader accepts, and a missing operand
+        with open(path("garbage"), "w") as f:
+            f.write("1 2 x\n")
+        rc, out, err = run([a.checker, path("garbage"), path("odd-loop", "smodels", "proof")])
+        if rc != 1 or out != "REJECTED: the program cannot be read\n" or "Error during parsing" not in err:
+            failures.append("unreadable program: expected REJECTED, got %s: %r %r" % (rc, out, err))
+        rc, out, err = run([a.checker, path("garbage")])
+        if rc != 2 or not err.startswith("usage: vesk-check"):
+            failures.append("one operand: expected the usage and exit status 2, got %s: %r" % (rc, err))
+    # an alteration that no proof of the table admits tests nothing
+    failures += ["alteration %s applies to no proof" % n for n, _, _ in REJECTIONS if n not in applied]
     for f in failures:
         print("FAIL " + f)
-    print("%d failures" % len(failures))
-    return 1 if failures else 0
-
-
-def run_text(cmd, text):
-    p = subprocess.run(cmd, input=text, capture_output=True, text=True, timeout=60)
-    return p.returncode, p.stdout, p.stderr
+    print("%d proofs verified, %d failures" % (checked, len(failures)))
+    return 1 if failures or checked == 0 else 0
 
 
 if __name__ == "__main__":
