@@ -8,7 +8,7 @@
 
 using Minisat::lbool;
 
-#include "driver/options.h"
+#include "engine/Settings.h"
 #include "engine/ModelGenerator.h"
 #include "engine/ProofLog.h"
 #include "heuristics/DecisionHeuristic.h"
@@ -119,9 +119,9 @@ ModelChecker::ComponentSolver& ModelChecker::componentSolver(unsigned c) {
     ComponentSolver& cs = *slot;
     Minisat::Solver& solver = cs.solver;
     using Minisat::mkLit;
-    if (vesk::options.polarity == 2) solver.rnd_pol = true;
+    if (vesk::settings.polarity == 2) solver.rnd_pol = true;
     // Polarity of the x variables: default false; --polarity=1 prefers true.
-    const lbool polarity = vesk::options.polarity == 1 ? l_False : l_Undef;
+    const lbool polarity = vesk::settings.polarity == 1 ? l_False : l_Undef;
     const std::vector<Atom*>& atoms = program->atoms;
     cs.atoms = program->components[c].atoms;
     cs.base.resize(cs.atoms.size());
@@ -280,7 +280,7 @@ bool ModelChecker::build_simple_minisat_instance(Minisat::Solver& solver, Interp
     using Minisat::mkLit;
     // Polarity of new variables: default false; --polarity=1 prefers true; --polarity=2 is
     // random (Solver::rnd_pol, set by performSATCheck).
-    const Minisat::lbool polarity = vesk::options.polarity == 1 ? l_False : l_Undef;
+    const Minisat::lbool polarity = vesk::settings.polarity == 1 ? l_False : l_Undef;
     auto var = [&](unsigned atomId) {
         while (solver.nVars() <= static_cast<int>(atomId) - 1) solver.newVar(polarity, true);
         return static_cast<Minisat::Var>(atomId - 1);
@@ -352,7 +352,7 @@ bool ModelChecker::build_simple_minisat_instance(Minisat::Solver& solver, Interp
 
 bool ModelChecker::performSATCheck(Interpretation& interpretation) {
     Minisat::Solver solver;
-    if (vesk::options.polarity == 2) solver.rnd_pol = true;
+    if (vesk::settings.polarity == 2) solver.rnd_pol = true;
     if (!build_simple_minisat_instance(solver, interpretation)) {
         // No rule can support any candidate: the first one is unfounded by itself.
         unsigned first = unfoundedSet[0];
@@ -521,7 +521,7 @@ bool ModelGenerator::learnRuleModelCheckerFailure() {
             return true;
         }
 
-        if (vesk::options.partialModelCheckingOff || choices.empty()) return true;
+        if (vesk::settings.partialModelCheckingOff || choices.empty()) return true;
         ++statistics.partialModelChecks;
         if (modelChecker->isStable(interpretation)) return true;
     }

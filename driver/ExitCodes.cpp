@@ -1,4 +1,4 @@
-#include "driver/ExitCodes.h"
+#include "model/ExitStatus.h"
 
 int EXIT_CODE = 0;
 

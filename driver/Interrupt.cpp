@@ -9,7 +9,7 @@
 #include <cstring>
 #include <new>
 
-#include "driver/ExitCodes.h"
+#include "model/ExitStatus.h"
 #include "driver/options.h"
 
 namespace vesk {
@@ -35,7 +35,7 @@ volatile std::sig_atomic_t abortSlot = -1;
 int interruptedStatus() {
     if (options.standardExitCodes)
         return answerSetReported ? EXIT_INTERRUPTED_AFTER_ANSWER : EXIT_INTERRUPTED;
-    return (EXIT_CODE == 10 || EXIT_CODE == 30) ? EXIT_CODE : EXIT_INTERRUPTED;
+    return (EXIT_CODE == EXIT_ANSWER_FOUND || EXIT_CODE == EXIT_SEARCH_COMPLETE) ? EXIT_CODE : EXIT_INTERRUPTED;
 }
 
 void writeAll(int fd, const char* text, std::size_t length) {

@@ -5,6 +5,8 @@
 #include <csignal>
 #include <string>
 
+#include "model/ExitStatus.h"
+
 namespace vesk {
 
 // Set by SIGINT, SIGTERM and the time limit (--time-limit). The search polls it
@@ -34,10 +36,6 @@ inline void endOutput() { outputInProgress = 0; }
 // Set once the search has reported an answer set: with the standard exit statuses an
 // interrupted run then exits with EXIT_INTERRUPTED_AFTER_ANSWER.
 extern volatile std::sig_atomic_t answerSetReported;
-
-// Exit status of a run stopped by a signal or the time limit.
-constexpr int EXIT_INTERRUPTED = 1;
-constexpr int EXIT_INTERRUPTED_AFTER_ANSWER = 11;
 
 // Installs the SIGINT/SIGTERM/SIGALRM handlers; a positive limit (seconds, fractions allowed)
 // arms the alarm.

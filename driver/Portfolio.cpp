@@ -20,7 +20,7 @@
 #include <streambuf>
 #include <vector>
 
-#include "driver/ExitCodes.h"
+#include "model/ExitStatus.h"
 #include "driver/Interrupt.h"
 #include "driver/StandardOutput.h"
 #include "engine/ModelGenerator.h"

@@ -10,7 +10,7 @@
 #include <streambuf>
 #include <string>
 
-#include "driver/ExitCodes.h"
+#include "model/ExitStatus.h"
 #include "driver/Interrupt.h"
 
 namespace vesk {

@@ -1,6 +1,7 @@
 #include "driver/options.h"
 
-#include "driver/ExitCodes.h"
+#include "driver/Fatal.h"
+#include "model/ExitStatus.h"
 
 #include <getopt.h>
 
@@ -16,134 +17,16 @@
 namespace vesk {
 
 Options options;
-
-const char* const VERSION_LINE = "vesk 1.0";
+Settings& settings = options;
 
 namespace {
-
-// Codes of the options that have no short form.
-enum : int {
-    OPT_TRACE_STD = 123,
-    OPT_TRACE_PARSER = 124,
-    OPT_TRACE_MC = 125,
-    OPT_STDIN = 126,
-    OPT_TRACE_MG = 127,
-    OPT_TRACE_US = 129,
-    OPT_POLARITY = 130,
-    OPT_DET = 131,
-    OPT_WF = 132,
-    OPT_SILENT = 133,
-    OPT_COMPETITION_OUTPUT = 134,
-    OPT_PARTIAL_MC_OFF = 135,
-    OPT_MAX_LEARNED_SIZE = 136,
-    OPT_SUBSUMPTION = 137,
-    OPT_NO_SUBSUMPTION = 138,
-    OPT_NEG_FILTER = 139,
-    OPT_FILTER = 140,
-    OPT_STATS = 141,
-    OPT_STATS_EXIT = 142,
-    OPT_DELETE = 143,
-    OPT_SIMPLIFY_PROGRAM = 144,
-    OPT_NO_HEURISTIC_AGGREGATES = 145,
-    OPT_HEURISTIC_FIRSTUNDEFINED = 146,
-    OPT_HEURISTIC_BERKMINTWO = 147,
-    OPT_HEURISTIC_BERKMINTWOLIGHT = 148,
-    OPT_HEURISTIC_BERKMIN = 149,
-    OPT_HEURISTIC_BERKMINMOMS = 150,
-    OPT_HEURISTIC_LOOKAHEAD = 151,
-    OPT_HEURISTIC_LOOKAHEAD_BERKMIN = 152,
-    OPT_HEURISTIC_PRELOOKAHEAD = 153,
-    OPT_HEURISTIC_PRELOOKAHEADLIGHT = 154,
-    OPT_PRINTPROGRAM = 155,
-    OPT_GEOMETRIC_RESTARTS = 156,
-    OPT_RESTARTS = 157,
-    OPT_HEURISTIC_RANDOM = 158,
-    OPT_HEURISTIC_MIXED = 159,
-    OPT_HEURISTIC_MIXEDPRELOOKAHEAD = 160,
-    OPT_HEURISTIC_MIXEDRESTARTLOOKAHEAD = 161,
-    OPT_HEURISTIC_BERKMINBALANCEDMO = 162,
-    OPT_GRINGO = 163,
-    OPT_HEURISTIC_BERKMINRANDOM = 164,
-    OPT_HEURISTIC_BERKMINLIMITEDACTIVITY = 165,
-    OPT_THIRD_COMPETITION_OUTPUT = 166,
-    OPT_VERSION = 200,
-    OPT_TIME_LIMIT = 201,
-    OPT_ENUM_MODE = 202,
-    OPT_OPT_MODE = 203,
-    OPT_PROJECT = 204,
-    OPT_PROOF = 205,
-    OPT_HEURISTIC_VSIDS = 206,
-    OPT_OUTPUT_FORMAT = 209,
-    OPT_EXIT_CODE = 210,
-    OPT_VERBOSE = 211,
-    OPT_PARALLEL = 't',
-    OPT_PARALLEL_MODE = 220,
-};
-
-const struct option longOptions[] = {
-    {"help", no_argument, nullptr, 'h'},
-    {"trace-parser", required_argument, nullptr, OPT_TRACE_PARSER},
-    {"trace-std", required_argument, nullptr, OPT_TRACE_STD},
-    {"trace-mg", required_argument, nullptr, OPT_TRACE_MG},
-    {"trace-mc", required_argument, nullptr, OPT_TRACE_MC},
-    {"trace-us", required_argument, nullptr, OPT_TRACE_US},
-    {"stdin", no_argument, nullptr, OPT_STDIN},
-    {"det", no_argument, nullptr, OPT_DET},
-    {"wf", no_argument, nullptr, OPT_WF},
-    {"polarity", required_argument, nullptr, OPT_POLARITY},
-    {"silent", no_argument, nullptr, OPT_SILENT},
-    {"stats", optional_argument, nullptr, OPT_STATS},
-    {"stats-exit", optional_argument, nullptr, OPT_STATS_EXIT},
-    {"delete", required_argument, nullptr, OPT_DELETE},
-    {"heuristic-lookahead", no_argument, nullptr, OPT_HEURISTIC_LOOKAHEAD},
-    {"heuristic-lookahead-berkmin", no_argument, nullptr, OPT_HEURISTIC_LOOKAHEAD_BERKMIN},
-    {"heuristic-berkmin", optional_argument, nullptr, OPT_HEURISTIC_BERKMIN},
-    {"heuristic-berkmintwo", optional_argument, nullptr, OPT_HEURISTIC_BERKMINTWO},
-    {"heuristic-berkmintwolight", optional_argument, nullptr, OPT_HEURISTIC_BERKMINTWOLIGHT},
-    {"heuristic-berkminmoms", optional_argument, nullptr, OPT_HEURISTIC_BERKMINMOMS},
-    {"heuristic-berkminbalancedmo", optional_argument, nullptr, OPT_HEURISTIC_BERKMINBALANCEDMO},
-    {"heuristic-firstundefined", no_argument, nullptr, OPT_HEURISTIC_FIRSTUNDEFINED},
-    {"heuristic-random", optional_argument, nullptr, OPT_HEURISTIC_RANDOM},
-    {"heuristic-prelookahead", optional_argument, nullptr, OPT_HEURISTIC_PRELOOKAHEAD},
-    {"heuristic-prelookaheadlight", optional_argument, nullptr, OPT_HEURISTIC_PRELOOKAHEADLIGHT},
-    {"heuristic-mixed", no_argument, nullptr, OPT_HEURISTIC_MIXED},
-    {"heuristic-mixedprelookahead", no_argument, nullptr, OPT_HEURISTIC_MIXEDPRELOOKAHEAD},
-    {"heuristic-mixedrestartlookahead", optional_argument, nullptr, OPT_HEURISTIC_MIXEDRESTARTLOOKAHEAD},
-    {"heuristic-berkminrandom", optional_argument, nullptr, OPT_HEURISTIC_BERKMINRANDOM},
-    {"heuristic-berkminlimitedactivity", optional_argument, nullptr, OPT_HEURISTIC_BERKMINLIMITEDACTIVITY},
-    {"heuristic-vsids", no_argument, nullptr, OPT_HEURISTIC_VSIDS},
-    {"printprogram", no_argument, nullptr, OPT_PRINTPROGRAM},
-    {"neg-filter", required_argument, nullptr, OPT_NEG_FILTER},
-    {"filter", required_argument, nullptr, OPT_FILTER},
-    {"partial-mc-off", no_argument, nullptr, OPT_PARTIAL_MC_OFF},
-    {"max-learnedconstraints-size", required_argument, nullptr, OPT_MAX_LEARNED_SIZE},
-    {"competition-output", no_argument, nullptr, OPT_COMPETITION_OUTPUT},
-    {"third-competition-output", no_argument, nullptr, OPT_THIRD_COMPETITION_OUTPUT},
-    {"subsumption", no_argument, nullptr, OPT_SUBSUMPTION},
-    {"no-subsumption", no_argument, nullptr, OPT_NO_SUBSUMPTION},
-    {"restarts", required_argument, nullptr, OPT_RESTARTS},
-    {"geometric-restarts", optional_argument, nullptr, OPT_GEOMETRIC_RESTARTS},
-    {"no-heuristic-aggregates", no_argument, nullptr, OPT_NO_HEURISTIC_AGGREGATES},
-    {"gringo", no_argument, nullptr, OPT_GRINGO},
-    {"simplify-program", no_argument, nullptr, OPT_SIMPLIFY_PROGRAM},
-    {"version", no_argument, nullptr, OPT_VERSION},
-    {"time-limit", required_argument, nullptr, OPT_TIME_LIMIT},
-    {"enum-mode", required_argument, nullptr, OPT_ENUM_MODE},
-    {"opt-mode", required_argument, nullptr, OPT_OPT_MODE},
-    {"project", optional_argument, nullptr, OPT_PROJECT},
-    {"proof", required_argument, nullptr, OPT_PROOF},
-    {"outf", required_argument, nullptr, OPT_OUTPUT_FORMAT},
-    {"exit-code", required_argument, nullptr, OPT_EXIT_CODE},
-    {"verbose", no_argument, nullptr, OPT_VERBOSE},
-    {"parallel", required_argument, nullptr, OPT_PARALLEL},
-    {"parallel-mode", required_argument, nullptr, OPT_PARALLEL_MODE},
-    {nullptr, 0, nullptr, 0},
-};
 
 // Limits of the numeric arguments.
 constexpr long long INT_LIMIT = 2147483647LL;           // fits an int
 constexpr long long UNSIGNED_LIMIT = 4294967295LL;      // fits an unsigned int
 constexpr double MAX_SECONDS = 100000000.0;              // a little over three years
+// The most searches -t N runs at once.
+constexpr long long MAX_PARALLEL_SEARCHES = 64;
 
 int intArgument(const std::string& option, const char* text, long long min, long long max) {
     return static_cast<int>(integerArgument(option, text, min, max));
@@ -184,6 +67,288 @@ void addToFilter(const std::string& option, std::unordered_set<std::string>& fil
     }
 }
 
+// One option being applied: the record, the option as the user wrote it (for messages) and its
+// argument (nullptr when an optional argument is absent), and what parse decides at the end.
+struct Parsing {
+    Options& o;
+    std::string option;
+    const char* text;
+    bool modelsGiven;   // -n on the command line
+    int exitCodeChoice; // --exit-code: 0 default, 1 standard, -1 not given
+
+    int integer(long long min, long long max) const { return intArgument(option, text, min, max); }
+    unsigned int count() const { return static_cast<unsigned int>(integerArgument(option, text, 0, UNSIGNED_LIMIT)); }
+    std::size_t keyword(const std::vector<std::string>& words) const { return keywordArgument(option, text, words); }
+};
+
+enum class Argument { None, Required, Optional };
+
+// Where an option appears on the help screen: not at all, in the lines under the banner, or in
+// one of the titled sections (in this order).
+enum class Section { Hidden, Main, Learning, ModelChecker, Output, Heuristics };
+
+const char* const SECTION_TITLES[] = {"", "", "Learning options", "Model Checker options", "Output options",
+                                      "Heuristics options"};
+
+// One option of the command line. The table below is the only list of the options: the getopt
+// table, the dispatch of parse, the candidates of an ambiguous prefix and the help screen all
+// come from it.
+struct OptionSpec {
+    const char* name;          // long name without dashes; nullptr: short form only
+    char letter;               // short form; 0: none
+    Argument argument;
+    Section section;
+    const char* helpArgument;  // written "=<...>" after the name on the help screen; nullptr: none
+    const char* help;
+    void (*apply)(Parsing&);
+};
+
+// A heuristic option: its code, and the setting its optional number goes to (nullptr: the number
+// is checked and ignored).
+void chooseHeuristic(Parsing& p, int code, int Settings::*parameter) {
+    if (p.text) {
+        const int value = p.integer(0, INT_LIMIT);
+        if (parameter) p.o.*parameter = value;
+    }
+    p.o.heuristic = code;
+}
+
+// Output without banner and separators; the competition formats also stop at one answer set.
+void beSilent(Options& o) {
+    o.silent = true;
+    o.modelSeparator = "";
+}
+void competitionFormat(Options& o) {
+    beSilent(o);
+    o.numberOfModels = 1;
+}
+
+void noOperation(Parsing&) {}
+
+// The order of the table is the order of the candidates of an ambiguous prefix and, within each
+// section, of the help screen.
+const OptionSpec OPTIONS[] = {
+    {"help", 'h', Argument::None, Section::Hidden, nullptr, nullptr,
+     [](Parsing&) { Help::printHelp(); std::exit(EXIT_DONE); }},
+    {nullptr, 'n', Argument::Required, Section::Hidden, nullptr, nullptr,
+     [](Parsing& p) {
+         p.modelsGiven = true;
+         p.o.numberOfModels = p.integer(0, INT_LIMIT);
+         if (p.o.numberOfModels == 0) p.o.numberOfModels = -1;
+     }},
+    // Accepted for old command lines; they trace nothing.
+    {"trace-parser", 0, Argument::Required, Section::Hidden, nullptr, nullptr, noOperation},
+    {"trace-std", 0, Argument::Required, Section::Hidden, nullptr, nullptr, noOperation},
+    {"trace-mg", 0, Argument::Required, Section::Hidden, nullptr, nullptr, noOperation},
+    {"trace-mc", 0, Argument::Required, Section::Hidden, nullptr, nullptr, noOperation},
+    {"trace-us", 0, Argument::Required, Section::Hidden, nullptr, nullptr, noOperation},
+    {"stdin", 0, Argument::None, Section::Hidden, nullptr, nullptr,
+     [](Parsing& p) { p.o.inputFiles.push_back("--"); }},
+    {"det", 0, Argument::None, Section::Main, nullptr, "Compute the deterministic consequences and exit.",
+     [](Parsing& p) { p.o.deterministic = true; }},
+    {"wf", 0, Argument::None, Section::Main, nullptr, "Compute the well-founded model and exit.",
+     [](Parsing& p) { p.o.wellFounded = true; }},
+    {"polarity", 0, Argument::Required, Section::ModelChecker, "N",
+     "Minisat polarity mode: default(false), 1(true), 2(random).",
+     [](Parsing& p) { p.o.polarity = p.integer(0, 2); }},
+    {"printprogram", 0, Argument::None, Section::Output, nullptr, "Print the input program and exit.",
+     [](Parsing& p) { p.o.printProgram = true; }},
+    {"neg-filter", 0, Argument::Required, Section::Output, "pred1,...,predN", "Do not print predicates pred1,...,predN.",
+     [](Parsing& p) { addToFilter(p.option, p.o.negativeFilter, p.text); }},
+    {"filter", 0, Argument::Required, Section::Output, "pred1,...,predN", "Print predicates pred1,...,predN.",
+     [](Parsing& p) { addToFilter(p.option, p.o.positiveFilter, p.text); }},
+    {"silent", 0, Argument::None, Section::Output, nullptr, "Print nothing.",
+     [](Parsing& p) { beSilent(p.o); }},
+    {"stats", 0, Argument::Optional, Section::Hidden, nullptr, nullptr,
+     [](Parsing& p) {
+         p.o.printStatistics = true;
+         if (p.text) p.o.statisticsLevel = p.integer(1, 2);
+     }},
+    {"stats-exit", 0, Argument::Optional, Section::Hidden, nullptr, nullptr,
+     [](Parsing& p) {
+         p.o.printStatisticsAndExit = true;
+         if (p.text) p.o.statisticsLevel = p.integer(1, 2);
+     }},
+    {"heuristic-lookahead", 0, Argument::None, Section::Hidden, nullptr, nullptr,
+     [](Parsing& p) { chooseHeuristic(p, 2, nullptr); }},
+    {"heuristic-lookahead-berkmin", 0, Argument::None, Section::Hidden, nullptr, nullptr,
+     [](Parsing& p) { chooseHeuristic(p, 3, nullptr); }},
+    {"heuristic-berkmin", 0, Argument::Optional, Section::Heuristics, nullptr, "Berkmin-like with look ahead.",
+     [](Parsing& p) { chooseHeuristic(p, 0, &Settings::berkminParameter); }},
+    {"heuristic-berkmintwo", 0, Argument::Optional, Section::Heuristics, nullptr, "Berkmin with two function.",
+     [](Parsing& p) { chooseHeuristic(p, 6, &Settings::berkminParameter); }},
+    {"heuristic-berkmintwolight", 0, Argument::Optional, Section::Heuristics, nullptr,
+     "Berkmin-like with a light version of two function.",
+     [](Parsing& p) { chooseHeuristic(p, 5, &Settings::berkminParameter); }},
+    {"heuristic-berkminmoms", 0, Argument::Optional, Section::Hidden, nullptr, nullptr,
+     [](Parsing& p) { chooseHeuristic(p, 4, &Settings::momsSeed); }},
+    {"heuristic-berkminbalancedmo", 0, Argument::Optional, Section::Hidden, nullptr, nullptr,
+     [](Parsing& p) { chooseHeuristic(p, 13, nullptr); }},
+    {"heuristic-firstundefined", 0, Argument::None, Section::Heuristics, nullptr,
+     "Berkmin-like with first undefined heuristic.",
+     [](Parsing& p) { chooseHeuristic(p, 1, nullptr); }},
+    {"heuristic-random", 0, Argument::Optional, Section::Heuristics, "N", "Use random heuristic. Optional N is the seed.",
+     [](Parsing& p) { chooseHeuristic(p, 7, &Settings::randomSeed); }},
+    {"heuristic-prelookahead", 0, Argument::Optional, Section::Heuristics, "N", "Use prelookahead for N iterations.",
+     [](Parsing& p) { chooseHeuristic(p, 8, &Settings::lookaheadIterations); }},
+    {"heuristic-prelookaheadlight", 0, Argument::Optional, Section::Heuristics, "N",
+     "Use a light version of prelookahead for N iterations.",
+     [](Parsing& p) { chooseHeuristic(p, 9, &Settings::lookaheadIterations); }},
+    {"heuristic-mixed", 0, Argument::None, Section::Heuristics, nullptr, "Use a mixed heuristic.",
+     [](Parsing& p) { chooseHeuristic(p, 10, nullptr); }},
+    {"heuristic-mixedprelookahead", 0, Argument::None, Section::Heuristics, nullptr,
+     "Use a mixed heuristic with initial prelookahead step.",
+     [](Parsing& p) { chooseHeuristic(p, 11, nullptr); }},
+    {"heuristic-mixedrestartlookahead", 0, Argument::Optional, Section::Heuristics, "N",
+     "Use a mixed heuristic with a lookahead after N restarts.",
+     [](Parsing& p) { chooseHeuristic(p, 12, &Settings::lookaheadRestarts); }},
+    {"heuristic-berkminrandom", 0, Argument::Optional, Section::Heuristics, nullptr,
+     "Berkmin-like with random choice instead of maximum activity.",
+     [](Parsing& p) { chooseHeuristic(p, 14, &Settings::berkminParameter); }},
+    {"heuristic-berkminlimitedactivity", 0, Argument::Optional, Section::Heuristics, nullptr,
+     "Berkmin-like with limited number of choices with maximum activity.",
+     [](Parsing& p) { chooseHeuristic(p, 15, &Settings::berkminParameter); }},
+    {"heuristic-vsids", 0, Argument::None, Section::Heuristics, nullptr,
+     "Conflict activity with decaying bumps and saved values.",
+     [](Parsing& p) { chooseHeuristic(p, 16, nullptr); }},
+    {"partial-mc-off", 0, Argument::None, Section::ModelChecker, nullptr, "Disable partial model checking.",
+     [](Parsing& p) { p.o.partialModelCheckingOff = true; }},
+    {"max-learnedconstraints-size", 0, Argument::Required, Section::Learning, "N",
+     "Drop learned constraints with more than N literals.",
+     [](Parsing& p) {
+         p.o.maxLearnedConstraintSize = p.integer(0, INT_LIMIT);
+         if (p.o.maxLearnedConstraintSize <= 31) p.o.maxLearnedConstraintSize = 32;
+     }},
+    {"competition-output", 0, Argument::None, Section::Output, nullptr,
+     "Print models according to the fourth competition output.",
+     [](Parsing& p) {
+         p.o.competitionOutput = true;
+         competitionFormat(p.o);
+     }},
+    {"third-competition-output", 0, Argument::None, Section::Output, nullptr,
+     "Print models according to the third competition output.",
+     [](Parsing& p) {
+         p.o.thirdCompetitionOutput = true;
+         competitionFormat(p.o);
+     }},
+    {"subsumption", 0, Argument::None, Section::Hidden, nullptr, nullptr,
+     [](Parsing& p) { p.o.subsumption = true; }},
+    {"no-subsumption", 0, Argument::None, Section::Hidden, nullptr, nullptr,
+     [](Parsing& p) { p.o.subsumption = false; }},
+    {"restarts", 0, Argument::Required, Section::Learning, "N", "Luby et al. sequence using N as number of conflicts.",
+     [](Parsing& p) {
+         p.o.restartConflicts = p.count();
+         if (p.o.restartConflicts <= 31) p.o.restartConflicts = 32;
+     }},
+    {"geometric-restarts", 0, Argument::Optional, Section::Learning, "N", "Geometric restarts.",
+     [](Parsing& p) {
+         p.o.geometricRestarts = true;
+         if (p.text) p.o.restartConflicts = p.count();
+         if (p.o.restartConflicts <= 99) p.o.restartConflicts = 100;
+     }},
+    {"delete", 0, Argument::Required, Section::Learning, "N",
+     "Delete learned constraints policy: default(4 with the default heuristic, else 0), 0(delete after "
+     "learning), 1(delete after a model is found), 2(no delete), 3(restart based), 4(keep the best by quality "
+     "and activity).",
+     [](Parsing& p) { p.o.deletionPolicy = p.integer(0, DELETE_BY_QUALITY); }},
+    {"no-heuristic-aggregates", 0, Argument::None, Section::Heuristics, nullptr,
+     "Disable the heuristic for the aggregates.",
+     [](Parsing& p) { p.o.aggregatesHeuristic = false; }},
+    {"gringo", 0, Argument::None, Section::Main, nullptr, "Read gringo numeric format.",
+     [](Parsing& p) { p.o.gringoInput = true; }},
+    {"simplify-program", 0, Argument::None, Section::Hidden, nullptr, nullptr,
+     [](Parsing& p) { p.o.simplifyProgram = true; }},
+    {"version", 0, Argument::None, Section::Hidden, nullptr, nullptr,
+     [](Parsing&) {
+         std::cout << VERSION_LINE << std::endl;
+         std::exit(EXIT_DONE);
+     }},
+    {"time-limit", 0, Argument::Required, Section::Hidden, nullptr, nullptr,
+     [](Parsing& p) { p.o.timeLimit = secondsArgument(p.option, p.text); }},
+    {"enum-mode", 0, Argument::Required, Section::Hidden, nullptr, nullptr,
+     [](Parsing& p) {
+         static const EnumMode modes[] = {EnumMode::Auto, EnumMode::Backtrack, EnumMode::Record, EnumMode::Brave,
+                                          EnumMode::Cautious};
+         p.o.enumMode = modes[p.keyword({"auto", "bt", "record", "brave", "cautious"})];
+     }},
+    {"opt-mode", 0, Argument::Required, Section::Hidden, nullptr, nullptr,
+     [](Parsing& p) {
+         static const OptMode modes[] = {OptMode::Opt, OptMode::OptN, OptMode::Enum, OptMode::Ignore};
+         p.o.optMode = modes[p.keyword({"opt", "optN", "enum", "ignore"})];
+     }},
+    {"project", 0, Argument::Optional, Section::Hidden, nullptr, nullptr,
+     [](Parsing& p) {
+         static const ProjectMode modes[] = {ProjectMode::Auto, ProjectMode::Show, ProjectMode::Project,
+                                             ProjectMode::Off};
+         p.o.projectMode = p.text ? modes[p.keyword({"auto", "show", "project", "no"})] : ProjectMode::Auto;
+     }},
+    {"proof", 0, Argument::Required, Section::Hidden, nullptr, nullptr,
+     [](Parsing& p) {
+         if (*p.text == '\0') badOptionArgument(p.option, "", "the name of a file to write");
+         p.o.proofFile = p.text;
+     }},
+    {"outf", 0, Argument::Required, Section::Hidden, nullptr, nullptr,
+     [](Parsing& p) {
+         p.o.outputFormat = static_cast<int>(p.keyword({"0", "1", "2"}));
+         if (p.o.outputFormat == 1) {
+             p.o.competitionOutput = true;
+             competitionFormat(p.o);
+         }
+     }},
+    {"exit-code", 0, Argument::Required, Section::Hidden, nullptr, nullptr,
+     [](Parsing& p) { p.exitCodeChoice = static_cast<int>(p.keyword({"default", "standard"})); }},
+    {"verbose", 0, Argument::None, Section::Hidden, nullptr, nullptr,
+     [](Parsing& p) { p.o.verbose = true; }},
+    {"parallel", 't', Argument::Required, Section::Hidden, nullptr, nullptr,
+     [](Parsing& p) {
+         p.o.parallelSearches = static_cast<unsigned int>(integerArgument(p.option, p.text, 1, MAX_PARALLEL_SEARCHES));
+     }},
+    // The searches compete on the whole program; there is no other mode.
+    {"parallel-mode", 0, Argument::Required, Section::Hidden, nullptr, nullptr,
+     [](Parsing& p) { p.keyword({"compete"}); }},
+};
+
+constexpr std::size_t OPTION_COUNT = sizeof OPTIONS / sizeof OPTIONS[0];
+
+// getopt_long's value of an option without a short form: past every character.
+constexpr int LONG_ONLY_BASE = 256;
+
+// The getopt_long table of the options with a long name, ended by the null entry.
+std::vector<struct option> longOptionTable() {
+    std::vector<struct option> table;
+    for (std::size_t i = 0; i < OPTION_COUNT; ++i) {
+        const OptionSpec& spec = OPTIONS[i];
+        if (spec.name == nullptr) continue;
+        const int has = spec.argument == Argument::None       ? no_argument
+                        : spec.argument == Argument::Required ? required_argument
+                                                              : optional_argument;
+        table.push_back({spec.name, has, nullptr, spec.letter ? spec.letter : LONG_ONLY_BASE + static_cast<int>(i)});
+    }
+    table.push_back({nullptr, 0, nullptr, 0});
+    return table;
+}
+
+// The short options for getopt_long; the leading ':' makes a missing argument come back as ':',
+// not as an unknown option '?'.
+std::string shortOptionString() {
+    std::string letters = ":";
+    for (const OptionSpec& spec : OPTIONS) {
+        if (spec.letter == 0) continue;
+        letters += spec.letter;
+        if (spec.argument == Argument::Required) letters += ':';
+    }
+    return letters;
+}
+
+// The option getopt_long returned as CODE; nullptr for a refusal ('?', ':').
+const OptionSpec* optionOfCode(int code) {
+    if (code >= LONG_ONLY_BASE && code < LONG_ONLY_BASE + static_cast<int>(OPTION_COUNT))
+        return &OPTIONS[code - LONG_ONLY_BASE];
+    for (const OptionSpec& spec : OPTIONS)
+        if (spec.letter != 0 && spec.letter == code) return &spec;
+    return nullptr;
+}
+
 // The option that getopt_long refused: the element of the command line that holds it, up to any
 // '=' for a long option, or the short option's letter.
 std::string refusedOption(int argc, char* const* argv) {
@@ -199,20 +364,17 @@ std::string refusedOption(int argc, char* const* argv) {
 std::string candidates(const std::string& name) {
     std::string list;
     int count = 0;
-    for (const struct option* o = longOptions; o->name != nullptr; ++o) {
-        if (std::strncmp(o->name, name.c_str(), name.size()) != 0) continue;
-        list += (count++ ? ", --" : "--") + std::string(o->name);
+    for (const OptionSpec& spec : OPTIONS) {
+        if (spec.name == nullptr || std::strncmp(spec.name, name.c_str(), name.size()) != 0) continue;
+        list += (count++ ? ", --" : "--") + std::string(spec.name);
     }
     return count > 1 ? list : std::string();
 }
 
 const char* const UNKNOWN = "'; 'vesk -h' and the manual page list the options";
 
-// Refuses what getopt_long returned as CODE: '?' or ':', or an accepted letter without meaning
-// (written as OPTION).
-[[noreturn]] void refuse(int code, const std::string& written, int argc, char* const* argv) {
-    if (code != '?' && code != ':')
-        commandLineError("unknown option '" + written + UNKNOWN);
+// Refuses what getopt_long returned as CODE, '?' or ':'.
+[[noreturn]] void refuse(int code, int argc, char* const* argv) {
     const std::string option = refusedOption(argc, argv);
     if (code == ':')
         commandLineError("option '" + option + "' needs an argument");
@@ -227,15 +389,28 @@ const char* const UNKNOWN = "'; 'vesk -h' and the manual page list the options";
     commandLineError("unknown option '" + option + UNKNOWN);
 }
 
-// The most searches -t N runs at once.
-const long long MAX_PARALLEL_SEARCHES = 64;
+// The help screen: the banner, the main options, then each titled section; an option's line is
+// its name (and argument) in a column of HELP_COLUMN characters, then "- " and its text.
+constexpr std::size_t HELP_COLUMN = 39;
+
+std::string padded(std::string text) {
+    if (text.size() < HELP_COLUMN) text.resize(HELP_COLUMN, ' ');
+    return text;
+}
+
+void printSection(Section section) {
+    for (const OptionSpec& spec : OPTIONS) {
+        if (spec.section != section) continue;
+        std::string name = std::string("--") + spec.name;
+        if (spec.helpArgument) name += std::string("=<") + spec.helpArgument + ">";
+        std::cout << padded(name) << "- " << spec.help << std::endl;
+    }
+}
 
 }  // namespace
 
 void commandLineError(const std::string& message) {
-    std::cout.flush();
-    std::cerr << "vesk: " << message << std::endl;
-    std::exit(EXIT_FATAL);
+    fatalError(message);
 }
 
 void badOptionArgument(const std::string& option, const std::string& text, const std::string& expected) {
@@ -264,305 +439,35 @@ std::size_t keywordArgument(const std::string& option, const char* text, const s
     badOptionArgument(option, text, list);
 }
 
-Options::Options() : negativeFilter(10), positiveFilter(10) {
-    setDefaults();
-    modelSeparator.clear();
-}
-
-void Options::setDefaults() {
-    polarity = 0;
-    numberOfModels = -1;
-    silent = false;
-    wellFounded = false;
-    deterministic = false;
-    printStatistics = false;
-    printStatisticsAndExit = false;
-    heuristic = HEURISTIC_DEFAULT;
-    deletionPolicy = DELETE_DEFAULT;
-    printProgram = false;
-    statisticsLevel = -1;
-    partialModelCheckingOff = false;
-    competitionOutput = false;
-    thirdCompetitionOutput = false;
-    maxLearnedConstraintSize = -1;
-    lookaheadIterations = -1;
-    subsumption = false;
-    restartConflicts = 32;
-    randomSeed = 37;
-    momsSeed = 1231023;
-    lookaheadRestarts = 40;
-    aggregatesHeuristic = false;
-    geometricRestarts = false;
-    modelSeparator = "\n";
-    gringoInput = false;
-    simplifyProgram = false;
-    berkminParameter = -1;
-    timeLimit = 0;
-    proofFile.clear();
-    enumMode = EnumMode::Auto;
-    optMode = OptMode::Opt;
-    projectMode = ProjectMode::Off;
-    outputFormat = 0;
-    standardExitCodes = false;
-    verbose = false;
-    parallelSearches = 1;
-}
-
 void Options::parse(int argc, char* const* argv) {
-    setDefaults();
+    *this = Options();
+    modelSeparator = "\n";
+    static const std::vector<struct option> longOptions = longOptionTable();
+    static const std::string letters = shortOptionString();
     optind = 0;  // full rescan, also when parse runs more than once in a process
     opterr = 0;  // refused options get our own message (refuse)
-    bool modelsGiven = false;  // -n on the command line
-    int exitCodeChoice = -1;  // --exit-code: 0 default, 1 standard, -1 not given
+    Parsing p{*this, std::string(), nullptr, false, -1};
     int code;
     int index = -1;
-    // The leading ':' makes a missing argument come back as ':', not as an unknown option '?'.
-    while ((code = getopt_long(argc, argv, ":hn:01t:", longOptions, &index)) != -1) {
-        // The option as written by the user, for messages.
-        const std::string option = index >= 0 ? std::string("--") + longOptions[index].name
-                                              : std::string("-") + static_cast<char>(code);
+    while ((code = getopt_long(argc, argv, letters.c_str(), longOptions.data(), &index)) != -1) {
+        const OptionSpec* spec = optionOfCode(code);
+        if (spec == nullptr) refuse(code, argc, argv);
+        p.option = index >= 0 ? std::string("--") + longOptions[index].name
+                              : std::string("-") + static_cast<char>(code);
+        p.text = optarg;
         index = -1;
-        switch (code) {
-            case 'h':
-                Help::printHelp();
-                std::exit(0);
-            case 'n':
-                modelsGiven = true;
-                numberOfModels = intArgument(option, optarg, 0, INT_LIMIT);
-                if (numberOfModels == 0)
-                    numberOfModels = -1;
-                break;
-            case OPT_TRACE_PARSER:
-            case OPT_TRACE_STD:
-            case OPT_TRACE_MG:
-            case OPT_TRACE_MC:
-            case OPT_TRACE_US:
-                break;
-            case OPT_STDIN:
-                inputFiles.push_back("--");
-                break;
-            case OPT_DET:
-                deterministic = true;
-                break;
-            case OPT_WF:
-                wellFounded = true;
-                break;
-            case OPT_POLARITY:
-                polarity = intArgument(option, optarg, 0, 2);
-                break;
-            case OPT_SILENT:
-                silent = true;
-                modelSeparator = "";
-                break;
-            case OPT_STATS:
-                printStatistics = true;
-                if (optarg)
-                    statisticsLevel = intArgument(option, optarg, 1, 2);
-                break;
-            case OPT_STATS_EXIT:
-                printStatisticsAndExit = true;
-                if (optarg)
-                    statisticsLevel = intArgument(option, optarg, 1, 2);
-                break;
-            case OPT_DELETE:
-                deletionPolicy = intArgument(option, optarg, 0, DELETE_BY_QUALITY);
-                break;
-            case OPT_HEURISTIC_LOOKAHEAD:
-                heuristic = 2;
-                break;
-            case OPT_HEURISTIC_LOOKAHEAD_BERKMIN:
-                heuristic = 3;
-                break;
-            case OPT_HEURISTIC_BERKMIN:
-                if (optarg)
-                    berkminParameter = intArgument(option, optarg, 0, INT_LIMIT);
-                heuristic = 0;
-                break;
-            case OPT_HEURISTIC_BERKMINTWO:
-                if (optarg)
-                    berkminParameter = intArgument(option, optarg, 0, INT_LIMIT);
-                heuristic = 6;
-                break;
-            case OPT_HEURISTIC_BERKMINTWOLIGHT:
-                if (optarg)
-                    berkminParameter = intArgument(option, optarg, 0, INT_LIMIT);
-                heuristic = 5;
-                break;
-            case OPT_HEURISTIC_BERKMINMOMS:
-                heuristic = 4;
-                if (optarg)
-                    momsSeed = intArgument(option, optarg, 0, INT_LIMIT);
-                break;
-            case OPT_HEURISTIC_BERKMINBALANCEDMO:
-                heuristic = 13;
-                if (optarg)
-                    intArgument(option, optarg, 0, INT_LIMIT);  // checked, then ignored
-                break;
-            case OPT_HEURISTIC_FIRSTUNDEFINED:
-                heuristic = 1;
-                break;
-            case OPT_HEURISTIC_RANDOM:
-                heuristic = 7;
-                if (optarg)
-                    randomSeed = intArgument(option, optarg, 0, INT_LIMIT);
-                break;
-            case OPT_HEURISTIC_PRELOOKAHEAD:
-                heuristic = 8;
-                if (optarg)
-                    lookaheadIterations = intArgument(option, optarg, 0, INT_LIMIT);
-                break;
-            case OPT_HEURISTIC_PRELOOKAHEADLIGHT:
-                heuristic = 9;
-                if (optarg)
-                    lookaheadIterations = intArgument(option, optarg, 0, INT_LIMIT);
-                break;
-            case OPT_HEURISTIC_MIXED:
-                heuristic = 10;
-                break;
-            case OPT_HEURISTIC_MIXEDPRELOOKAHEAD:
-                heuristic = 11;
-                break;
-            case OPT_HEURISTIC_MIXEDRESTARTLOOKAHEAD:
-                heuristic = 12;
-                if (optarg)
-                    lookaheadRestarts = intArgument(option, optarg, 0, INT_LIMIT);
-                break;
-            case OPT_HEURISTIC_BERKMINRANDOM:
-                if (optarg)
-                    berkminParameter = intArgument(option, optarg, 0, INT_LIMIT);
-                heuristic = 14;
-                break;
-            case OPT_HEURISTIC_BERKMINLIMITEDACTIVITY:
-                if (optarg)
-                    berkminParameter = intArgument(option, optarg, 0, INT_LIMIT);
-                heuristic = 15;
-                break;
-            case OPT_HEURISTIC_VSIDS:
-                heuristic = 16;
-                break;
-            case OPT_PRINTPROGRAM:
-                printProgram = true;
-                break;
-            case OPT_NEG_FILTER:
-                addToFilter(option, negativeFilter, optarg);
-                break;
-            case OPT_FILTER:
-                addToFilter(option, positiveFilter, optarg);
-                break;
-            case OPT_PARTIAL_MC_OFF:
-                partialModelCheckingOff = true;
-                break;
-            case OPT_MAX_LEARNED_SIZE:
-                maxLearnedConstraintSize = intArgument(option, optarg, 0, INT_LIMIT);
-                if (maxLearnedConstraintSize <= 31)
-                    maxLearnedConstraintSize = 32;
-                break;
-            case OPT_COMPETITION_OUTPUT:
-                competitionOutput = true;
-                silent = true;
-                modelSeparator = "";
-                numberOfModels = 1;
-                break;
-            case OPT_THIRD_COMPETITION_OUTPUT:
-                thirdCompetitionOutput = true;
-                silent = true;
-                modelSeparator = "";
-                numberOfModels = 1;
-                break;
-            case OPT_SUBSUMPTION:
-                subsumption = true;
-                break;
-            case OPT_NO_SUBSUMPTION:
-                subsumption = false;
-                break;
-            case OPT_RESTARTS:
-                restartConflicts = static_cast<unsigned int>(integerArgument(option, optarg, 0, UNSIGNED_LIMIT));
-                if (restartConflicts <= 31)
-                    restartConflicts = 32;
-                break;
-            case OPT_GEOMETRIC_RESTARTS:
-                geometricRestarts = true;
-                if (optarg)
-                    restartConflicts = static_cast<unsigned int>(integerArgument(option, optarg, 0, UNSIGNED_LIMIT));
-                if (restartConflicts <= 99)
-                    restartConflicts = 100;
-                break;
-            case OPT_NO_HEURISTIC_AGGREGATES:
-                aggregatesHeuristic = false;
-                break;
-            case OPT_GRINGO:
-                gringoInput = true;
-                break;
-            case OPT_SIMPLIFY_PROGRAM:
-                simplifyProgram = true;
-                break;
-            case OPT_VERSION:
-                std::cout << VERSION_LINE << std::endl;
-                std::exit(0);
-            case OPT_TIME_LIMIT:
-                timeLimit = secondsArgument(option, optarg);
-                break;
-            case OPT_PROOF:
-                if (optarg == nullptr || *optarg == '\0') badOptionArgument(option, "", "the name of a file to write");
-                proofFile = optarg;
-                break;
-            case OPT_ENUM_MODE: {
-                static const EnumMode modes[] = {EnumMode::Auto, EnumMode::Backtrack, EnumMode::Record,
-                                                 EnumMode::Brave, EnumMode::Cautious};
-                enumMode = modes[keywordArgument(option, optarg, {"auto", "bt", "record", "brave", "cautious"})];
-                break;
-            }
-            case OPT_OPT_MODE: {
-                static const OptMode modes[] = {OptMode::Opt, OptMode::OptN, OptMode::Enum, OptMode::Ignore};
-                optMode = modes[keywordArgument(option, optarg, {"opt", "optN", "enum", "ignore"})];
-                break;
-            }
-            case OPT_PROJECT: {
-                static const ProjectMode modes[] = {ProjectMode::Auto, ProjectMode::Show, ProjectMode::Project,
-                                                    ProjectMode::Off};
-                projectMode = optarg ? modes[keywordArgument(option, optarg, {"auto", "show", "project", "no"})]
-                                     : ProjectMode::Auto;
-                break;
-            }
-            case OPT_OUTPUT_FORMAT:
-                outputFormat = static_cast<int>(keywordArgument(option, optarg, {"0", "1", "2"}));
-                if (outputFormat == 1) {
-                    competitionOutput = true;
-                    silent = true;
-                    modelSeparator = "";
-                    numberOfModels = 1;
-                }
-                break;
-            case OPT_EXIT_CODE:
-                exitCodeChoice = static_cast<int>(keywordArgument(option, optarg, {"default", "standard"}));
-                break;
-            case OPT_VERBOSE:
-                verbose = true;
-                break;
-            case OPT_PARALLEL:
-                parallelSearches = static_cast<unsigned int>(integerArgument(option, optarg, 1, MAX_PARALLEL_SEARCHES));
-                break;
-            case OPT_PARALLEL_MODE:
-                // The searches compete on the whole program; there is no other mode.
-                keywordArgument(option, optarg, {"compete"});
-                break;
-            default:  // '?', ':', and the letters -0 and -1, which mean nothing
-                refuse(code, option, argc, argv);
-        }
+        spec->apply(p);
     }
     // The JSON document exits as the competition standard unless --exit-code says otherwise.
-    standardExitCodes = exitCodeChoice >= 0 ? exitCodeChoice == 1 : outputFormat == 2;
+    standardExitCodes = p.exitCodeChoice >= 0 ? p.exitCodeChoice == 1 : outputFormat == 2;
     // The JSON document carries everything: no banner, no separators.
-    if (outputFormat == 2) {
-        silent = true;
-        modelSeparator = "";
-    }
+    if (outputFormat == 2) beSilent(*this);
     for (int i = optind; i < argc; ++i)
         inputFiles.push_back(argv[i]);
     if (enumMode == EnumMode::Brave || enumMode == EnumMode::Cautious) {
         // Consequences are final only once every answer set has been seen: the competition
         // formats' implicit limit of one answer set does not apply; an explicit -n is kept.
-        if (!modelsGiven)
+        if (!p.modelsGiven)
             numberOfModels = -1;
         else if (numberOfModels != -1)
             std::cerr << "vesk: warning: -n " << numberOfModels
@@ -572,70 +477,13 @@ void Options::parse(int argc, char* const* argv) {
 
 }  // namespace vesk
 
-namespace {
-
-const char* const mainLines[] = {
-        "--det                                  - Compute the deterministic consequences and exit.",
-        "--wf                                   - Compute the well-founded model and exit.",
-        "--gringo                               - Read gringo numeric format.",
-};
-
-struct HelpSection {
-    const char* title;
-    std::vector<const char*> lines;
-};
-
-const HelpSection sections[] = {
-    {"Learning options                       ",
-     {
-         "--max-learnedconstraints-size=<N>      - Drop learned constraints with more than N literals.",
-         "--restarts=<N>                         - Luby et al. sequence using N as number of conflicts.",
-         "--geometric-restarts=<N>               - Geometric restarts.",
-         "--delete=<N>                           - Delete learned constraints policy: default(4 with the default heuristic, else 0), 0(delete after learning), 1(delete after a model is found), 2(no delete), 3(restart based), 4(keep the best by quality and activity).",
-     }},
-    {"Model Checker options                  ",
-     {
-         "--polarity=<N>                         - Minisat polarity mode: default(false), 1(true), 2(random).",
-         "--partial-mc-off                       - Disable partial model checking.",
-     }},
-    {"Output options                         ",
-     {
-         "--printprogram                         - Print the input program and exit.",
-         "--neg-filter=<pred1,...,predN>         - Do not print predicates pred1,...,predN.",
-         "--filter=<pred1,...,predN>             - Print predicates pred1,...,predN.",
-         "--silent                               - Print nothing.",
-         "--competition-output                   - Print models according to the fourth competition output.",
-         "--third-competition-output             - Print models according to the third competition output.",
-     }},
-    {"Heuristics options                     ",
-     {
-         "--heuristic-berkmin                    - Berkmin-like with look ahead.",
-         "--heuristic-berkmintwo                 - Berkmin with two function.",
-         "--heuristic-berkmintwolight            - Berkmin-like with a light version of two function.",
-         "--heuristic-firstundefined             - Berkmin-like with first undefined heuristic.",
-         "--heuristic-random=<N>                 - Use random heuristic. Optional N is the seed.",
-         "--heuristic-prelookahead=<N>           - Use prelookahead for N iterations.",
-         "--heuristic-prelookaheadlight=<N>      - Use a light version of prelookahead for N iterations.",
-         "--heuristic-mixed                      - Use a mixed heuristic.",
-         "--heuristic-mixedprelookahead          - Use a mixed heuristic with initial prelookahead step.",
-         "--heuristic-mixedrestartlookahead=<N>  - Use a mixed heuristic with a lookahead after N restarts.",
-         "--heuristic-berkminrandom              - Berkmin-like with random choice instead of maximum activity.",
-         "--heuristic-berkminlimitedactivity     - Berkmin-like with limited number of choices with maximum activity.",
-         "--heuristic-vsids                      - Conflict activity with decaying bumps and saved values.",
-         "--no-heuristic-aggregates              - Disable the heuristic for the aggregates.",
-     }},
-};
-
-}  // namespace
-
 void Help::printHelp() {
+    using vesk::Section;
     std::cout << vesk::BANNER << "\n" << std::endl;
-    for (const char* line : mainLines)
-        std::cout << line << std::endl;
-    for (const HelpSection& section : sections) {
+    vesk::printSection(Section::Main);
+    for (Section section : {Section::Learning, Section::ModelChecker, Section::Output, Section::Heuristics}) {
         std::cout << "\n---------------------------\n" << std::endl;
-        std::cout << section.title << "\n" << std::endl;
-        for (const char* line : section.lines)
-            std::cout << line << std::endl;
+        std::cout << vesk::padded(vesk::SECTION_TITLES[static_cast<int>(section)]) << "\n" << std::endl;
+        vesk::printSection(section);
     }
 }

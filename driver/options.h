@@ -5,78 +5,44 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/Settings.h"
+
 namespace vesk {
 
-// --enum-mode: how the answer sets after the first are found, or which consequences.
-enum class EnumMode { Auto, Backtrack, Record, Brave, Cautious };
-// --opt-mode: what weak constraints do.
-enum class OptMode { Opt, OptN, Enum, Ignore };
-// --project: off, or onto the shown atoms / the projection statements / either (auto).
-enum class ProjectMode { Off, Auto, Show, Project };
-
-// The command-line configuration; filled once by parse, read everywhere else.
-class Options {
+// The command-line configuration: the engine's settings and what only the driver and the
+// readers use. Filled once by parse from the options table (driver/options.cpp); a record
+// built by hand has the defaults (with an empty model separator, see Settings).
+class Options : public Settings {
 public:
-    Options();
-
     // Fills the record from the command line; ends the process for -h, --help and --version, and
     // with EXIT_FATAL for a bad option (commandLineError).
     void parse(int argc, char* const* argv);
 
-    int polarity;
-    int numberOfModels;
-    bool silent;
-    bool wellFounded;
-    bool deterministic;
-    bool printStatistics;
-    bool printStatisticsAndExit;
-    int heuristic;
-    // 0 delete after learning, 1 after each propagation, 2 never (beyond 500000), 3 on a
-    // growing limit, DELETE_BY_QUALITY keep the best by quality and activity; DELETE_DEFAULT
-    // (no --delete): DELETE_BY_QUALITY under the VSIDS heuristic, 0 under the others.
-    int deletionPolicy;
-    bool printProgram;
-    int statisticsLevel;
-    std::vector<const char*> inputFiles;
-    std::unordered_set<std::string> negativeFilter;
-    std::unordered_set<std::string> positiveFilter;
-    bool partialModelCheckingOff;
-    bool competitionOutput;
-    bool thirdCompetitionOutput;
-    int maxLearnedConstraintSize;
-    int lookaheadIterations;
-    bool subsumption;
-    unsigned int restartConflicts;
-    int randomSeed;
-    int momsSeed;
-    int lookaheadRestarts;
-    bool aggregatesHeuristic;
-    bool geometricRestarts;
-    std::string modelSeparator;
-    bool gringoInput;
-    bool simplifyProgram;
-    int berkminParameter;
-
-    EnumMode enumMode;
-    OptMode optMode;
-    ProjectMode projectMode;
-
+    // --wf and --det: the well-founded model or the deterministic consequences, then stop.
+    bool wellFounded = false;
+    bool deterministic = false;
+    // --stats-exit: the statistics of the program as read, then stop.
+    bool printStatisticsAndExit = false;
+    // The heuristic code of the heuristic options (HEURISTIC_DEFAULT: none given).
+    int heuristic = HEURISTIC_DEFAULT;
+    // --stats=N, --stats-exit=N: 1 or 2; -1 not given.
+    int statisticsLevel = -1;
+    // --neg-filter and --filter: the predicates not printed / the only ones printed.
+    std::unordered_set<std::string> negativeFilter = std::unordered_set<std::string>(10);
+    std::unordered_set<std::string> positiveFilter = std::unordered_set<std::string>(10);
+    // Accepted and kept, read by nothing.
+    int maxLearnedConstraintSize = -1;
+    bool subsumption = false;
+    // The heuristic for aggregates (--no-heuristic-aggregates turns it off; off by default).
+    bool aggregatesHeuristic = false;
+    // --gringo: the input is gringo's numeric format.
+    bool gringoInput = false;
     // Seconds of wall-clock time before the search is interrupted (fractions allowed); 0 means no limit.
-    double timeLimit;
-
+    double timeLimit = 0;
     // --proof=FILE: where the proof of the verdict is written; empty: no proof.
     std::string proofFile;
-    // --outf: 0 text, 1 competition text (as --competition-output), 2 one JSON document.
-    int outputFormat;
-    // Exit statuses 10/20/30/11/1 of the competition standard (--exit-code=standard, --outf=2).
-    bool standardExitCodes;
-    // A progress line on standard error about every second of the search (--verbose).
-    bool verbose;
     // -t N / --parallel=N: searches of the portfolio run at once (1: a single search).
-    unsigned int parallelSearches;
-
-private:
-    void setDefaults();
+    unsigned int parallelSearches = 1;
 };
 
 extern Options options;
@@ -84,7 +50,7 @@ extern Options options;
 // A bad command line is fatal. These functions are the one way to refuse an option, in parse and
 // in code that checks an option's value later: each writes "vesk: " and a message that names the
 // option and what it expects on standard error, solves nothing, and ends the process with
-// EXIT_FATAL.
+// EXIT_FATAL (through fatalError).
 [[noreturn]] void commandLineError(const std::string& message);
 
 // The argument TEXT given to OPTION (e.g. "--time-limit" or "-n") is not what the option takes;
@@ -97,15 +63,6 @@ long long integerArgument(const std::string& option, const char* text, long long
 
 // The position of TEXT, the argument of OPTION, among WORDS; any other text is a bad argument.
 std::size_t keywordArgument(const std::string& option, const char* text, const std::vector<std::string>& words);
-
-const int DELETE_BY_QUALITY = 4;
-const int DELETE_DEFAULT = -1;
-// No heuristic option: BerkminHeuristicWeakConstraints for programs with weak constraints,
-// the VSIDS heuristic (code 16) for the others.
-const int HEURISTIC_DEFAULT = 17;
-
-// Version line printed by --version.
-extern const char* const VERSION_LINE;
 
 }  // namespace vesk
 

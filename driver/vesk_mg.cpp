@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "driver/ExitCodes.h"
+#include "model/ExitStatus.h"
 #include "driver/InputFile.h"
 #include "driver/Interrupt.h"
 #include "driver/Portfolio.h"
@@ -56,10 +56,10 @@ int standardExitCode(const ModelGenerator& mg, RunEnd end) {
     const bool found = mg.statistics.answerSets > 0;
     if (end != RunEnd::Completed) return found ? vesk::EXIT_INTERRUPTED_AFTER_ANSWER : vesk::EXIT_INTERRUPTED;
     if (program.errorFromGrounding) return EXIT_CODE;
-    if (program.queryAnsweredByGrounding) return program.queryAnswerFromGrounding != 0 ? 10 : 20;
-    if (program.queryType != -1) return found ? 20 : 10;
-    if (!found) return 20;
-    return mg.moreAnswerSetsPossible ? 10 : 30;
+    if (program.queryAnsweredByGrounding) return program.queryAnswerFromGrounding != 0 ? vesk::EXIT_ANSWER_FOUND : vesk::EXIT_NO_ANSWER;
+    if (program.queryType != -1) return found ? vesk::EXIT_NO_ANSWER : vesk::EXIT_ANSWER_FOUND;
+    if (!found) return vesk::EXIT_NO_ANSWER;
+    return mg.moreAnswerSetsPossible ? vesk::EXIT_ANSWER_FOUND : vesk::EXIT_SEARCH_COMPLETE;
 }
 
 // Ends the run: the close of the output, "INTERRUPTED" when the search was stopped, the

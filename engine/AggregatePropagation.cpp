@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "driver/ExitCodes.h"
+#include "model/ExitStatus.h"
 #include "engine/ModelGenerator.h"
 #include "model/AggregateAtomDoubleGuards.h"
 

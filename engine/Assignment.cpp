@@ -6,8 +6,8 @@
 #include <iostream>
 
 #include "checker/ModelChecker.h"
-#include "driver/ExitCodes.h"
-#include "driver/options.h"
+#include "model/ExitStatus.h"
+#include "engine/Settings.h"
 #include "engine/ModelGenerator.h"
 #include "heuristics/BerkminHeuristic.h"
 #include "heuristics/BerkminHeuristicBalancedMO.h"
@@ -101,14 +101,14 @@ DecisionHeuristic* newHeuristic(ModelGenerator* engine, int code) {
         case 1:
             return new FirstUndefinedHeuristic(engine, atomCount);
         case 4:
-            srandom(static_cast<unsigned>(vesk::options.momsSeed));
+            srandom(static_cast<unsigned>(vesk::settings.momsSeed));
             return new BerkminHeuristicMoms(engine, atomCount);
         case 5:
             return new BerkminHeuristicTwoLight(engine, atomCount);
         case 6:
             return new BerkminHeuristicTwo(engine, atomCount);
         case 7:
-            srandom(static_cast<unsigned>(vesk::options.randomSeed));
+            srandom(static_cast<unsigned>(vesk::settings.randomSeed));
             return new RandomHeuristic(engine, atomCount);
         case 8:
             return new PrelookaheadHeuristic(engine, atomCount);
@@ -168,18 +168,18 @@ void ModelGenerator::init(int code) {
     unfoundedCandidates.clear();
     unfoundedCandidates.resize(program.components != nullptr ? program.numberOfComponents : 0);
 
-    if (vesk::options.outputFormat == 2) {
+    if (vesk::settings.outputFormat == 2) {
         outputBuilder = new JsonOutputBuilder(program.queryType != -1);
-    } else if (vesk::options.competitionOutput) {
+    } else if (vesk::settings.competitionOutput) {
         if (program.queryType == -1)
             outputBuilder = new CompetitionOutputBuilder();
         else
             outputBuilder = new QueryCompetitionOutputBuilder();
-    } else if (vesk::options.thirdCompetitionOutput) {
+    } else if (vesk::settings.thirdCompetitionOutput) {
         outputBuilder = new ThirdCompetitionOutputBuilder();
     } else if (program.queryType != -1) {
         outputBuilder = new QueryOutputBuilder();
-    } else if (vesk::options.silent) {
+    } else if (vesk::settings.silent) {
         outputBuilder = new SilentOutputBuilder();
     } else {
         outputBuilder = new VeskOutputBuilder();
@@ -187,15 +187,15 @@ void ModelGenerator::init(int code) {
 }
 
 unsigned ModelGenerator::firstRestartThreshold() {
-    return vesk::options.geometricRestarts
-               ? vesk::options.restartConflicts
-               : static_cast<unsigned>(computeRestartNumber(1)) * vesk::options.restartConflicts;
+    return vesk::settings.geometricRestarts
+               ? vesk::settings.restartConflicts
+               : static_cast<unsigned>(computeRestartNumber(1)) * vesk::settings.restartConflicts;
 }
 
 void ModelGenerator::chooseDeletionPolicy() {
     // Keeping learned constraints pays under the VSIDS heuristic; the Berkmin family reads
     // the learned constraints newest first at every decision, and is faster with few.
-    deletionPolicy = vesk::options.deletionPolicy;
+    deletionPolicy = vesk::settings.deletionPolicy;
     if (deletionPolicy == vesk::DELETE_DEFAULT)
         deletionPolicy = dynamic_cast<VsidsHeuristic*>(decisionHeuristic) != nullptr ? vesk::DELETE_BY_QUALITY : 0;
 }

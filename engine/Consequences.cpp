@@ -9,7 +9,7 @@
 
 #include <iostream>
 
-#include "driver/options.h"
+#include "engine/Settings.h"
 #include "engine/ModelGenerator.h"
 #include "heuristics/DecisionHeuristic.h"
 #include "output/OutputBuilder.h"
@@ -45,7 +45,7 @@ void ModelGenerator::printConsequences(bool withSeparator) {
 
 // The competition formats print one answer: there only the final consequences are printed.
 bool ModelGenerator::consequencesDeferred() const {
-    return vesk::options.competitionOutput || vesk::options.thirdCompetitionOutput;
+    return vesk::settings.competitionOutput || vesk::settings.thirdCompetitionOutput;
 }
 
 void ModelGenerator::printDeferredConsequences() {

@@ -19,7 +19,7 @@
 #include <iostream>
 
 #include "driver/Interrupt.h"
-#include "driver/options.h"
+#include "engine/Settings.h"
 #include "engine/ModelGenerator.h"
 #include "engine/ProofLog.h"
 #include "engine/SearchCompanion.h"
@@ -27,7 +27,7 @@
 #include "output/OutputBuilder.h"
 
 void ModelGenerator::configureAnswerSetControl() {
-    const vesk::Options& o = vesk::options;
+    const vesk::Settings& o = vesk::settings;
     const bool weak = !program.weakConstraintLevels.empty() && o.optMode != vesk::OptMode::Ignore;
     enumerationFrontier = 0;
     enumeratedAnswerSets = 0;
@@ -83,7 +83,7 @@ void ModelGenerator::noteAnswerSet() {
 }
 
 bool ModelGenerator::costsShown() const {
-    return !program.weakConstraintLevels.empty() && vesk::options.optMode != vesk::OptMode::Ignore &&
+    return !program.weakConstraintLevels.empty() && vesk::settings.optMode != vesk::OptMode::Ignore &&
            answerSetMode != AnswerSetMode::Consequences;
 }
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "driver/options.h"
+#include "engine/Settings.h"
 #include "model/Aggregate.h"
 #include "model/AggregateAtomGreater.h"
 #include "model/Atom.h"
@@ -339,7 +339,7 @@ public:
     static std::uint64_t initialQualityDeletionLimit(unsigned initialRuleCount);
     static constexpr unsigned GLUE_LEVELS = 2;
     std::uint64_t qualityDeletionLimit = 2000;
-    // The deletion policy in force (vesk::options.deletionPolicy with the default resolved).
+    // The deletion policy in force (vesk::settings.deletionPolicy with the default resolved).
     // Learned constraints are minimised under DELETE_BY_QUALITY, which keeps them; under the
     // other policies most are deleted soon, and minimising them costs more than it brings.
     int deletionPolicy = 0;

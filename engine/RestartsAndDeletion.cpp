@@ -7,7 +7,7 @@
 #include <limits>
 #include <typeinfo>
 
-#include "driver/options.h"
+#include "engine/Settings.h"
 #include "engine/ModelGenerator.h"
 #include "engine/ProofLog.h"
 #include "heuristics/DecisionHeuristic.h"
@@ -57,8 +57,8 @@ unsigned ModelGenerator::nextRestartThreshold(unsigned previous, unsigned restar
 }
 
 void ModelGenerator::updateRestartThreshold() {
-    restartThreshold = nextRestartThreshold(restartThreshold, restartCount, vesk::options.restartConflicts,
-                                            vesk::options.geometricRestarts);
+    restartThreshold = nextRestartThreshold(restartThreshold, restartCount, vesk::settings.restartConflicts,
+                                            vesk::settings.geometricRestarts);
 }
 
 bool ModelGenerator::restart() {

@@ -3,10 +3,10 @@
 #include <iostream>
 
 #include "checker/ModelChecker.h"
-#include "driver/ExitCodes.h"
+#include "model/ExitStatus.h"
 #include "driver/Interrupt.h"
 #include "output/Progress.h"
-#include "driver/options.h"
+#include "engine/Settings.h"
 #include "engine/ModelGenerator.h"
 #include "engine/ProofLog.h"
 #include "engine/SearchCompanion.h"
@@ -32,7 +32,7 @@ void ModelGenerator::mg() {
         return;
     }
 
-    if (vesk::options.printProgram) {
+    if (vesk::settings.printProgram) {
         printProgramText();
         return;
     }
@@ -42,7 +42,7 @@ void ModelGenerator::mg() {
     const auto reportOptimum = [&]() {
         if (answerSetMode != AnswerSetMode::Optimise && !optimalEnumeration) return;
         if (ProofLog::active) ProofLog::active->claimOptimum(program, bestCost);
-        EXIT_CODE = 30;
+        EXIT_CODE = vesk::EXIT_SEARCH_COMPLETE;
         outputBuilder->onOptimumFound();
     };
 
@@ -69,7 +69,7 @@ void ModelGenerator::mg() {
 
     updateInterpretationWatch();
     if (!isInterpretationTotal()) {
-        if (vesk::options.simplifyProgram && program.allComponentsHeadCycleFree) {
+        if (vesk::settings.simplifyProgram && program.allComponentsHeadCycleFree) {
             program.reduceProgram();
             initialRuleCount = static_cast<unsigned>(program.rules.size());
             qualityDeletionLimit = initialQualityDeletionLimit(initialRuleCount);
@@ -101,7 +101,7 @@ void ModelGenerator::backtracking() {
     // With a query the first answer set decides the answer ("no."): printing it once per
     // further answer set would repeat the verdict.
     const unsigned maxModels =
-        program.queryType != -1 ? 1u : static_cast<unsigned>(vesk::options.numberOfModels);
+        program.queryType != -1 ? 1u : static_cast<unsigned>(vesk::settings.numberOfModels);
     vesk::interruptPolled = 1;
 
     if (optimalEnumerationPending) {

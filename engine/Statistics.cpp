@@ -10,7 +10,7 @@
 #include <string>
 #include <typeinfo>
 
-#include "driver/options.h"
+#include "engine/Settings.h"
 #include "engine/ModelGenerator.h"
 #include "heuristics/DecisionHeuristic.h"
 #include "model/DependencyGraph.h"
@@ -140,9 +140,9 @@ void printRunStatistics(const ModelGenerator& engine, int level, RunOutcome outc
         line(out, "Conflict notifications", number(s.heuristicNotifications));
         line(out, "Look-ahead probes", number(s.lookaheadProbes) + " (failed " + number(s.lookaheadFailed) + ")");
         out << "Policies\n";
-        line(out, "Restarts", vesk::options.geometricRestarts
-                                  ? "geometric, first after " + number(vesk::options.restartConflicts) + " conflicts"
-                                  : "Luby, unit " + number(vesk::options.restartConflicts) + " conflicts");
+        line(out, "Restarts", vesk::settings.geometricRestarts
+                                  ? "geometric, first after " + number(vesk::settings.restartConflicts) + " conflicts"
+                                  : "Luby, unit " + number(vesk::settings.restartConflicts) + " conflicts");
         line(out, "Next restart after", number(engine.restartThreshold) + " conflicts");
         line(out, "Level-0 backjumps", number(s.unitLearned));
         line(out, "Deletion", deletionPolicyName(engine.deletionPolicy));
@@ -162,9 +162,9 @@ void printRunStatistics(const ModelGenerator& engine, int level, RunOutcome outc
                                                 : static_cast<double>(s.learnedLevels) /
                                                       static_cast<double>(s.learnedConstraints));
         line(out, "Learned levels (avg)", average);
-        line(out, "Partial model checks", vesk::options.partialModelCheckingOff ? "off"
+        line(out, "Partial model checks", vesk::settings.partialModelCheckingOff ? "off"
                                                                                  : number(s.partialModelChecks));
-        line(out, "Checker polarity", number(static_cast<std::uint64_t>(vesk::options.polarity)));
+        line(out, "Checker polarity", number(static_cast<std::uint64_t>(vesk::settings.polarity)));
     }
 
     out << "Time\n";

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "driver/options.h"
+#include "engine/Settings.h"
 #include "engine/ModelGenerator.h"
 #include "heuristics/LearnedConstraintScan.h"
 #include "heuristics/UnrollScan.h"
@@ -92,7 +92,7 @@ bool BerkminHeuristic::topMostUndefinedLearnedConstraint() {
     const unsigned* codes = nullptr;
     const Program& program = engine->program;
     VeskRule* rule = learnedScan.top(program.learnedConstraints, program.learnedConstraintsVersion, values,
-                                     program.atoms, static_cast<unsigned>(vesk::options.berkminParameter), first,
+                                     program.atoms, static_cast<unsigned>(vesk::settings.berkminParameter), first,
                                      codes);
     if (rule == nullptr) return false;
 

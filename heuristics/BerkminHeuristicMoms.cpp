@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "driver/ExitCodes.h"
+#include "model/ExitStatus.h"
 #include "engine/ModelGenerator.h"
 
 BerkminHeuristicMoms::BerkminHeuristicMoms(ModelGenerator* engine, unsigned numberOfAtoms)

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "driver/options.h"
+#include "engine/Settings.h"
 #include "engine/ModelGenerator.h"
 #include "heuristics/LearnedConstraintScan.h"
 
@@ -49,7 +49,7 @@ bool BerkminRandomHeuristic::topMostUndefinedLearnedConstraint() {
     const unsigned* codes = nullptr;
     const Program& program = engine->program;
     VeskRule* rule = learnedScan.top(program.learnedConstraints, program.learnedConstraintsVersion, values,
-                                     program.atoms, static_cast<unsigned>(vesk::options.berkminParameter), first,
+                                     program.atoms, static_cast<unsigned>(vesk::settings.berkminParameter), first,
                                      codes);
     if (rule == nullptr) return false;
     const unsigned size = static_cast<unsigned>(rule->literals.size());

@@ -1,6 +1,6 @@
 #include "heuristics/MixedHeuristicPrelookahead.h"
 
-#include "driver/options.h"
+#include "engine/Settings.h"
 #include "engine/ModelGenerator.h"
 #include "heuristics/Lookahead.h"
 
@@ -15,7 +15,7 @@ int MixedHeuristicPrelookahead::performLookahead(unsigned atomId) {
 }
 
 bool MixedHeuristicPrelookahead::lookaheadInitial() {
-    return lookahead::windowPasses(engine->interpretation, static_cast<unsigned>(vesk::options.lookaheadIterations),
+    return lookahead::windowPasses(engine->interpretation, static_cast<unsigned>(vesk::settings.lookaheadIterations),
                                    [this](unsigned j) { return performLookahead(j); });
 }
 

@@ -1,9 +1,9 @@
 #include "heuristics/MixedHeuristicPrelookaheadRestart.h"
 
-#include "driver/options.h"
+#include "engine/Settings.h"
 
 bool MixedHeuristicPrelookaheadRestart::onRestart(unsigned restartCount) {
     MixedHeuristic::onRestart(restartCount);
-    if (static_cast<int>(restartCount) == vesk::options.lookaheadRestarts) return MixedHeuristicPrelookahead::onInit();
+    if (static_cast<int>(restartCount) == vesk::settings.lookaheadRestarts) return MixedHeuristicPrelookahead::onInit();
     return true;
 }

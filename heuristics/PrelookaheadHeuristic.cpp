@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "driver/options.h"
+#include "engine/Settings.h"
 #include "engine/ModelGenerator.h"
 #include "heuristics/Lookahead.h"
 #include "heuristics/UnrollScan.h"
@@ -26,7 +26,7 @@ int PrelookaheadHeuristic::performLookahead(unsigned atomId, Program& program,
 
 bool PrelookaheadHeuristic::lookaheadInitial() {
     Program& program = engine->program;
-    return lookahead::windowPasses(engine->interpretation, static_cast<unsigned>(vesk::options.lookaheadIterations),
+    return lookahead::windowPasses(engine->interpretation, static_cast<unsigned>(vesk::settings.lookaheadIterations),
                                    [&](unsigned j) {
                                        return performLookahead(j, program, engine->propagationStack,
                                                                engine->backtrackingStack);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "driver/options.h"
+#include "engine/Settings.h"
 #include "engine/ModelGenerator.h"
 
 bool PrelookaheadHeuristicLight::onInit() {
@@ -34,6 +34,6 @@ bool PrelookaheadHeuristicLight::lookaheadInitial() {
             if (result == 0) return false;
             if (result == -1) productive = true;
         }
-    } while (productive && vesk::options.lookaheadIterations != 0);
+    } while (productive && vesk::settings.lookaheadIterations != 0);
     return true;
 }

@@ -6,7 +6,7 @@
 #include <map>
 #include <unordered_map>
 
-#include "driver/ExitCodes.h"
+#include "model/ExitStatus.h"
 #include "input/InputSource.h"
 #include "input/ParseError.h"
 

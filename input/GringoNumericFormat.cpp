@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "driver/ExitCodes.h"
+#include "model/ExitStatus.h"
 #include "driver/options.h"
 #include "input/InputSource.h"
 #include "input/NumberMap.h"

@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include "driver/ExitCodes.h"
+#include "model/ExitStatus.h"
 #include "driver/InputFile.h"
 #include "driver/options.h"
 #include "input/AnyFormat.h"

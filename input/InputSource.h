@@ -12,7 +12,7 @@
 #include <iterator>
 #include <string>
 
-#include "driver/ExitCodes.h"
+#include "model/ExitStatus.h"
 
 namespace vesk {
 

@@ -15,7 +15,7 @@
 #include <cstring>
 #include <string>
 
-#include "driver/ExitCodes.h"
+#include "model/ExitStatus.h"
 
 namespace vesk {
 

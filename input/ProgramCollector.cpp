@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "driver/ExitCodes.h"
+#include "model/ExitStatus.h"
 #include "driver/options.h"
 #include "input/InputSource.h"
 

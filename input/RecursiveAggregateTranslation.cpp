@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "driver/ExitCodes.h"
+#include "model/ExitStatus.h"
 #include "input/ProgramBuilder.h"
 #include "model/AggregateAtomGreater.h"
 #include "model/Program.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "driver/ExitCodes.h"
+#include "model/ExitStatus.h"
 #include "input/InputSource.h"
 #include "input/NumberMap.h"
 #include "input/ParseError.h"

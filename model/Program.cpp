@@ -7,7 +7,7 @@
 #include <sstream>
 #include <unordered_set>
 
-#include "driver/ExitCodes.h"
+#include "model/ExitStatus.h"
 #include "driver/options.h"
 #include "model/AtomInAnAggregateSet.h"
 

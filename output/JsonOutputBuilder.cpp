@@ -8,8 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "driver/Interrupt.h"
-#include "driver/options.h"
+#include "engine/Settings.h"
 #include "engine/ModelGenerator.h"
+#include "model/ExitStatus.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ JsonOutputBuilder::JsonOutputBuilder(bool query) : queryRun(query) {}
 
 std::string JsonOutputBuilder::header() {
     Json input = Json::array();
-    for (const char* file : vesk::options.inputFiles) {
+    for (const char* file : vesk::settings.inputFiles) {
         const std::string name(file);
         input.push_back(name == "-" || name == "--" ? "stdin" : name);
     }
@@ -198,13 +199,13 @@ std::string JsonOutputBuilder::closing(const char* result, const char* stopKey, 
         out += std::string("  \"Query\": ") + (written > 0 ? "\"no\"" : "\"yes\"") + ",\n";
     out += "  \"Models\": {\n    \"Number\": " + std::to_string(written) + ",\n    \"More\": " +
            (more ? "\"yes\"" : "\"no\"");
-    if (costsSeen && vesk::options.optMode != vesk::OptMode::Enum) {
+    if (costsSeen && vesk::settings.optMode != vesk::OptMode::Enum) {
         out += std::string(",\n    \"Optimum\": ") + (optimumProven ? "\"yes\"" : "\"unknown\"");
         out += ",\n    \"Optimal\": " + std::to_string(optimumProven ? optimalWitnesses.size() : 0);
         out += ",\n    \"Costs\": [\n      " + numberList(lastCosts) + "\n    ]";
     }
-    const bool brave = vesk::options.enumMode == vesk::EnumMode::Brave;
-    if ((brave || vesk::options.enumMode == vesk::EnumMode::Cautious) && !queryRun && written > 0) {
+    const bool brave = vesk::settings.enumMode == vesk::EnumMode::Brave;
+    if ((brave || vesk::settings.enumMode == vesk::EnumMode::Cautious) && !queryRun && written > 0) {
         // The last witness is the consequences once the search is complete.
         out += std::string(",\n    ") + (brave ? "\"Brave\": " : "\"Cautious\": ") + (more ? "\"unknown\"" : "\"yes\"");
         if (!more) out += ",\n    \"Consequences\": {\n      \"True\": " + std::to_string(lastAtoms) + ",\n      \"Open\": 0\n    }";
@@ -220,7 +221,7 @@ std::string JsonOutputBuilder::closing(const char* result, const char* stopKey, 
         time["Unsat"] = rounded(more ? 0.0 : secondsBetween(searchStart, now) - lastModelSeconds);
         time["CPU"] = rounded(cpuSeconds());
         out += ",\n  \"Time\": " + indented(text(time, 2), 2);
-        if (vesk::options.printStatistics)
+        if (vesk::settings.printStatistics)
             out += ",\n  \"Stats\": " + indented(text(statisticsObject(*engine), 2), 2);
     }
     out += "\n}\n";
@@ -261,5 +262,5 @@ int JsonOutputBuilder::writeIncoherentDocument() {
     none.start();
     none.incoherent = true;
     none.emit(none.closing("UNSATISFIABLE", nullptr, false, false, nullptr), true);
-    return vesk::options.standardExitCodes ? 20 : 0;
+    return vesk::settings.standardExitCodes ? 20 : 0;
 }

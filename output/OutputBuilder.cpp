@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <iostream>
 
-#include "driver/ExitCodes.h"
-#include "driver/options.h"
+#include "model/ExitStatus.h"
+#include "engine/Settings.h"
 
 void OutputBuilder::printTrueAtoms(Interpretation& interpretation, Program& program, const char* separator,
                                    bool trailing) {
@@ -40,11 +40,11 @@ void OutputBuilder::onAnswerSetFoundWithWeakConstraint(Interpretation&, Program&
 }
 
 void OutputBuilder::onSearchStart() {
-    if (!vesk::options.silent) std::cout << vesk::BANNER << "\n" << std::endl;
+    if (!vesk::settings.silent) std::cout << vesk::BANNER << "\n" << std::endl;
 }
 
 void OutputBuilder::onAnswerSetDone() {
-    std::cout << vesk::options.modelSeparator;
+    std::cout << vesk::settings.modelSeparator;
     std::cout.flush();
 }
 

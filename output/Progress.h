@@ -1,6 +1,6 @@
 #pragma once
 
-#include "driver/options.h"
+#include "engine/Settings.h"
 
 class ModelGenerator;
 
@@ -21,7 +21,7 @@ void printProgressWhenDue(const ModelGenerator& engine);
 // Called at every turn of the search loop: with --verbose it reads the clock only every
 // 64th turn, so the loop pays a counter increment.
 inline void pollProgress(const ModelGenerator& engine) {
-    if (options.verbose && (++progressPolls & 63u) == 0) printProgressWhenDue(engine);
+    if (settings.verbose && (++progressPolls & 63u) == 0) printProgressWhenDue(engine);
 }
 
 }  // namespace vesk

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "driver/ExitCodes.h"
+#include "model/ExitStatus.h"
 #include "driver/InputFile.h"
 #include "driver/Interrupt.h"
 #include "driver/options.h"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "driver/options.h"
+#include "model/ExitStatus.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "driver/ExitCodes.h"
+#include "model/ExitStatus.h"
 #include "model/Aggregate.h"
 #include "model/Atom.h"
 #include "model/Interpretation.h"
