@@ -9,8 +9,8 @@
 #include <cstring>
 #include <new>
 
-#include "model/ExitStatus.h"
 #include "driver/options.h"
+#include "model/ExitStatus.h"
 
 namespace vesk {
 

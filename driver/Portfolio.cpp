@@ -20,12 +20,13 @@
 #include <streambuf>
 #include <vector>
 
-#include "model/ExitStatus.h"
+#include "driver/Fatal.h"
 #include "driver/Interrupt.h"
 #include "driver/StandardOutput.h"
 #include "engine/ModelGenerator.h"
 #include "engine/SearchCompanion.h"
 #include "engine/Statistics.h"
+#include "model/ExitStatus.h"
 #include "output/OutputBuilder.h"
 
 namespace vesk {
@@ -323,7 +324,7 @@ int statisticsLevel() { return options.statisticsLevel >= 2 ? 2 : 1; }
         channel.send(STATS, 0, own == std::string::npos ? text : text.substr(own + 1));
     }
     channel.sendPending(END, engine.interrupted ? 1 : 0);
-    ::_exit(0);
+    ::_exit(EXIT_DONE);
 }
 
 // ------------------------------------------------------------------ the parent
@@ -774,7 +775,7 @@ int Portfolio::finish() {
     }
     if (outputAbandoned) {
         std::fflush(stdout);
-        EXIT_CODE = answerPrinted ? printedExitCode : 0;
+        EXIT_CODE = answerPrinted ? printedExitCode : EXIT_DONE;
         finishInterruptedRun();
         return EXIT_CODE;
     }
@@ -796,7 +797,7 @@ int Portfolio::finish() {
         status = WIFEXITED(decider->waitStatus) ? WEXITSTATUS(decider->waitStatus) : EXIT_FATAL;
         EXIT_CODE = status;
     } else if (decider->interrupted) {
-        EXIT_CODE = optimising ? (answerPrinted ? printedExitCode : 0) : decider->exitCode;
+        EXIT_CODE = optimising ? (answerPrinted ? printedExitCode : EXIT_DONE) : decider->exitCode;
         finishInterruptedRun();
         status = EXIT_CODE;
     } else {
@@ -816,8 +817,7 @@ int Portfolio::run() {
             closeFd(search.diagnostics);
             reap(search);
         }
-        std::cerr << "vesk: cannot start the parallel searches: " << std::strerror(errno) << std::endl;
-        return EXIT_FATAL;
+        fatalError(std::string("cannot start the parallel searches: ") + std::strerror(errno));
     }
     loop();
     for (Search& search : searches) {

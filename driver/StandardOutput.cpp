@@ -10,8 +10,8 @@
 #include <streambuf>
 #include <string>
 
-#include "model/ExitStatus.h"
 #include "driver/Interrupt.h"
+#include "model/ExitStatus.h"
 
 namespace vesk {
 

@@ -8,7 +8,6 @@
 #include <sstream>
 #include <string>
 
-#include "model/ExitStatus.h"
 #include "driver/InputFile.h"
 #include "driver/Interrupt.h"
 #include "driver/Portfolio.h"
@@ -17,6 +16,7 @@
 #include "engine/ModelGenerator.h"
 #include "engine/ProofLog.h"
 #include "engine/Statistics.h"
+#include "model/ExitStatus.h"
 #include "output/JsonOutputBuilder.h"
 #include "output/OutputBuilder.h"
 #include "output/Progress.h"
@@ -44,7 +44,7 @@ void statisticsAfterReading(ModelGenerator& mg) {
                   std::chrono::duration<double>(mg.statistics.readDone - mg.statistics.started).count());
     out << buffer;
     writeStderr(out.str());
-    std::exit(0);
+    std::exit(vesk::EXIT_DONE);
 }
 
 // The competition standard's exit status of a search run: 10 an answer set was found,

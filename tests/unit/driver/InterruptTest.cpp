@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "model/ExitStatus.h"
 #include "driver/InputFile.h"
 #include "driver/Interrupt.h"
 #include "driver/options.h"
+#include "model/ExitStatus.h"
 
 namespace {
 

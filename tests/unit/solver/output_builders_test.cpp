@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "model/ExitStatus.h"
 #include "model/Aggregate.h"
 #include "model/Atom.h"
+#include "model/ExitStatus.h"
 #include "model/Interpretation.h"
 #include "model/Program.h"
 #include "output/OutputBuilder.h"
