@@ -390,6 +390,16 @@ TEST(Options, ParsingTwiceStartsFromTheDefaults) {
     EXPECT_EQ(32u, o.restartConflicts);
 }
 
+// The engine's settings are the driver's record, not a copy taken at some point.
+TEST(Options, TheEngineReadsWhatTheDriverParsed) {
+    Argv a({"--polarity=2", "--heuristic-random=9"});
+    vesk::options.parse(a.argc(), a.argv());
+    EXPECT_EQ(2, vesk::settings.polarity);
+    EXPECT_EQ(9, vesk::settings.randomSeed);
+    vesk::options = vesk::Options();
+    EXPECT_EQ(0, vesk::settings.polarity);
+}
+
 std::string expectedHelp() {
     std::ifstream in(std::string(VESK_SOURCE_DIR) + "/tests/e2e/cases/help.expected-out", std::ios::binary);
     std::stringstream text;
