@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Write the corpus cases of the end-to-end tests (tests/e2e/cases/corpus-*).
+"""Write the corpus cases of the end-to-end tests (corpus-* in tests/e2e/cases.toml).
 
   examples/make_e2e_cases.py        (needs gringo and clasp; re-run after changing the corpus)
 
@@ -14,10 +14,11 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
-CASES = os.path.join(ROOT, "tests", "e2e", "cases")
 sys.path.insert(0, os.path.join(ROOT, "tests", "diff"))
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 import check  # noqa: E402
 import difftest  # noqa: E402
+import e2e_table  # noqa: E402
 import smodels  # noqa: E402
 import smodels2native  # noqa: E402
 
@@ -30,9 +31,12 @@ SELECTION = [
 ]
 
 
-def write(name, ext, text):
-    with open(os.path.join(CASES, "corpus-%s.%s" % (name, ext)), "w") as f:
+def write_input(name, text):
+    """Stores the input of case corpus-NAME in the inputs folder; its file name there."""
+    file_name = "corpus-%s.in" % name
+    with open(os.path.join(e2e_table.INPUTS, file_name), "w") as f:
         f.write(text)
+    return file_name
 
 
 def answer_lines(prog, text):
@@ -44,32 +48,38 @@ def answer_lines(prog, text):
 
 def main():
     rows = {r[0]: r for r in check.manifest()}
+    table = e2e_table.load()
     for name, mode in SELECTION:
-        _, enc, inst, verdict = rows[name]
+        _, enc, inst, verdict = rows[name][:4]
         text = check.ground(enc, inst)
         prog = smodels.parse(text)
         native = smodels2native.convert(prog)
+        old = table.get("corpus-" + name, {})
+        case = {"note": "corpus example %s (%s, %s): %s" % (name, enc, inst, verdict)}
         if mode == "gz":
-            args = "--gringo -n 0 ../../../examples/%s\n" % inst
+            case["args"] = "--gringo -n 0 ../../../examples/%s" % inst
         elif mode == "gringo":
-            args = "--gringo -n 0\n"
-            write(name, "in", text)
+            case["args"] = "--gringo -n 0"
+            case["stdin"] = write_input(name, text)
         else:
-            args = "-n 0\n"
-            write(name, "in", native)
-        write(name, "args", "# corpus example %s (%s, %s): %s\n%s" % (name, enc, inst, verdict, args))
+            case["args"] = "-n 0"
+            case["stdin"] = write_input(name, native)
+        if old.get("portfolio"):
+            case["portfolio"] = True
         kind, _, val = verdict.partition(" ")
         if kind == "incoherent":
-            write(name, "expected-out", "VESK 1.0[ BETA ]\n\nINCOHERENT\n")
+            case["stdout"] = "VESK 1.0[ BETA ]\n\nINCOHERENT\n"
         elif kind == "models":
-            write(name, "out-contains", "\n".join(answer_lines(prog, text)) + "\n")
+            case["stdout-contains"] = answer_lines(prog, text)
         else:
             costs = [int(x) for x in val.split(",")]
             levels = [i + 1 for i in smodels2native.effective_levels(prog)]
             cost = "COST " + " ".join("%d@%d" % (c, l) for c, l in zip(costs, sorted(levels, reverse=True)))
-            write(name, "out-contains", cost + "\nOPTIMUM\n")
-            write(name, "expected-rc", "30\n")
-    print("wrote %d corpus cases to %s" % (len(SELECTION), CASES))
+            case["status"] = 30
+            case["stdout-contains"] = [cost, "OPTIMUM"]
+        table["corpus-" + name] = case
+    e2e_table.save(dict(sorted(table.items())))
+    print("wrote %d corpus cases to %s" % (len(SELECTION), e2e_table.TABLE))
 
 
 if __name__ == "__main__":

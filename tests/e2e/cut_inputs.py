@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Runs vesk on the inputs of the end-to-end cases cut short.
 
-Every input of the cases (NAME.in, and NAME.lp grounded with gringo when it is
-installed) is cut at many byte positions and each cut is fed to vesk with
+Every input of the cases in cases.toml (stdin, and ground grounded with gringo when
+it is installed) is cut at many byte positions and each cut is fed to vesk with
 `-n 1` (and `--gringo` for smodels input):
 - an smodels input that vesk accepts whole must give the parse error (exit
   status 65, "Error during parsing." and where) when it is cut anywhere up to
@@ -15,7 +15,7 @@ at every position of their first and last stretch and at evenly spread
 positions between (--per-input 0: every input at every position, a run of
 minutes).
 
-Usage: cut_inputs.py --binary PATH [--cases DIR] [--jobs N] [--per-input N]
+Usage: cut_inputs.py --binary PATH [--jobs N] [--per-input N]
 """
 
 import argparse
@@ -27,34 +27,25 @@ import shutil
 import subprocess
 import sys
 
+import e2e_table
+
 ANSWER_STATUSES = (0, 10, 20, 30)
 PARSE_ERROR = b"\n\nError during parsing.\nline "
 SANITIZER = re.compile(rb"ERROR: AddressSanitizer|runtime error:|LeakSanitizer")
 LARGEST_GROUNDING = 8192
 
 
-def case_args(path):
-    words = []
-    with open(path) as f:
-        for line in f:
-            if not line.lstrip().startswith("#"):
-                words.extend(shlex.split(line))
-    return words
-
-
-def inputs(cases):
+def inputs():
     """(name, bytes, smodels) for every input of the cases, each input once."""
     gringo = shutil.which("gringo")
     seen = set()
-    for args_file in sorted(f for f in os.listdir(cases) if f.endswith(".args")):
-        name = args_file[:-len(".args")]
-        smodels = "--gringo" in case_args(os.path.join(cases, args_file))
-        path = os.path.join(cases, name + ".in")
-        if os.path.exists(path):
-            with open(path, "rb") as f:
+    for name, case in e2e_table.load().items():
+        smodels = "--gringo" in shlex.split(case.get("args", ""))
+        if "stdin" in case:
+            with open(os.path.join(e2e_table.INPUTS, case["stdin"]), "rb") as f:
                 data = f.read()
-        elif os.path.exists(os.path.join(cases, name + ".lp")) and gringo:
-            done = subprocess.run([gringo, "-o", "smodels", name + ".lp"], cwd=cases,
+        elif "ground" in case and gringo:
+            done = subprocess.run([gringo, "-o", "smodels", case["ground"]], cwd=e2e_table.INPUTS,
                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
             data = done.stdout
             if done.returncode not in ANSWER_STATUSES or len(data) > LARGEST_GROUNDING:
@@ -117,13 +108,12 @@ def check(binary, name, data, smodels, cut, strict):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--binary", required=True)
-    parser.add_argument("--cases", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "cases"))
     parser.add_argument("--jobs", type=int, default=min(6, os.cpu_count() or 1))
     parser.add_argument("--per-input", type=int, default=36)
     options = parser.parse_args()
 
     jobs = []
-    for name, data, smodels in inputs(options.cases):
+    for name, data, smodels in inputs():
         whole, _ = run(options.binary, ["-n", "1"] + (["--gringo"] if smodels else []), data)
         if smodels and whole in ANSWER_STATUSES:
             limit = last_number_start(data) + 1

@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""Runs the vesk binary on the end-to-end cases in a directory.
+"""Runs the vesk binary on the end-to-end cases of cases.toml.
 
-A case NAME is the file NAME.args plus optional companions (see README.md).
-Usage: run_e2e.py --binary PATH [--cases DIR] [--extra-args "..."] [NAME ...]
-With no NAME every case in the directory runs. --extra-args appends options to
-every case's arguments (the same expectations must hold with them). Exit status: 0 all passed,
-1 a case failed, 77 every requested case was skipped.
+Each case is a table of cases.toml; its inputs are files in inputs/ (see README.md).
+Usage: run_e2e.py --binary PATH [--extra-args "..."] [--portfolio] [NAME ...]
+       run_e2e.py --list [--portfolio]
+       run_e2e.py --check
+With no NAME every case runs; --portfolio picks the cases marked to run as a parallel
+portfolio too. --extra-args appends options to every case's arguments (the same expectations
+must hold with them). --list prints the names, --check checks the table and the inputs
+folder. Exit status: 0 all passed, 1 a case failed, 77 every requested case was skipped.
 """
 
 import argparse
@@ -20,6 +23,8 @@ import subprocess
 import sys
 import time
 
+import e2e_table
+
 SKIP = 77
 
 
@@ -32,34 +37,20 @@ def read_text(path):
         return f.read()
 
 
-def case_file(cases, name, suffix):
-    path = os.path.join(cases, name + suffix)
-    return path if os.path.exists(path) else None
-
-
-def parse_args_file(path):
-    words = []
-    for line in read_text(path).decode().splitlines():
-        if line.lstrip().startswith("#"):
-            continue
-        words.extend(shlex.split(line))
-    return words
-
-
 def is_sanitized(binary):
     # The sanitizers reserve terabytes of address space, so a memory limit cannot apply.
     with open(binary, "rb") as f:
         return b"__asan_init" in f.read()
 
 
-def ground(lp_path, cases):
+def ground(lp_name):
     gringo = shutil.which("gringo")
     if gringo is None:
         raise Skip("gringo is not installed")
-    done = subprocess.run([gringo, "-o", "smodels", lp_path], cwd=cases,
+    done = subprocess.run([gringo, "-o", "smodels", lp_name], cwd=e2e_table.INPUTS,
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     if done.returncode not in (0, 10, 20, 30):
-        raise RuntimeError("gringo failed on %s: %s" % (lp_path, done.stderr.decode(errors="replace")))
+        raise RuntimeError("gringo failed on %s: %s" % (lp_name, done.stderr.decode(errors="replace")))
     return done.stdout
 
 
@@ -107,37 +98,35 @@ def processes_in_group(pgid):
     return found
 
 
-def run_case(binary, cases, name, extra_args=()):
+def run_case(binary, name, case, extra_args=()):
     """Returns a list of failure descriptions (empty when the case passed)."""
-    args = parse_args_file(os.path.join(cases, name + ".args")) + list(extra_args)
+    args = shlex.split(case.get("args", "")) + list(extra_args)
     stdin_data = b""
-    if case_file(cases, name, ".in"):
-        stdin_data = read_text(case_file(cases, name, ".in"))
-    elif case_file(cases, name, ".lp"):
-        stdin_data = ground(name + ".lp", cases)
+    if "stdin" in case:
+        stdin_data = read_text(os.path.join(e2e_table.INPUTS, case["stdin"]))
+    elif "ground" in case:
+        stdin_data = ground(case["ground"])
 
-    timeout = 60.0
-    if case_file(cases, name, ".timeout"):
-        timeout = float(read_text(case_file(cases, name, ".timeout")).decode().strip())
+    timeout = float(case.get("timeout", 60))
     sig = None
-    if case_file(cases, name, ".signal"):
-        words = read_text(case_file(cases, name, ".signal")).decode().split()
+    if "signal" in case:
+        words = case["signal"].split()
         # a third word "group": to the whole process group, as a terminal sends Ctrl-C
         sig = (getattr(signal, words[0]), float(words[1]), words[2:] == ["group"])
-    close_output = case_file(cases, name, ".close-output") is not None
+    close_output = case.get("close-output", False)
 
     limit_memory = None
-    if case_file(cases, name, ".memory-limit"):
+    if "memory-limit" in case:
         if is_sanitized(binary):
             raise Skip("memory limits do not apply to a sanitized binary")
-        megabytes = int(read_text(case_file(cases, name, ".memory-limit")).decode().strip())
+        megabytes = case["memory-limit"]
 
         def limit_memory():
             resource.setrlimit(resource.RLIMIT_AS, (megabytes << 20, megabytes << 20))
 
     start = time.monotonic()
     # A process group of its own, so that whatever the run leaves behind can be found.
-    proc = subprocess.Popen([binary] + args, cwd=cases, stdin=subprocess.PIPE,
+    proc = subprocess.Popen([binary] + args, cwd=e2e_table.INPUTS, stdin=subprocess.PIPE,
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, preexec_fn=limit_memory,
                             start_new_session=True)
     if close_output:
@@ -173,72 +162,83 @@ def run_case(binary, cases, name, extra_args=()):
         for pid in left:
             os.kill(pid, signal.SIGKILL)
         failures.append("processes left behind after the run: %s" % left)
-    want_rc = 0
-    if case_file(cases, name, ".expected-rc"):
-        want_rc = int(read_text(case_file(cases, name, ".expected-rc")).decode().strip())
+    want_rc = case.get("status", 0)
     if proc.returncode != want_rc:
         failures.append("exit status %d, expected %d" % (proc.returncode, want_rc))
-    for suffix, got, label in ((".expected-out", out, "standard output"),
-                               (".expected-err", err, "standard error")):
-        path = case_file(cases, name, suffix)
-        if path and read_text(path) != got:
-            failures.append("%s differs from %s%s\n--- got ---\n%s--- expected ---\n%s" % (
-                label, name, suffix, got.decode(errors="replace"),
-                read_text(path).decode(errors="replace")))
-    for suffix, got, label in ((".out-contains", out, "standard output"),
-                               (".err-contains", err, "standard error")):
-        path = case_file(cases, name, suffix)
-        if path:
-            for needle in read_text(path).splitlines():
-                if needle and needle not in got:
-                    failures.append("%s lacks %r\n--- got ---\n%s" % (
-                        label, needle.decode(), got.decode(errors="replace")))
-    if case_file(cases, name, ".out-regex"):
-        pattern = read_text(case_file(cases, name, ".out-regex")).decode().rstrip("\n")
-        if re.fullmatch(pattern, out.decode(errors="replace"), re.DOTALL) is None:
-            failures.append("standard output does not match %s.out-regex\n--- got ---\n%s" % (
-                name, out.decode(errors="replace")[-2000:]))
-    if case_file(cases, name, ".err-regex"):
-        pattern = read_text(case_file(cases, name, ".err-regex")).decode().rstrip("\n")
-        if re.fullmatch(pattern, err.decode(errors="replace"), re.DOTALL) is None:
-            failures.append("standard error does not match %s.err-regex\n--- got ---\n%s" % (
-                name, err.decode(errors="replace")[-2000:]))
-    if case_file(cases, name, ".json"):
-        want = json.loads(read_text(case_file(cases, name, ".json")))
+    for stream, got in (("stdout", out), ("stderr", err)):
+        if stream in case and case[stream].encode() != got:
+            failures.append("%s differs\n--- got ---\n%s--- expected ---\n%s" % (
+                stream, got.decode(errors="replace"), case[stream]))
+        for needle in case.get(stream + "-contains", []):
+            if needle.encode() not in got:
+                failures.append("%s lacks %r\n--- got ---\n%s" % (stream, needle, got.decode(errors="replace")))
+        if stream + "-regex" in case:
+            if re.fullmatch(case[stream + "-regex"], got.decode(errors="replace"), re.DOTALL) is None:
+                failures.append("%s does not match %s-regex\n--- got ---\n%s" % (
+                    stream, stream, got.decode(errors="replace")[-2000:]))
+    if "stdout-json" in case:
+        want = json.loads(case["stdout-json"])
         try:
             got = json.loads(out)
         except ValueError as why:
-            failures.append("standard output is not one JSON document (%s)\n--- got ---\n%s" % (
+            failures.append("stdout is not one JSON document (%s)\n--- got ---\n%s" % (
                 why, out.decode(errors="replace")[-2000:]))
         else:
             failures += json_mismatches(want, got)
-    if case_file(cases, name, ".max-seconds"):
-        limit = float(read_text(case_file(cases, name, ".max-seconds")).decode().strip())
-        if elapsed > limit:
-            failures.append("took %.2f s, at most %.2f s allowed" % (elapsed, limit))
+    if "max-seconds" in case and elapsed > case["max-seconds"]:
+        failures.append("took %.2f s, at most %.2f s allowed" % (elapsed, case["max-seconds"]))
     return failures
+
+
+def layout_problems(cases):
+    """Inputs no case reads, and cases left in the companion-file layout."""
+    used = {case[key] for case in cases.values() for key in ("stdin", "ground") if key in case}
+    used |= {w for case in cases.values() for w in shlex.split(case.get("args", ""))}
+    found = ["inputs/%s: no case uses it" % f for f in sorted(os.listdir(e2e_table.INPUTS)) if f not in used]
+    old = os.path.join(e2e_table.HERE, "cases")
+    if os.path.isdir(old):
+        found.append("tests/e2e/cases/: cases in the companion-file layout; move them into the table with "
+                     "python3 tests/e2e/convert_cases.py tests/e2e/cases")
+    return found
 
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--binary", required=True)
-    parser.add_argument("--cases", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "cases"))
+    parser.add_argument("--binary")
     parser.add_argument("--extra-args", default="")
+    parser.add_argument("--portfolio", action="store_true")
+    parser.add_argument("--list", action="store_true")
+    parser.add_argument("--check", action="store_true")
     parser.add_argument("names", nargs="*")
     opts = parser.parse_args()
+    try:
+        cases = e2e_table.load()
+    except (OSError, e2e_table.TableError) as why:
+        print(why)
+        return 1
+    names = opts.names or [n for n, case in cases.items() if case.get("portfolio") or not opts.portfolio]
+    if opts.list:
+        print("\n".join(names))
+        return 0
+    if opts.check:
+        found = layout_problems(cases)
+        print("\n".join(found) if found else "%d cases, every input used" % len(cases))
+        return 1 if found else 0
+    if not opts.binary:
+        parser.error("--binary is required to run cases")
     binary = os.path.abspath(opts.binary)
-    cases = os.path.abspath(opts.cases)
-    names = opts.names or sorted(f[:-len(".args")] for f in os.listdir(cases) if f.endswith(".args"))
 
     failed = skipped = 0
     for name in names:
         try:
-            failures = run_case(binary, cases, name, shlex.split(opts.extra_args))
+            if name not in cases:
+                raise RuntimeError("no case %s in the table" % name)
+            failures = run_case(binary, name, cases[name], shlex.split(opts.extra_args))
         except Skip as why:
             print("SKIP %s: %s" % (name, why))
             skipped += 1
             continue
-        except Exception as why:  # a broken case file is a failure, not a crash of the harness
+        except Exception as why:  # a broken case is a failure, not a crash of the harness
             failures = ["harness error: %s" % why]
         if failures:
             failed += 1

@@ -267,13 +267,13 @@ TEST(InputFile, RedirectionMakesStandardInputReadTheFile) {
     EXPECT_EXIT(
         {
             std::string message;
-            std::string path = std::string(VESK_SOURCE_DIR) + "/tests/e2e/cases/version.expected-out";
+            std::string path = std::string(VESK_SOURCE_DIR) + "/tests/e2e/inputs/native-rule.in";
             if (!vesk::redirectStandardInput(path.c_str(), message))
                 std::exit(2);
             char line[64] = {0};
             if (!std::fgets(line, sizeof line, stdin))
                 std::exit(3);
-            std::exit(std::string(line) == "vesk 1.0\n" ? 0 : 4);
+            std::exit(std::string(line) == "0 2 0\n" ? 0 : 4);
         },
         testing::ExitedWithCode(0), "^$");
 }

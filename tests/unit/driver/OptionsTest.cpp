@@ -400,11 +400,23 @@ TEST(Options, TheEngineReadsWhatTheDriverParsed) {
     EXPECT_EQ(0, vesk::settings.polarity);
 }
 
+// The help screen as the end-to-end case [help] expects it: its stdout, a multi-line literal
+// string of the case table.
 std::string expectedHelp() {
-    std::ifstream in(std::string(VESK_SOURCE_DIR) + "/tests/e2e/cases/help.expected-out", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::ifstream in(std::string(VESK_SOURCE_DIR) + "/tests/e2e/cases.toml", std::ios::binary);
+    std::string line, text;
+    bool inCase = false, inText = false;
+    while (std::getline(in, line)) {
+        if (inText) {
+            if (line == "'''") return text;
+            text += line + "\n";
+        } else if (!line.empty() && line[0] == '[') {
+            inCase = line == "[help]";
+        } else if (inCase && line == "stdout = '''") {
+            inText = true;
+        }
+    }
+    return "";
 }
 
 TEST(Help, ScreenIsExact) {

@@ -47,12 +47,12 @@ struct ShellRun {
     double seconds;
 };
 
-// Runs vesk through bash with ARGS (shell syntax, in the source tree's e2e cases directory);
+// Runs vesk through bash with ARGS (shell syntax, in the source tree's e2e inputs directory);
 // OUTPUT is the rest of the command line, which decides where standard output goes, and the
 // exit status is vesk's own.
 ShellRun runShell(const std::string& args, const std::string& output) {
     const std::string err = "/tmp/vesk_output_test_" + std::to_string(::getpid()) + ".err";
-    const std::string command = "cd " + std::string(VESK_SOURCE_DIR) + "/tests/e2e/cases && bash -c \"" +
+    const std::string command = "cd " + std::string(VESK_SOURCE_DIR) + "/tests/e2e/inputs && bash -c \"" +
                                 "trap '' PIPE; timeout -s KILL 20 " + VESK_BINARY + " " + args + " 2> " + err +
                                 " " + output + "; exit \\${PIPESTATUS[0]}\"";
     const auto start = std::chrono::steady_clock::now();

@@ -1,2 +1,0 @@
-% three answer sets: enumeration finishes
-1 { p(1..3) } 1.

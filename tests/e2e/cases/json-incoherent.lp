@@ -1,2 +1,0 @@
-% no answer set, found by propagation
-{a;b}. :- a. :- b. :- not a, not b.

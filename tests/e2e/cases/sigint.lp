@@ -1,4 +1,0 @@
-% 13 pigeons, 12 holes: no answer set, and a long search to find that out.
-pigeon(1..13). hole(1..12).
-1 { in(P, H) : hole(H) } 1 :- pigeon(P).
-:- in(P, H), in(Q, H), P < Q.

@@ -1,2 +1,0 @@
-% one answer set: {b, c}
-a :- not b. b :- not a. :- a. c :- b.

@@ -1,2 +1,0 @@
-% no answer set
-a :- not b. b :- not a. :- a. :- b.
