@@ -450,9 +450,6 @@ bool ProofChecker::leastModelIsStable(const std::vector<char>& in, std::string& 
 }
 
 bool ProofChecker::minimalBySat(const std::vector<char>& in, std::string& why) {
-    for (const Aggregate& a : program.aggregates)
-        if (in[a.atom])
-            return why = "the minimality of a set with aggregate atoms in a disjunctive program is not checked", false;
     // A model of the reduct that is a proper subset of the candidate refutes it.
     Minisat::Solver solver;
     std::vector<Minisat::Var> var(program.atomCount, -1);
@@ -490,8 +487,58 @@ bool ProofChecker::minimalBySat(const std::vector<char>& in, std::string& why) {
             solver.addClause(clause);
         }
     }
-    if (solver.solve()) return why = "a smaller model of the reduct exists", false;
-    return true;
+    // An aggregate atom of the candidate belongs to a smaller model once that model's
+    // positive literals, with the weights of the negative literals the candidate makes
+    // true, reach the bound (an aggregate atom outside the candidate cannot: the aggregate
+    // only loses weight in a subset). The sums are no clauses: a model that breaks one gets
+    // the clause "one of the literals it counted is false, or the atom holds", which the
+    // reduct implies, until a model keeps every sum or there is none.
+    struct Reduced {
+        int atom;
+        std::uint64_t need;
+        std::vector<std::pair<std::uint64_t, int>> positive;  // by descending weight
+    };
+    std::vector<Reduced> reduced;
+    for (const Aggregate& a : program.aggregates) {
+        if (!in[a.atom]) continue;
+        std::uint64_t fixed = 0;
+        Reduced r{a.atom, 0, {}};
+        for (std::size_t i = 0; i < a.literals.size(); ++i) {
+            if (a.literals[i] < 0 && !in[-a.literals[i]]) fixed += a.weights[i];
+            else if (a.literals[i] > 0 && in[a.literals[i]] && a.weights[i] > 0) r.positive.emplace_back(a.weights[i], a.literals[i]);
+        }
+        if (fixed >= a.bound) {
+            solver.addClause(Minisat::mkLit(var[a.atom]));
+            continue;
+        }
+        r.need = a.bound - fixed;
+        std::stable_sort(r.positive.begin(), r.positive.end(),
+                         [](const std::pair<std::uint64_t, int>& x, const std::pair<std::uint64_t, int>& y) {
+                             return x.first > y.first;
+                         });
+        reduced.push_back(std::move(r));
+    }
+    for (;;) {
+        if (!solver.solve()) return true;
+        auto holds = [&](int atom) { return solver.modelValue(var[atom]) == Minisat::lbool(true); };
+        bool broken = false;
+        for (const Reduced& r : reduced) {
+            if (holds(r.atom)) continue;
+            std::uint64_t sum = 0;
+            Minisat::vec<Minisat::Lit> clause;
+            clause.push(Minisat::mkLit(var[r.atom]));
+            for (const auto& e : r.positive) {
+                if (!holds(e.second)) continue;
+                sum += e.first;
+                clause.push(~Minisat::mkLit(var[e.second]));
+                if (sum >= r.need) break;
+            }
+            if (sum < r.need) continue;
+            solver.addClause(clause);
+            broken = true;
+        }
+        if (!broken) return why = "a smaller model of the reduct exists", false;
+    }
 }
 
 bool ProofChecker::checkUnfounded(const std::vector<int>& set, const std::vector<int>& clause, std::string& why) {

@@ -25,7 +25,8 @@ the same ground file, every input format):
     improving answer sets as in the default mode, then every optimal answer
     set once, "OPTIMUM" and exit status 30;
   * proof: every program without answer sets and every optimisation program is
-    solved with `--proof` in each format and `vesk-check` must verify the proof
+    solved with `--proof` in each format (smodels, native, aspif: the aspif run
+    judged by clasp on the same file) and `vesk-check` must verify the proof
     with clasp's verdict as its claim; the empty proof, the proof without its
     last line and the proof against the program with one rule removed (where
     that makes the claim false) must be rejected; `-v` shows what each
@@ -479,7 +480,7 @@ class Checker:
         its last line is missing, and against the program with one rule removed where that
         makes the claim false."""
         art = {"program.lp": text}
-        rc, ground, err = run(["gringo", "-o", "smodels"], text)
+        rc, ground, err = run(["gringo", "-o", "smodels"], without_projection(text))
         if rc != 0:
             return "bad-input", ["gringo: " + err.strip()], art
         art["ground.smodels"] = ground
@@ -507,6 +508,19 @@ class Checker:
                          smodels2native.linear_cost_bound(smodels2native.smodels_weak_levels(prog)) > INT64_MAX))
         runs.append(("native", [], native,
                      smodels2native.linear_cost_bound(smodels2native.native_weak_levels(native)) > INT64_MAX))
+        # aspif: judged by clasp on the same file, whose costs carry the program's priorities
+        rc, aspif, err = run(["gringo"], text)
+        if rc != 0:
+            return "bad-input", ["gringo (aspif): " + err.strip()], art
+        art["ground.aspif"] = aspif
+        weights = aspif_minimize(aspif)
+        priorities = sorted(weights, reverse=True)
+        arc, aout, aerr = run(["clasp", "0"] + (["--opt-mode=enum"] if weights else []), aspif)
+        art["clasp-aspif.out"] = aout
+        aref, adone = parse_clasp(aout)
+        if not adone:
+            return "bad-input", ["clasp did not finish on aspif: " + aerr.strip()], art
+        runs.append(("aspif", [], aspif, smodels2native.linear_cost_bound(weights) > INT64_MAX))
         with tempfile.TemporaryDirectory() as tmp:
             for name, fmt_args, inp, big in runs:
                 if big:
@@ -517,7 +531,10 @@ class Checker:
                     f.write(inp)
                 vrc, vout, verr = run([self.vesk] + fmt_args + ["--proof=" + proof_file] + self.vesk_args + [prog_file], "")
                 art["vesk-%s.out" % name] = "%s\n--- stderr ---\n%s--- exit status: %s\n" % (vout, verr, vrc)
-                msgs += ["%s: %s" % (name, e) for e in compare(ref, vout, vrc, verr, prog, levels, False)]
+                if name == "aspif":
+                    msgs += ["%s: %s" % (name, e) for e in compare(aref, vout, vrc, verr, prog, levels, False, 0, priorities)]
+                else:
+                    msgs += ["%s: %s" % (name, e) for e in compare(ref, vout, vrc, verr, prog, levels, False)]
                 if vrc is None or not os.path.exists(proof_file):
                     msgs.append("%s: no proof written" % name)
                     continue
@@ -535,8 +552,9 @@ class Checker:
                     msgs.append("%s: verified claim %r for a program without answer sets" % (name, claim))
                 if ref:
                     got = [int(t.partition("@")[0]) for t in claim.split()[2:]] if claim.startswith("claim: optimum") else None
-                    if got is None or (levels and got != best):
-                        msgs.append("%s: verified claim %r, the optimum is %s" % (name, claim, best))
+                    want = min(c for _, c in aref) if name == "aspif" else best
+                    if got is None or ((priorities if name == "aspif" else levels) and got != want):
+                        msgs.append("%s: verified claim %r, the optimum is %s" % (name, claim, want))
                 # what must be rejected: no proof, a cut-off proof
                 for what, bad in (("empty", ""), ("truncated", "".join(proof.splitlines(True)[:-1]))):
                     bad_file = os.path.join(tmp, name + "." + what)

@@ -38,6 +38,8 @@ PROGRAMS = [
     ("optimum-choice", "1 {a;b;c} 2. :~ a. [2@1] :~ b. [1@1] :~ not c. [4@1] :~ c. [3@1]", "optimum 3@1",
      FORMATS),
     ("answer-set", "{a}. b :- not a.", "an answer set", FORMATS),
+    # {b, c} is minimal only through the aggregate; {a, b, c} is a model that is not
+    ("disjunctive-aggregate", "a | b. c :- #count{1: a; 2: b} >= 1. b :- c.", "an answer set", FORMATS),
     # what only aspif carries: the program's own priorities (0 and negative ones, negative
     # weights), externals with their initial values, projection and heuristic statements
     ("priorities", "{a;b}. :- not a, not b. #minimize{-2@-1: a; 3@0: b; 1@5: not a}.",
@@ -102,6 +104,16 @@ def unknown_atom(p):
     return q
 
 
+def every_atom(p):
+    # the claimed set with every atom below its largest one
+    if not p[-1].startswith("s ANSWER-SET"):
+        return None
+    atoms = [int(x) for x in p[-1].split()[2:-1]]
+    if not atoms or len(atoms) == max(atoms):
+        return None
+    return p[:-1] + ["s ANSWER-SET %s 0" % " ".join(str(x) for x in range(1, max(atoms) + 1))]
+
+
 def unfounded_without_reasons(p):
     # an unfounded set whose supports from outside are not all disabled by its literals
     idx = [i for i, l in enumerate(p) if l.startswith("u ") and not l.endswith(" 0 0")]
@@ -124,6 +136,7 @@ REJECTIONS = [
     ("wrong-cost", wrong_cost, r"line \d+: the claimed cost is not the cost of the best answer set shown \(.*\)"),
     ("empty-answer-set", empty_answer_set, r"line \d+: not an answer set: .+"),
     ("unknown-atom", unknown_atom, r"line \d+: malformed answer set"),
+    ("every-atom", every_atom, r"line \d+: not an answer set: .+"),
     ("unfounded", unfounded_without_reasons, r"line \d+: atom \d+ keeps a support from outside the set"),
     ("unknown-step", lambda p: p[:1] + ["x 1 0"] + p[1:], r"line 2: unknown step"),
     ("malformed-clause", lambda p: p[:1] + ["l 1 2"] + p[1:], r"line 2: malformed clause"),
@@ -199,6 +212,21 @@ def main():
                 failures += ["%s/%s against answer-set: %s" % (name, fmt, e) for e in
                              expect_rejected(a.checker, path("answer-set", fmt), path(name, fmt, "proof"),
                                              r"line \d+: .+")]
+        # minimality through the aggregate: the reduct by every atom has the model {b, c}
+        for fmt in FORMATS:
+            program, bad_file = path("disjunctive-aggregate", fmt), path("disjunctive-aggregate", fmt, "all")
+            atoms = []
+            while True:  # the atoms the checker knows, up to the first one it does not
+                with open(bad_file, "w") as f:
+                    f.write("p vesk-proof 1\ns ANSWER-SET %d 0\n" % (len(atoms) + 1))
+                if run([a.checker, program, bad_file])[1].endswith("malformed answer set\n") or len(atoms) > 100:
+                    break
+                atoms.append(len(atoms) + 1)
+            with open(bad_file, "w") as f:
+                f.write("p vesk-proof 1\ns ANSWER-SET %s 0\n" % " ".join(map(str, atoms)))
+            failures += ["disjunctive-aggregate/%s/all: %s" % (fmt, e) for e in
+                         expect_rejected(a.checker, program, bad_file,
+                                         r"line 2: not an answer set: a smaller model of the reduct exists")]
         # the format shown by the beginning wins over --gringo; --gringo reads what shows none
         rc, out, _ = run([a.checker, "--gringo", path("pigeons", "native"), path("pigeons", "native", "proof")])
         if rc != 0 or not out.startswith("VERIFIED\n"):
