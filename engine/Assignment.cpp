@@ -40,6 +40,14 @@
 Interpretation*& ModelGenerator::currentInterpretation = ::currentInterpretation;
 
 ModelGenerator::ModelGenerator(int heuristicCode)
+    : ModelGenerator(heuristicCode, [](Program& program) {
+          InputHandler handler(&program);
+          handler.build();
+          delete handler.builder;
+          handler.builder = nullptr;
+      }) {}
+
+ModelGenerator::ModelGenerator(int heuristicCode, const std::function<void(Program&)>& read)
     : lastConflictAtom(0),
       conflictsSinceNotification(0),
       conflictsSinceRestart(0),
@@ -62,10 +70,7 @@ ModelGenerator::ModelGenerator(int heuristicCode)
       pathCursor(0),
       callComputeGUS(true),
       interrupted(false) {
-    InputHandler handler(&program);
-    handler.build();
-    delete handler.builder;
-    handler.builder = nullptr;
+    read(program);
     init(heuristicCode);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -44,6 +45,9 @@ int computeRestartNumber(int i);
 class ModelGenerator {
 public:
     explicit ModelGenerator(int heuristicCode);
+    // Over the program that `read` fills (through a builder of its own) in place of the input
+    // the options name.
+    ModelGenerator(int heuristicCode, const std::function<void(Program&)>& read);
     ~ModelGenerator();
     ModelGenerator(const ModelGenerator&) = delete;
     ModelGenerator& operator=(const ModelGenerator&) = delete;

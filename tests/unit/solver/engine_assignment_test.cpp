@@ -3,7 +3,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine_fixture.h"
+#include "tests/unit/fixture/InlineEngine.h"
 #include "heuristics/BerkminHeuristic.h"
 #include "heuristics/BerkminHeuristicBalancedMO.h"
 #include "heuristics/BerkminHeuristicWeakConstraints.h"
@@ -13,7 +13,7 @@
 #include "heuristics/RandomHeuristic.h"
 
 TEST(EngineAssignment, PushOnUndefinedQueuesOnceAndRepeatIsNoOp) {
-    auto engine = EngineFixture::build(EngineFixture::program({"a", "b"}, ""));
+    auto engine = InlineEngine(nativeProgram({"a", "b"}, ""));
     Program& p = engine->getProgram();
     engine->pushAtomInStack(*p.atoms[1], 2);
     engine->pushAtomInStack(*p.atoms[2], 4);
@@ -30,7 +30,7 @@ TEST(EngineAssignment, PushOnUndefinedQueuesOnceAndRepeatIsNoOp) {
 }
 
 TEST(EngineAssignment, ClashesRecordOnlyTheFirstConflict) {
-    auto engine = EngineFixture::build(EngineFixture::program({"a", "b"}, ""));
+    auto engine = InlineEngine(nativeProgram({"a", "b"}, ""));
     Program& p = engine->getProgram();
     engine->pushAtomInStack(*p.atoms[1], 2);
     engine->pushAtomInStack(*p.atoms[2], 4);
@@ -54,8 +54,8 @@ TEST(EngineAssignment, ClashesRecordOnlyTheFirstConflict) {
 
 TEST(EngineAssignment, UnrollToLevelOneRestoresTheLevelZeroState) {
     // a :- b.  a :- c.  d | e.   b and c may be chosen freely.
-    auto engine = EngineFixture::build(
-        EngineFixture::program({"a", "b", "c", "d", "e"}, "1 2 1 -1 2\n1 2 1 -1 3\n1 2 2 -4 -5\n"));
+    auto engine = InlineEngine(
+        nativeProgram({"a", "b", "c", "d", "e"}, "1 2 1 -1 2\n1 2 1 -1 3\n1 2 2 -4 -5\n"));
     Program& p = engine->getProgram();
     p.atoms[2]->supportCount = -1;
     p.atoms[3]->supportCount = -1;
@@ -106,7 +106,7 @@ TEST(EngineAssignment, UnrollToLevelOneRestoresTheLevelZeroState) {
 
 TEST(EngineAssignment, UnsupportedAtomBecomesFalseAtLevelZero) {
     // a :- b.  b has no rule, c is given true; a follows b.
-    auto engine = EngineFixture::build(EngineFixture::program({"a", "b", "c"}, "1 2 1 -1 2\n2 1 3\n"));
+    auto engine = InlineEngine(nativeProgram({"a", "b", "c"}, "1 2 1 -1 2\n2 1 3\n"));
     ASSERT_TRUE(engine->initialPropagation());
     EXPECT_EQ(valueOf(*engine, 2), 4u);
     EXPECT_EQ(engine->getProgram().atoms[2]->reasonKind, 5u);
@@ -115,18 +115,18 @@ TEST(EngineAssignment, UnsupportedAtomBecomesFalseAtLevelZero) {
 }
 
 TEST(EngineAssignment, EmptyConstraintMakesTheProgramIncoherent) {
-    auto engine = EngineFixture::build(EngineFixture::program({"a"}, "1 0 0\n"));
+    auto engine = InlineEngine(nativeProgram({"a"}, "1 0 0\n"));
     EXPECT_FALSE(engine->initialPropagation());
 }
 
 TEST(EngineAssignment, AtomTrueAndFalseByInputIsAConflictAtLevelZero) {
-    auto engine = EngineFixture::build(EngineFixture::program({"a", "b"}, "1 2 2 -1 -2\n2 1 1\n4 1 1\n"));
+    auto engine = InlineEngine(nativeProgram({"a", "b"}, "1 2 2 -1 -2\n2 1 1\n4 1 1\n"));
     EXPECT_FALSE(engine->initialPropagation());
 }
 
 TEST(EngineAssignment, PrintsTrueAndUndefinedAtoms) {
     // a | b.  c.  hidden atom 4 is true too.
-    auto engine = EngineFixture::build("0 2 0\n-2\n0\n1  a\n2  b\n3  c\n-4\n5\n1 2 2 -1 -2\n2 2 3 4\n");
+    auto engine = InlineEngine("0 2 0\n-2\n0\n1  a\n2  b\n3  c\n-4\n5\n1 2 2 -1 -2\n2 2 3 4\n");
     ASSERT_TRUE(engine->initialPropagation());
     testing::internal::CaptureStdout();
     engine->printInterpretationWithUndefined();
@@ -139,14 +139,14 @@ TEST(EngineAssignment, PrintsTrueAndUndefinedAtoms) {
 }
 
 TEST(EngineAssignment, PrintsEmptyBracesForThePlaceholderOnly) {
-    auto engine = EngineFixture::build("0 2 0\n-2\n0\n-4\n1\n");
+    auto engine = InlineEngine("0 2 0\n-2\n0\n-4\n1\n");
     testing::internal::CaptureStdout();
     engine->printInterpretationWithUndefined();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "true: {}\nundefined: {}\n");
 }
 
 TEST(EngineAssignment, WindowNarrowsAndIsRestoredOnUnroll) {
-    auto engine = EngineFixture::build(EngineFixture::program({"a", "b", "c", "d"}, ""));
+    auto engine = InlineEngine(nativeProgram({"a", "b", "c", "d"}, ""));
     Interpretation& in = engine->interpretation;
     engine->nextLevel();
     in.values[1] = 4;
@@ -161,16 +161,16 @@ TEST(EngineAssignment, WindowNarrowsAndIsRestoredOnUnroll) {
 }
 
 TEST(EngineAssignmentDeath, UnsupportedHeuristicCodes) {
-    const std::string text = EngineFixture::program({"a"}, "");
+    const std::string text = nativeProgram({"a"}, "");
     for (int code : {2, 3, 99, -1}) {
-        EXPECT_EXIT(EngineFixture::build(text, code), testing::ExitedWithCode(65),
+        EXPECT_EXIT(InlineEngine(text, code), testing::ExitedWithCode(65),
                     "VESK 1.0\\[ BETA \\]\n\nThis heuristic is not supported.")
             << code;
     }
 }
 
 TEST(EngineAssignment, HeuristicCodesBuildTheirClasses) {
-    const std::string plain = EngineFixture::program({"a", "b"}, "1 2 2 -1 -2\n");
+    const std::string plain = nativeProgram({"a", "b"}, "1 2 2 -1 -2\n");
     struct Case {
         int code;
         bool (*is)(DecisionHeuristic*);
@@ -184,10 +184,10 @@ TEST(EngineAssignment, HeuristicCodesBuildTheirClasses) {
         {14, [](DecisionHeuristic* h) { return typeid(*h) == typeid(BerkminRandomHeuristic); }},
     };
     for (const Case& c : cases) {
-        auto engine = EngineFixture::build(plain, c.code);
+        auto engine = InlineEngine(plain, c.code);
         EXPECT_TRUE(c.is(engine->decisionHeuristic)) << c.code;
     }
     // With weak constraints the default is the weak-constraint variant.
-    auto weak = EngineFixture::build(EngineFixture::program({"a", "b"}, "1 2 2 -1 -2\n15 1 1 1 1\n"), 0);
+    auto weak = InlineEngine(nativeProgram({"a", "b"}, "1 2 2 -1 -2\n15 1 1 1 1\n"), 0);
     EXPECT_EQ(typeid(*weak->decisionHeuristic), typeid(BerkminHeuristicWeakConstraints));
 }

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine_fixture.h"
+#include "tests/unit/fixture/InlineEngine.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ void supportFreely(ModelGenerator& engine, std::initializer_list<unsigned> ids) 
 
 TEST(EnginePropagation, RuleFiresWhenItsBodyBecomesTrue) {
     // a :- b.
-    auto engine = EngineFixture::build(EngineFixture::program({"a", "b"}, "1 2 1 -1 2\n"));
+    auto engine = InlineEngine(nativeProgram({"a", "b"}, "1 2 1 -1 2\n"));
     supportFreely(*engine, {2});
     Program& p = engine->getProgram();
     decide(*engine, 2, 2);
@@ -30,7 +30,7 @@ TEST(EnginePropagation, RuleFiresWhenItsBodyBecomesTrue) {
 
 TEST(EnginePropagation, LastSupportingRuleForcesItsBodyWithAReasonList) {
     // a :- b.  a :- c.
-    auto engine = EngineFixture::build(EngineFixture::program({"a", "b", "c"}, "1 2 1 -1 2\n1 2 1 -1 3\n"));
+    auto engine = InlineEngine(nativeProgram({"a", "b", "c"}, "1 2 1 -1 2\n1 2 1 -1 3\n"));
     supportFreely(*engine, {2, 3});
     Program& p = engine->getProgram();
     decide(*engine, 3, 4);
@@ -52,7 +52,7 @@ TEST(EnginePropagation, LastSupportingRuleForcesItsBodyWithAReasonList) {
 }
 
 TEST(EnginePropagation, AtomWithoutSupportBecomesFalse) {
-    auto engine = EngineFixture::build(EngineFixture::program({"a", "b", "c"}, "1 2 1 -1 2\n1 2 1 -1 3\n"));
+    auto engine = InlineEngine(nativeProgram({"a", "b", "c"}, "1 2 1 -1 2\n1 2 1 -1 3\n"));
     supportFreely(*engine, {2, 3});
     decide(*engine, 3, 4);
     ASSERT_TRUE(engine->propagate());
@@ -66,7 +66,7 @@ TEST(EnginePropagation, AtomWithoutSupportBecomesFalse) {
 
 TEST(EnginePropagation, TrueAtomWithoutSupportIsAConflict) {
     // a :- b.  b decided false, then a asked true in the same propagation.
-    auto engine = EngineFixture::build(EngineFixture::program({"a", "b"}, "1 2 1 -1 2\n"));
+    auto engine = InlineEngine(nativeProgram({"a", "b"}, "1 2 1 -1 2\n"));
     supportFreely(*engine, {2});
     decide(*engine, 1, 2);
     engine->pushAtomInStack(*engine->getProgram().atoms[2], 4);
@@ -77,8 +77,8 @@ TEST(EnginePropagation, TrueAtomWithoutSupportIsAConflict) {
 
 TEST(EnginePropagation, DisjunctiveRuleStatesFollowTrueHeads) {
     // a | b :- c.  a :- e.  b :- d.
-    auto engine = EngineFixture::build(
-        EngineFixture::program({"a", "b", "c", "d", "e"}, "1 3 2 -1 -2 3\n1 2 1 -1 5\n1 2 1 -2 4\n"));
+    auto engine = InlineEngine(
+        nativeProgram({"a", "b", "c", "d", "e"}, "1 3 2 -1 -2 3\n1 2 1 -1 5\n1 2 1 -2 4\n"));
     supportFreely(*engine, {3, 4, 5});
     Program& p = engine->getProgram();
     ASSERT_EQ(p.atoms[1]->supportCount, 2);
@@ -104,7 +104,7 @@ TEST(EnginePropagation, DisjunctiveRuleStatesFollowTrueHeads) {
 
 TEST(EnginePropagation, ConstraintBreaksItsLastOpenLiteral) {
     // :- a, not b.
-    auto engine = EngineFixture::build(EngineFixture::program({"a", "b"}, "1 2 0 1 -2\n"));
+    auto engine = InlineEngine(nativeProgram({"a", "b"}, "1 2 0 1 -2\n"));
     supportFreely(*engine, {1, 2});
     Program& p = engine->getProgram();
     decide(*engine, 1, 2);
@@ -116,7 +116,7 @@ TEST(EnginePropagation, ConstraintBreaksItsLastOpenLiteral) {
 
 TEST(EnginePropagation, OnlyTheFirstOfTwoContradictionsIsRecorded) {
     // :- a, b.  :- a, c.   with b and c waiting true when a is propagated true.
-    auto engine = EngineFixture::build(EngineFixture::program({"a", "b", "c"}, "1 2 0 1 2\n1 2 0 1 3\n"));
+    auto engine = InlineEngine(nativeProgram({"a", "b", "c"}, "1 2 0 1 2\n1 2 0 1 3\n"));
     supportFreely(*engine, {1, 2, 3});
     Program& p = engine->getProgram();
     decide(*engine, 2, 2);
@@ -132,7 +132,7 @@ TEST(EnginePropagation, OnlyTheFirstOfTwoContradictionsIsRecorded) {
 }
 
 TEST(EnginePropagation, SecondWatchScanSkipsTheOtherWatchAndWraps) {
-    auto engine = EngineFixture::build(EngineFixture::program({"a", "b", "c", "d"}, ""));
+    auto engine = InlineEngine(nativeProgram({"a", "b", "c", "d"}, ""));
     Program& p = engine->getProgram();
     VeskRule rule(4, 0, 2, 3);
     for (unsigned id = 1; id <= 4; ++id) rule.literals.push_back(Literal::positive(p.atoms[id]));
@@ -154,7 +154,7 @@ TEST(EnginePropagation, SecondWatchScanSkipsTheOtherWatchAndWraps) {
 
 TEST(EnginePropagation, PlacedRuleWatchesMoveAndStayAfterBackjump) {
     // :- a, b, c.   decide the literals one at a time, then undo.
-    auto engine = EngineFixture::build(EngineFixture::program({"a", "b", "c"}, "1 3 0 1 2 3\n"));
+    auto engine = InlineEngine(nativeProgram({"a", "b", "c"}, "1 3 0 1 2 3\n"));
     supportFreely(*engine, {1, 2, 3});
     Program& p = engine->getProgram();
     VeskRule& r = *p.rules[0];

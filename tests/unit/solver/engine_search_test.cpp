@@ -1,47 +1,18 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
+#include "tests/unit/fixture/InlineEngine.h"
+#include "tests/unit/fixture/RunBinary.h"
 
 namespace {
 
-struct VeskRun {
-    std::string out;
-    int status;
-};
-
 // Runs the solver binary on a native-format program given on standard input.
-VeskRun runVesk(const std::string& input, const std::string& args = "") {
-    char name[] = "/tmp/vesk_search_test_XXXXXX";
-    int fd = mkstemp(name);
-    if (fd >= 0) close(fd);
-    {
-        std::ofstream f(name);
-        f << input;
-    }
-    const std::string command = std::string(VESK_BINARY) + " " + args + " < " + name + " 2>/dev/null";
-    VeskRun run{"", -1};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe != nullptr) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-        int status = pclose(pipe);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::remove(name);
-    return run;
-}
+BinaryRun runVesk(const std::string& input, const std::string& args = "") { return runBinary(args, input); }
 
 std::vector<std::string> answerSets(const std::string& out) {
     std::vector<std::string> sets;
@@ -56,12 +27,12 @@ const std::string banner = "VESK 1.0[ BETA ]\n\n";
 
 // a1 | ... | a5.  (five answer sets, each decided by the search)
 std::string fiveWay() {
-    return EngineFixture::program({"a1", "a2", "a3", "a4", "a5"}, "1 5 5 -1 -2 -3 -4 -5\n");
+    return nativeProgram({"a1", "a2", "a3", "a4", "a5"}, "1 5 5 -1 -2 -3 -4 -5\n");
 }
 
 // a | b.  c | d.  and every combination forbidden: needs search, then fails.
 std::string searchIncoherent() {
-    return EngineFixture::program({"a", "b", "c", "d"},
+    return nativeProgram({"a", "b", "c", "d"},
                                   "1 2 2 -1 -2\n1 2 2 -3 -4\n1 2 0 1 3\n1 2 0 1 4\n1 2 0 2 3\n1 2 0 2 4\n");
 }
 
@@ -69,19 +40,19 @@ std::string searchIncoherent() {
 
 TEST(EngineSearch, RoadOfOneInput) {
     // a :- b.  b true and supported.
-    VeskRun run = runVesk(EngineFixture::program({"a", "b"}, "1 2 1 -1 2\n2 1 2\n"));
+    BinaryRun run = runVesk(nativeProgram({"a", "b"}, "1 2 1 -1 2\n2 1 2\n"));
     EXPECT_EQ(run.out, banner + "{a, b}\n");
     EXPECT_EQ(run.status, 0);
 }
 
 TEST(EngineSearch, PlaceholderOnlyPrintsOneEmptyAnswerSetWithoutBanner) {
-    VeskRun run = runVesk("0 2 0\n-2\n0\n-4\n1\n");
+    BinaryRun run = runVesk("0 2 0\n-2\n0\n-4\n1\n");
     EXPECT_EQ(run.out, "{}\n");
 }
 
 TEST(EngineSearch, EnumeratesEveryAnswerSetOnceWithSeparators) {
     for (const char* heuristic : {"", "--heuristic-firstundefined", "--heuristic-random"}) {
-        VeskRun run = runVesk(fiveWay(), std::string("-n 0 ") + heuristic);
+        BinaryRun run = runVesk(fiveWay(), std::string("-n 0 ") + heuristic);
         std::vector<std::string> sets = answerSets(run.out);
         std::set<std::string> distinct(sets.begin(), sets.end());
         EXPECT_EQ(sets.size(), 5u) << heuristic;
@@ -95,23 +66,23 @@ TEST(EngineSearch, EnumeratesEveryAnswerSetOnceWithSeparators) {
 }
 
 TEST(EngineSearch, StopsAfterTheRequestedNumber) {
-    VeskRun run = runVesk(fiveWay(), "-n 2");
+    BinaryRun run = runVesk(fiveWay(), "-n 2");
     EXPECT_EQ(answerSets(run.out).size(), 2u);
     EXPECT_EQ(run.out.find("INCOHERENT"), std::string::npos);
 }
 
 TEST(EngineSearch, IncoherentAfterSearch) {
-    VeskRun run = runVesk(searchIncoherent());
+    BinaryRun run = runVesk(searchIncoherent());
     EXPECT_EQ(run.out, banner + "INCOHERENT\n");
     EXPECT_EQ(run.status, 0);
 
-    VeskRun competition = runVesk(searchIncoherent(), "--competition-output");
+    BinaryRun competition = runVesk(searchIncoherent(), "--competition-output");
     EXPECT_EQ(competition.out, "INCONSISTENT\n");
     EXPECT_EQ(competition.status, 20);
 }
 
 TEST(EngineSearch, SilentPrintsNoBannerNoSeparator) {
-    VeskRun run = runVesk(fiveWay(), "--silent -n 2");
+    BinaryRun run = runVesk(fiveWay(), "--silent -n 2");
     std::vector<std::string> sets = answerSets(run.out);
     ASSERT_EQ(sets.size(), 2u);
     EXPECT_EQ(run.out, sets[0] + "\n" + sets[1] + "\n");
@@ -119,19 +90,19 @@ TEST(EngineSearch, SilentPrintsNoBannerNoSeparator) {
 }
 
 TEST(EngineSearch, PrintProgramPrintsOnlyTheProgram) {
-    VeskRun run = runVesk(EngineFixture::program({"a", "b", "c"}, "1 3 2 -1 -2 -3\n2 1 3\n"), "--printprogram");
+    BinaryRun run = runVesk(nativeProgram({"a", "b", "c"}, "1 3 2 -1 -2 -3\n2 1 3\n"), "--printprogram");
     EXPECT_EQ(run.out, "a | b :- not c.\nc.\n");
 }
 
 TEST(EngineSearch, DeterministicModePrintsTheLevelZeroState) {
-    VeskRun run = runVesk(EngineFixture::program({"a", "b", "c"}, "1 2 2 -1 -2\n2 1 3\n"), "--det");
+    BinaryRun run = runVesk(nativeProgram({"a", "b", "c"}, "1 2 2 -1 -2\n2 1 3\n"), "--det");
     EXPECT_EQ(run.out, "true: {c}\nundefined: {a, b}\n");
-    EXPECT_EQ(runVesk(EngineFixture::program({"a"}, "2 1 1\n4 1 1\n"), "--det").out,
+    EXPECT_EQ(runVesk(nativeProgram({"a"}, "2 1 1\n4 1 1\n"), "--det").out,
               "");
 }
 
 TEST(EngineSearch, UnsupportedHeuristicExitsFatally) {
-    VeskRun run = runVesk(fiveWay(), "--heuristic-lookahead");
+    BinaryRun run = runVesk(fiveWay(), "--heuristic-lookahead");
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.status, 65);
 }
@@ -145,29 +116,10 @@ TEST(EngineSearch, TimeLimitStopsTheSearchCleanly) {
     text += "-4\n49\n";
     for (int i = 1; i <= 48; i += 2) text += "1 2 2 -" + std::to_string(i) + " -" + std::to_string(i + 1) + "\n";
 
-    char name[] = "/tmp/vesk_search_test_XXXXXX";
-    int fd = mkstemp(name);
-    if (fd >= 0) close(fd);
-    {
-        std::ofstream f(name);
-        f << text;
-    }
-    const std::string err = std::string(name) + ".err";
-    const std::string command =
-        std::string(VESK_BINARY) + " --time-limit=1 < " + name + " 2> " + err + " | tail -n 2";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string tail;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) tail.append(buffer, n);
-    pclose(pipe);
-    std::ifstream errIn(err);
-    std::string errText((std::istreambuf_iterator<char>(errIn)), std::istreambuf_iterator<char>());
-    std::remove(name);
-    std::remove(err.c_str());
+    const BinaryRun run = runVesk(text, "--time-limit=1 | tail -n 2");
+    const std::string& tail = run.out;
 
-    EXPECT_EQ(errText, "INTERRUPTED\n");
+    EXPECT_EQ(run.err, "INTERRUPTED\n");
     // The last answer set printed is complete and followed by its separator; no verdict.
     ASSERT_GE(tail.size(), 3u);
     EXPECT_EQ(tail.substr(tail.size() - 3), "}\n\n");
@@ -179,6 +131,6 @@ TEST(EngineSearch, TimeLimitExitStatus) {
     for (int i = 1; i <= 48; ++i) text += std::to_string(i) + "  x" + std::to_string(i) + "\n";
     text += "-4\n49\n";
     for (int i = 1; i <= 48; i += 2) text += "1 2 2 -" + std::to_string(i) + " -" + std::to_string(i + 1) + "\n";
-    VeskRun run = runVesk(text, "--time-limit=1 --silent -n 0 > /dev/null");
+    BinaryRun run = runVesk(text, "--time-limit=1 --silent -n 0 > /dev/null");
     EXPECT_EQ(run.status, 1);
 }

@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/options.h"
-#include "engine_fixture.h"
+#include "tests/unit/fixture/InlineEngine.h"
 
 namespace {
 
@@ -15,18 +14,15 @@ namespace {
 // the printed answer-set lines.
 std::vector<std::string> projectedRun(const std::vector<unsigned>& projected, vesk::ProjectMode mode) {
     // a1 | ... | a5: five answer sets, one atom each.
-    std::unique_ptr<ModelGenerator> engine =
-        EngineFixture::build(EngineFixture::program({"a1", "a2", "a3", "a4", "a5"}, "1 5 5 -1 -2 -3 -4 -5\n"), 0);
+    vesk::Settings settings;
+    settings.projectMode = mode;
+    InlineEngine engine(nativeProgram({"a1", "a2", "a3", "a4", "a5"}, "1 5 5 -1 -2 -3 -4 -5\n"), 0, settings);
     engine->getProgram().projectionAtoms = projected;
     engine->getProgram().hasProjectionStatement = true;
-    const vesk::Options saved = vesk::options;
-    vesk::options.projectMode = mode;
-    vesk::options.numberOfModels = -1;
     std::ostringstream out;
     std::streambuf* old = std::cout.rdbuf(out.rdbuf());
     engine->mg();
     std::cout.rdbuf(old);
-    vesk::options = saved;
     std::vector<std::string> sets;
     std::istringstream lines(out.str());
     std::string line;

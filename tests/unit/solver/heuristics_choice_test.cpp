@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine_fixture.h"
+#include "tests/unit/fixture/InlineEngine.h"
 #include "heuristics/BerkminHeuristic.h"
 #include "heuristics/BerkminHeuristicBalancedMO.h"
 #include "heuristics/BerkminHeuristicLimitedActivity.h"
@@ -21,10 +21,10 @@ namespace {
 
 // a :- not b.  b :- not a.  c :- not b.
 // Occurrences (positive, negative): a (0, 2), b (0, 3), c (0, 1).
-const std::string kThree = EngineFixture::program({"a", "b", "c"}, "1 2 1 -1 -2\n1 2 1 -2 -1\n1 2 1 -3 -2\n");
+const std::string kThree = nativeProgram({"a", "b", "c"}, "1 2 1 -1 -2\n1 2 1 -2 -1\n1 2 1 -3 -2\n");
 
-std::unique_ptr<ModelGenerator> ready(const std::string& text, int code) {
-    std::unique_ptr<ModelGenerator> engine = EngineFixture::build(text, code);
+InlineEngine ready(const std::string& text, int code) {
+    InlineEngine engine(text, code);
     EXPECT_TRUE(engine->initialPropagation());
     engine->updateInterpretationWatch();
     return engine;
@@ -66,7 +66,7 @@ std::string tenAtoms() {
     for (unsigned i = 1; i <= 10; i += 2)
         records += "1 2 1 -" + std::to_string(i) + " -" + std::to_string(i + 1) + "\n1 2 1 -" +
                    std::to_string(i + 1) + " -" + std::to_string(i) + "\n";
-    return EngineFixture::program({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}, records);
+    return nativeProgram({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}, records);
 }
 
 TEST(HeuristicsChoice, FirstUndefinedTakesTheSmallestUndefinedAtomFalse) {
@@ -140,13 +140,12 @@ TEST(HeuristicsChoice, LearnedConstraintStageAndItsLimit) {
     EXPECT_EQ(h.choiceAtom, 3u);
     EXPECT_EQ(h.choiceValue, 2u);  // by literal activity: counted true more often
     // With the limit 0 only the newest constraint is examined: the activity stage decides.
-    vesk::options.berkminParameter = 0;
+    engine.settings().berkminParameter = 0;
     h.onLearnedVeskRule(1, false);
     h.onLearnedVeskRule(1, false);
     h.onLearnedVeskRule(1, false);
     h.makeAChoice();
     EXPECT_EQ(h.choiceAtom, 1u);
-    vesk::options.berkminParameter = -1;
 }
 
 TEST(HeuristicsChoice, LearnedConstraintWithContradictedWatchIsPassedOver) {
@@ -162,11 +161,10 @@ TEST(HeuristicsChoice, LearnedConstraintWithContradictedWatchIsPassedOver) {
     EXPECT_EQ(h.choiceValue, 2u);
     // Limit 0: after passing over the newest, the activity stage takes the first atom with
     // most occurrences.
-    vesk::options.berkminParameter = 0;
+    engine.settings().berkminParameter = 0;
     h.makeAChoice();
     EXPECT_EQ(h.choiceAtom, 3u);
     EXPECT_EQ(h.choiceValue, 4u);
-    vesk::options.berkminParameter = -1;
 }
 
 // The stage remembers what it passed over: it must see constraints added and removed between
@@ -223,7 +221,7 @@ TEST(HeuristicsChoice, FirstUndefinedAtomListedTwiceConsultsTieBreak) {
 // p :- not z.  z :- not p.  q :- not p.  r :- not p.  :- q, r.  w1..w4 :- p.
 // p false makes q and r true, a conflict. Occurrences of p: 4 positive, 4 negative, so the
 // preferred polarity is true and false is tried first.
-const std::string kLookAhead = EngineFixture::program(
+const std::string kLookAhead = nativeProgram(
     {"p", "z", "q", "r", "w1", "w2", "w3", "w4"},
     "1 2 1 -1 -2\n1 2 1 -2 -1\n1 2 1 -3 -1\n1 2 1 -4 -1\n1 2 0 3 4\n"
     "1 2 1 -5 1\n1 2 1 -6 1\n1 2 1 -7 1\n1 2 1 -8 1\n");
@@ -360,7 +358,7 @@ TEST(HeuristicsChoice, TwoWithAFullFalseCountDoesNotRecompute) {
 
 TEST(HeuristicsChoice, WeakConstraintsDecideTheDearestOpenCostFirst) {
     // :~ a. [3@1]   :~ b. [1@1]   :~ c. [2@1]; a or b, c or d.
-    auto engine = ready(EngineFixture::program({"a", "b", "c", "d"},
+    auto engine = ready(nativeProgram({"a", "b", "c", "d"},
                                                "1 2 1 -1 -2\n1 2 1 -2 -1\n1 2 1 -3 -4\n1 2 1 -4 -3\n"
                                                "15 3 1 1 1\n15 1 1 1 2\n15 2 1 1 3\n"),
                         0);

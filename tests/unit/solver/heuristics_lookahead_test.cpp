@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine_fixture.h"
+#include "tests/unit/fixture/InlineEngine.h"
 #include "heuristics/MixedHeuristic.h"
 #include "heuristics/PrelookaheadHeuristic.h"
 
@@ -10,14 +10,14 @@ namespace {
 
 // p :- not z.  z :- not p.  q :- p.  r :- p.  :- q, r.   p true is contradictory.
 const std::string kFailing =
-    EngineFixture::program({"p", "z", "q", "r"}, "1 2 1 -1 -2\n1 2 1 -2 -1\n1 2 1 -3 1\n1 2 1 -4 1\n1 2 0 3 4\n");
+    nativeProgram({"p", "z", "q", "r"}, "1 2 1 -1 -2\n1 2 1 -2 -1\n1 2 1 -3 1\n1 2 1 -4 1\n1 2 0 3 4\n");
 // a :- not b.  b :- not a.  c :- not b.
-const std::string kThree = EngineFixture::program({"a", "b", "c"}, "1 2 1 -1 -2\n1 2 1 -2 -1\n1 2 1 -3 -2\n");
+const std::string kThree = nativeProgram({"a", "b", "c"}, "1 2 1 -1 -2\n1 2 1 -2 -1\n1 2 1 -3 -2\n");
 
 TEST(HeuristicsLookahead, FailedLiteralIsAssertedAtLevelZeroWithAReason) {
     for (int code : {8, 9, 11}) {
         SCOPED_TRACE(code);
-        auto engine = EngineFixture::build(kFailing, code);
+        auto engine = InlineEngine(kFailing, code);
         if (code == 9) {
             // The light variant only looks at atoms with more than 30 occurrences.
             ASSERT_TRUE(engine->initialPropagation());
@@ -39,7 +39,7 @@ TEST(HeuristicsLookahead, FailedLiteralIsAssertedAtLevelZeroWithAReason) {
 }
 
 TEST(HeuristicsLookahead, WithoutActivityTheBestRecordDecides) {
-    auto engine = EngineFixture::build(kThree, 8);
+    auto engine = InlineEngine(kThree, 8);
     ASSERT_TRUE(engine->initialPropagation());
     engine->updateInterpretationWatch();
     PrelookaheadHeuristic& h = dynamic_cast<PrelookaheadHeuristic&>(*engine->decisionHeuristic);
@@ -53,7 +53,7 @@ TEST(HeuristicsLookahead, WithoutActivityTheBestRecordDecides) {
 }
 
 TEST(HeuristicsLookahead, MixedSwitchesAtRestartsThatAreMultiplesOfFour) {
-    auto engine = EngineFixture::build(kThree, 10);
+    auto engine = InlineEngine(kThree, 10);
     ASSERT_TRUE(engine->initialPropagation());
     engine->updateInterpretationWatch();
     MixedHeuristic& h = dynamic_cast<MixedHeuristic&>(*engine->decisionHeuristic);
@@ -71,15 +71,15 @@ TEST(HeuristicsLookahead, MixedSwitchesAtRestartsThatAreMultiplesOfFour) {
 }
 
 TEST(HeuristicsLookahead, RestartVariantLooksAheadOnceAtItsRestart) {
-    auto engine = EngineFixture::build(kFailing, 12);
-    vesk::options.lookaheadRestarts = 3;
+    vesk::Settings settings;
+    settings.lookaheadRestarts = 3;
+    InlineEngine engine(kFailing, 12, settings);
     ASSERT_TRUE(engine->initialPropagation());
     EXPECT_EQ(valueOf(*engine, 1), 1u);
     EXPECT_TRUE(engine->decisionHeuristic->onRestart(2));
     EXPECT_EQ(valueOf(*engine, 1), 1u);
     EXPECT_TRUE(engine->decisionHeuristic->onRestart(3));
     EXPECT_EQ(valueOf(*engine, 1), 4u);
-    vesk::options.lookaheadRestarts = 40;
 }
 
 }  // namespace

@@ -1,31 +1,26 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
-#include <cstdio>
-#include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "driver/options.h"
 #include "engine/ModelGenerator.h"
-#include "scratch_engine.h"
+#include "tests/unit/fixture/InlineEngine.h"
 
 namespace {
 
 // An engine over a program in the gringo numeric format, with the first-undefined heuristic.
-std::unique_ptr<ModelGenerator> buildFromGringo(const std::string& text) { return scratch_engine::build(text, true); }
+InlineEngine buildFromGringo(const std::string& text) { return InlineEngine(text); }
 
 // An engine over n named atoms a1..an and no rules; the tests set the search state by hand.
-std::unique_ptr<ModelGenerator> buildAtoms(unsigned n) {
+InlineEngine buildAtoms(unsigned n) {
     std::ostringstream text;
     for (unsigned i = 1; i <= n; ++i) text << "3 1 " << i + 1 << " 0 0\n";
     text << "0\n";
     for (unsigned i = 1; i <= n; ++i) text << i + 1 << " a" << i << "\n";
     text << "0\nB+\n0\nB-\n1\n0\n1\n";
-    std::unique_ptr<ModelGenerator> engine = buildFromGringo(text.str());
+    InlineEngine engine = buildFromGringo(text.str());
     for (unsigned i = 1; i <= n; ++i) EXPECT_EQ(engine->getProgram().atoms.at(i)->name, "a" + std::to_string(i));
     return engine;
 }
@@ -36,8 +31,6 @@ unsigned idOf(ModelGenerator& engine, const std::string& name) {
     ADD_FAILURE() << "no atom " << name;
     return 0;
 }
-
-using scratch_engine::decide;
 
 // Puts an atom at a level with a value and a reason, as propagation leaves it.
 void place(ModelGenerator& engine, unsigned id, unsigned value, int level, ReasonPointer reason, unsigned kind) {

@@ -1,17 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "driver/options.h"
 #include "engine/ModelGenerator.h"
-#include "scratch_engine.h"
+#include "tests/unit/fixture/InlineEngine.h"
 
 namespace {
 
@@ -141,9 +136,7 @@ TEST(OptimisationCosts, CostVectorsToLinearBounds) {
 
 namespace {
 
-std::unique_ptr<ModelGenerator> buildFromGringo(const std::string& text) { return scratch_engine::build(text, true); }
-
-using scratch_engine::decide;
+InlineEngine buildFromGringo(const std::string& text) { return InlineEngine(text); }
 
 // {a}. {b}. #minimize { a = 1, b = 2 }.  a = 1, b = 2 (engine ids).
 const char* const TWO_CHOICES =

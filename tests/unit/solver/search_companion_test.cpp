@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/SearchCompanion.h"
-#include "scratch_engine.h"
+#include "tests/unit/fixture/InlineEngine.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ TEST(SearchCompanion, SearchAimsBelowTheCostFoundElsewhere) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.elsewhere);
         for (int heuristic : {0, 1}) {
-            auto engine = scratch_engine::build(THREE_CHOICES, true, heuristic);
+            auto engine = InlineEngine(THREE_CHOICES, heuristic);
             FakeCompanion companion(c.elsewhere);
             engine->companion = &companion;
             const std::string out = runSearch(*engine);
