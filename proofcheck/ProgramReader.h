@@ -40,7 +40,8 @@ struct GroundProgram {
     std::vector<int> levels;  // every level of the cost, ascending, no repeats
     std::vector<int> facts, falseAtoms, trueAtoms;
     std::vector<char> aggregateAtom;  // by atom id: declared as an aggregate atom
-    bool unsupported = false;         // a query or a message of the grounder
+    int queryType = -1;               // -1 without a query: it holds exactly when there is no answer set
+    bool unsupported = false;         // a message of the grounder (what it decided is not in the program)
     bool neverSatisfied = false;      // the reader met a constraint that can never hold
 };
 
@@ -108,7 +109,7 @@ public:
         return handle<ChoiceRule>(p.rules.size() - 1);
     }
     void endChoiceRule(ChoiceRule*) override {}
-    void setQueryType(unsigned int) override { p.unsupported = true; }
+    void setQueryType(unsigned int type) override { p.queryType = static_cast<int>(type); }
 
 private:
     void translateRecursiveAggregates();

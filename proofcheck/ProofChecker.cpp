@@ -582,7 +582,7 @@ bool ProofChecker::checkUnfounded(const std::vector<int>& set, const std::vector
 }
 
 bool ProofChecker::check(const std::string& proof, std::string& error) {
-    if (program.unsupported) return error = "programs with queries or grounder messages are not checked", false;
+    if (program.unsupported) return error = "programs with grounder messages are not checked", false;
     std::size_t lineNumber = 0;
     std::size_t pos = 0;
     bool header = false;

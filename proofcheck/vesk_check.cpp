@@ -80,5 +80,8 @@ int main(int argc, char** argv) {
     else
         std::cout << "VERIFIED" << std::endl;
     std::cout << "claim: " << checker.claim << std::endl;
+    // The grounder has turned the query into constraints: it holds when no answer set is left.
+    if (program.queryType != -1)
+        std::cout << "query: " << (checker.claim == "no answer set" ? "yes" : "no") << std::endl;
     return 0;
 }

@@ -20,6 +20,8 @@ import smodels  # noqa: E402
 import smodels2native  # noqa: E402
 
 FORMATS = ("smodels", "aspif", "native")
+# a :- not b. b :- not a. in the native format
+NATIVE_AB = "0 2 0\n-2\n0\n1  a\n2  b\n-4\n3\n1 2 1 -1 -2\n1 2 1 -2 -1\n"
 
 # name, program, the claim vesk-check must report (or one claim per format), the formats
 PROGRAMS = [
@@ -48,6 +50,10 @@ PROGRAMS = [
                   ":- not a. :- b. :- c.", "no answer set", ("aspif",)),
     ("projection-heuristic", "{a;b;c}. :- not a, not b. :- a, b, c. #project a/0. #project b/0. "
                              "#heuristic a. [1,true] :~ a. [2] :~ b. [1] :~ c. [1]", "optimum 1@0", ("aspif",)),
+    # queries (record -6 of the native format, given as it is): the query holds when no answer set is left
+    ("query-holds", NATIVE_AB + "1 1 0 1\n1 1 0 2\n-6 1\n", "no answer set\nquery: yes", ("native",)),
+    ("query-refuted", NATIVE_AB + "-6 0\n", "an answer set\nquery: no", ("native",)),
+    ("query-weak", NATIVE_AB + "15 1 1 1 1\n15 2 1 1 2\n-6 1\n", "optimum 1@1\nquery: no", ("native",)),
 ]
 
 
@@ -153,6 +159,8 @@ def expect_rejected(checker, program, proof_file, reason):
 
 
 def ground(text, fmt):
+    if text.startswith("0 2 0\n"):
+        return text  # already a native program
     rc, out, err = run(["gringo"] + ([] if fmt == "aspif" else ["-o", "smodels"]), text)
     if rc != 0:
         raise RuntimeError("gringo: " + err)
