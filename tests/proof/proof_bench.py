@@ -70,7 +70,7 @@ def main():
                 sys.exit("gringo failed on %s: %s" % (name, p.stderr))
             with open(program, "w") as f:
                 f.write(p.stdout)
-        n = ["-n", "0"] if enumerate_all else []
+        n = ["-n", "0"] if enumerate_all else ["-n", "1"]
         proof = os.path.join(a.work, name + ".proof")
         plain, logged = [], []
         for _ in range(a.runs):
