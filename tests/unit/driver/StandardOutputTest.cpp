@@ -99,6 +99,8 @@ TEST(StandardOutput, SignalEndsARunBlockedOnOutput) {
         int pipeEnds[2];
         ASSERT_EQ(0, ::pipe(pipeEnds));
         const std::string err = "/tmp/vesk_blocked_test_" + std::to_string(::getpid()) + ".err";
+        // Written here, not in the child: the child execs before its copy could be removed.
+        const std::string& input = manyAnswerSets();
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -106,7 +108,7 @@ TEST(StandardOutput, SignalEndsARunBlockedOnOutput) {
             const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             ::dup2(errFd, STDERR_FILENO);
             ::close(pipeEnds[0]);
-            ::execl(VESK_BINARY, VESK_BINARY, "-n", "0", manyAnswerSets().c_str(), static_cast<char*>(nullptr));
+            ::execl(VESK_BINARY, VESK_BINARY, "-n", "0", input.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(pipeEnds[1]);
