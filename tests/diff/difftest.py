@@ -15,12 +15,13 @@ levels vesk must print). Compare:
     is its cost, costs strictly decrease, the last one is optimal, "OPTIMUM"
     is printed, exit status 30 ("INCOHERENT" and 0 when there is none).
 With --mode the same programs test a reasoning mode instead (vesk and clasp on
-the same ground file, every input format):
+the same ground file, every input format: smodels, native, aspif):
   * brave / cautious: `--enum-mode=brave|cautious -n 0` against clasp's last
     consequences (weak constraints ignored: `--opt-mode=ignore` for clasp);
     each printed estimate must grow (brave) or shrink (cautious);
   * project: `--project -n 0` (weak constraints ignored) against `clasp
-    --project 0`: the same projections onto the shown atoms, each once;
+    --project 0`: the same projections onto the shown atoms, each once (in
+    aspif onto the atoms of its projection statements, when it has any);
   * optN: `--opt-mode=optN -n 0` against `clasp --opt-mode=optN 0`: the
     improving answer sets as in the default mode, then every optimal answer
     set once, "OPTIMUM" and exit status 30;
@@ -298,7 +299,11 @@ def compare_consequences(ref_models, out, rc, brave):
     return errors
 
 
-def compare_projection(ref_projections, out, rc, limit):
+def compare_projection(ref_models, out, rc, limit, onto=None):
+    """Errors of a projection run against the answer sets of the reference (their shown
+    atoms). Without `onto` the shown atoms are projected: each printed set is one
+    projection. With `onto` (the names of the projection atoms of an aspif input) each
+    printed set is the shown part of one witness, whose projection is its part in `onto`."""
     errors = []
     if rc is None:
         return ["timeout"]
@@ -306,17 +311,22 @@ def compare_projection(ref_projections, out, rc, limit):
     errors += v["errors"]
     if rc != 0:
         errors.append("exit status %d, expected 0" % rc)
+    key = (lambda s: s) if onto is None else (lambda s: s & onto)
     sets = [s for s, _, _ in v["sets"]]
-    if len(set(sets)) != len(sets):
+    if onto is not None:
+        for s in sorted(set(sets) - set(ref_models), key=sorted):
+            errors.append("witness not an answer set: %s" % fmt(s))
+    keys = [key(s) for s in sets]
+    if len(set(keys)) != len(keys):
         errors.append("a projection printed twice")
-    ref = set(ref_projections)
-    for s in sorted(set(sets) - ref, key=sorted):
+    ref = {key(s) for s in ref_models}
+    for s in sorted(set(keys) - ref, key=sorted):
         errors.append("not a projection: %s" % fmt(s))
     if limit:
         if len(sets) != limit:
             errors.append("%d projections printed with -n %d" % (len(sets), limit))
     else:
-        for s in sorted(ref - set(sets), key=sorted):
+        for s in sorted(ref - set(keys), key=sorted):
             errors.append("missing projection: %s" % fmt(s))
     if ref and v["incoherent"]:
         errors.append("INCOHERENT printed for a coherent program")
@@ -327,14 +337,17 @@ def compare_projection(ref_projections, out, rc, limit):
     return errors
 
 
-def compare_optn(ref, out, rc, err, prog, opt_levels, overflow):
+def compare_optn(ref, out, rc, err, prog, opt_levels, overflow, priorities=None):
     """optN: the default checks on every printed set, then the optimal ones: after the
-    improving sequence (which ends with one optimal set) every optimal answer set once."""
-    if not opt_levels or overflow or rc is None or not ref:
-        return compare(ref, out, rc, err, prog, opt_levels, overflow)
+    improving sequence (which ends with one optimal set) every optimal answer set once.
+    With `priorities` (an aspif run) the reference's cost vectors are per priority."""
+    if (not opt_levels and not priorities) or overflow or rc is None or not ref:
+        return compare(ref, out, rc, err, prog, opt_levels, overflow, priorities=priorities)
     m = len(prog.minimize())
 
     def expect(vec):
+        if priorities is not None:
+            return list(vec)
         return [vec[m - 1 - i] for i in sorted(opt_levels, reverse=True)]
     v = parse_vesk(out)
     best = min(expect(c) for _, c in ref)
@@ -349,7 +362,7 @@ def compare_optn(ref, out, rc, err, prog, opt_levels, overflow):
     tail = [s for s, _, _ in printed[k + 1:]]
     rebuilt = "\n".join([BANNER, ""] + ["{%s}\nCOST %s\n" % (", ".join(sorted(s)), " ".join("%d@%d" % t for t in cl or []))
                                         for s, cl, _ in improving] + (["OPTIMUM"] if v["optimum"] else [])) + "\n"
-    errors += compare(ref, rebuilt, rc, err, prog, opt_levels, overflow)
+    errors += compare(ref, rebuilt, rc, err, prog, opt_levels, overflow, priorities=priorities)
     errors += v["errors"]
     for s, cl, _ in printed[k + 1:]:
         if cl is None or [c for c, _ in cl] != best:
@@ -376,6 +389,23 @@ def aspif_minimize(text):
     return levels
 
 
+def aspif_projection(text):
+    """The names of the atoms of the projection statements of an aspif text, None when it
+    has none (then a projection is onto the shown atoms). A fact needs no name (gringo
+    shows it without a condition): its value is the same in every answer set. Raises
+    KeyError for any other atom without a name."""
+    names, facts, onto = {}, set(), None
+    for line in text.split("\n"):
+        f = line.split()
+        if f and f[0] == "3":
+            onto = (onto or set()) | {int(x) for x in f[2:2 + int(f[1])]}
+        elif f and f[0] == "4" and f[3:] and int(f[3]) == 1 and int(f[4]) > 0:
+            names[int(f[4])] = f[2]
+        elif f[:3] == ["1", "0", "1"] and f[4:] == ["0", "0"]:
+            facts.add(int(f[3]))
+    return None if onto is None else frozenset(names[a] for a in onto if a in names or a not in facts)
+
+
 def without_projection(text):
     """The program without its #project lines, which the smodels format cannot hold
     (they do not change the answer sets)."""
@@ -386,12 +416,16 @@ def without_projection(text):
 
 def with_hidden_atoms(text):
     """The program with every other of its propositional atoms shown (by name order), so
-    that a projection hides the rest; unchanged when it already has show statements."""
+    that a projection hides the rest, and its projection atoms shown, so that the
+    projection of a printed witness can be read off; unchanged when it already has show
+    statements."""
     if "#show" in text:
         return text
     body = "\n".join(l for l in text.split("\n") if not l.startswith("%"))
-    names = sorted(set(re.findall(r"(?<![#\w])([a-z]\w*)\b(?!\s*\()", body)) - {"not"})
-    return text + "".join("#show %s/0.\n" % n for n in names[::2])
+    names = sorted(set(re.findall(r"(?<![#\w])([a-z]\w*)\b(?!\s*\()", body)) - {"not", "project"})
+    projected = set(re.findall(r"^#project\s+([a-z]\w*)\s*\.", body, re.M))
+    shown = sorted(set(names[::2]) | projected)
+    return text + "".join("#show %s/0.\n" % n for n in shown)
 
 
 MODES = ("default", "brave", "cautious", "project", "optN", "proof", "json", "one")
@@ -453,18 +487,20 @@ class Checker:
         # also run every command with --outf=2 and hold it to the default output
         self.json_check = json_check or mode == "json"
 
-    def compare_mode(self, ref, clasp_out, vout, vrc, verr, prog, levels, big, limit):
+    def compare_mode(self, ref, vout, vrc, verr, prog, levels, big, limit, priorities=None, onto=None):
+        """Errors of one run in the mode under test; `priorities` for an aspif run (the
+        reference's costs are per priority), `onto` its projection atoms."""
         if self.mode in ("brave", "cautious"):
             if big:
-                return compare(ref, vout, vrc, verr, prog, levels, big)
+                return compare(ref, vout, vrc, verr, prog, levels, big, priorities=priorities)
             return compare_consequences([s for s, _ in ref], vout, vrc, self.mode == "brave")
         if self.mode == "project":
             if big:
-                return compare(ref, vout, vrc, verr, prog, levels, big)
-            return compare_projection([s for s, _ in ref], vout, vrc, limit)
+                return compare(ref, vout, vrc, verr, prog, levels, big, priorities=priorities)
+            return compare_projection([s for s, _ in ref], vout, vrc, limit, onto)
         if self.mode == "optN":
-            return compare_optn(ref, vout, vrc, verr, prog, levels, big)
-        return compare(ref, vout, vrc, verr, prog, levels, big, limit)
+            return compare_optn(ref, vout, vrc, verr, prog, levels, big, priorities)
+        return compare(ref, vout, vrc, verr, prog, levels, big, limit, priorities)
 
     def gringo_path_ok(self, prog):
         if not prog.rule_types() <= self.cfg["gringo-types"]:
@@ -653,37 +689,56 @@ class Checker:
             runs.append(("gringo", [self.vesk, "--gringo", "-n", n] + extra + self.vesk_args, ground, big))
         big = smodels2native.linear_cost_bound(smodels2native.native_weak_levels(native)) > INT64_MAX
         runs.append(("native", [self.vesk, "-n", n] + extra + self.vesk_args, native, big))
-        # aspif (the default and the json mode): its own reference, from clasp on the same file
-        weights, priorities, alimit, aref = {}, [], 0, []
+        # aspif: its own reference, from clasp on the same file
+        rc, aspif, err = run(["gringo"], text)
+        if rc != 0:
+            return "bad-input", ["gringo (aspif): " + err.strip()], art
+        art["ground.aspif"] = aspif
+        weights = aspif_minimize(aspif)
+        priorities = sorted(weights, reverse=True)
+        arc, aout, aerr = run(["clasp", "0"] + (["--opt-mode=enum"] if weights else []), aspif)
+        art["clasp-aspif.out"] = aout
+        aref, adone = parse_clasp(aout)
+        if not adone:
+            return "bad-input", ["clasp did not finish on aspif: " + aerr.strip()], art
+        alimit, onto = 0, None
         if self.mode in ("default", "json"):
-            rc, aspif, err = run(["gringo"], text)
-            if rc != 0:
-                return "bad-input", ["gringo (aspif): " + err.strip()], art
-            art["ground.aspif"] = aspif
-            weights = aspif_minimize(aspif)
-            priorities = sorted(weights, reverse=True)
-            arc, aout, aerr = run(["clasp", "0"] + (["--opt-mode=enum"] if weights else []), aspif)
-            art["clasp-aspif.out"] = aout
-            aref, adone = parse_clasp(aout)
-            if not adone:
-                return "bad-input", ["clasp did not finish on aspif: " + aerr.strip()], art
             alimit = MAX_MODELS if not weights and len(aref) > MAX_MODELS else 0
-            abig = smodels2native.linear_cost_bound(weights) > INT64_MAX
-            runs.append(("aspif", [self.vesk, "-n", str(alimit)] + self.vesk_args, aspif, abig))
+        elif self.mode == "one":
+            alimit = 1 if not weights and len(aref) > 1 else 0
+        elif self.mode == "project":
+            try:
+                onto = aspif_projection(aspif)
+            except KeyError as e:
+                return "bad-input", ["aspif projection atom %s without a name" % e], art
+            key = (lambda m: m) if onto is None else (lambda m: m & onto)
+            aprojections = {key(m) for m, _ in aref}
+            prc, pout, perr = run(["clasp", "0", "--project", "--opt-mode=ignore"], aspif)
+            art["clasp-aspif-project.out"] = pout
+            pref, pdone = parse_clasp(pout)
+            if not pdone:
+                return "bad-input", ["clasp did not finish on aspif: " + perr.strip()], art
+            if len(pref) != len(aprojections) or {key(m) for m, _ in pref} != aprojections:
+                return "fail", ["clasp --project on aspif disagrees with the projections of its answer sets"], art
+            alimit = MAX_MODELS if len(aprojections) > MAX_MODELS else 0
+        abig = smodels2native.linear_cost_bound(weights) > INT64_MAX
+        runs.append(("aspif", [self.vesk, "-n", "1" if self.mode == "one" else str(alimit)] + extra + self.vesk_args,
+                     aspif, abig))
         results = []
         for name, cmd, inp, big in runs:
             vrc, vout, verr = run(cmd, inp)
             art["vesk-%s.out" % name] = "%s\n--- stderr ---\n%s--- exit status: %s\n" % (vout, verr, vrc)
             results.append((name, vrc, vout, verr, big))
 
-        def compare_run(name, vrc, vout, verr, big, reference, clasp_out, aspif_reference):
+        def compare_run(name, vrc, vout, verr, big, reference, aspif_reference):
             if name == "aspif":
-                return compare(aspif_reference, vout, vrc, verr, prog, levels, big, alimit, priorities)
-            return self.compare_mode(reference, clasp_out, vout, vrc, verr, prog, levels, big, limit)
+                return self.compare_mode(aspif_reference, vout, vrc, verr, prog, priorities, big, alimit,
+                                         priorities, onto)
+            return self.compare_mode(reference, vout, vrc, verr, prog, levels, big, limit)
 
         msgs = []
         for name, vrc, vout, verr, big in results:
-            msgs += ["%s: %s" % (name, e) for e in compare_run(name, vrc, vout, verr, big, ref, cout, aref)]
+            msgs += ["%s: %s" % (name, e) for e in compare_run(name, vrc, vout, verr, big, ref, aref)]
         jmsgs = []
         if self.json_check:
             for (name, cmd, inp, big), (_, vrc, vout, verr, _) in zip(runs, results):
@@ -708,7 +763,7 @@ class Checker:
             baref = [(s, [x + o for x, o in zip(c, offsets)]) for s, c in bref]
         bmsgs = []
         for name, vrc, vout, verr, big in results:
-            bmsgs += ["%s: %s" % (name, e) for e in compare_run(name, vrc, vout, verr, big, bref, None, baref)]
+            bmsgs += ["%s: %s" % (name, e) for e in compare_run(name, vrc, vout, verr, big, bref, baref)]
         if not bmsgs:
             return ("clasp-wrong" if msgs else "pass"), msgs, art
         return "fail", bmsgs, art
