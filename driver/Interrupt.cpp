@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 
+#include "driver/ExitStatus.h"
 #include "driver/options.h"
 #include "model/ExitStatus.h"
 
@@ -32,10 +33,10 @@ volatile std::sig_atomic_t firstInterrupt = 0;
 std::string abortOutput[2][2];
 volatile std::sig_atomic_t abortSlot = -1;
 
-int interruptedStatus() {
+int interruptedStatus(int reported) {
     if (options.standardExitCodes)
         return answerSetReported ? EXIT_INTERRUPTED_AFTER_ANSWER : EXIT_INTERRUPTED;
-    return (EXIT_CODE == EXIT_ANSWER_FOUND || EXIT_CODE == EXIT_SEARCH_COMPLETE) ? EXIT_CODE : EXIT_INTERRUPTED;
+    return (reported == EXIT_ANSWER_FOUND || reported == EXIT_SEARCH_COMPLETE) ? reported : EXIT_INTERRUPTED;
 }
 
 void writeAll(int fd, const char* text, std::size_t length) {
@@ -79,7 +80,7 @@ extern "C" void onInterrupt(int signalNumber) {
         writeAll(STDOUT_FILENO, text.data(), text.size());
     }
     writeStderr(interruptedLine, sizeof(interruptedLine) - 1);
-    ::_exit(interruptedStatus());
+    ::_exit(interruptedStatus(reportedStatus()));
 }
 
 void onOutOfMemory() {
@@ -151,12 +152,14 @@ void removeInterruptHandlers() {
     setAction(SIGTERM, SIG_DFL);
 }
 
-void finishInterruptedRun() {
+int finishInterruptedRun() { return finishInterruptedRun(reportedStatus()); }
+
+int finishInterruptedRun(int reported) {
     setAlarm(0);  // the search has stopped: no grace period runs out any more
     std::fflush(stdout);
     std::fputs(interruptedLine, stderr);
     std::fflush(stderr);
-    EXIT_CODE = interruptedStatus();
+    return interruptedStatus(reported);
 }
 
 void installOutOfMemoryHandler() {

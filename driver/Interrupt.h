@@ -70,10 +70,12 @@ private:
 void removeInterruptHandlers();
 
 // After a run that saw interruptRequested: disarms a pending grace alarm, flushes standard output, writes
-// "INTERRUPTED" on standard error and sets EXIT_CODE to EXIT_INTERRUPTED unless
-// an answer was already reported through it (10 or 30); with the standard exit
-// statuses to 11 after an answer set and to 1 before one.
-void finishInterruptedRun();
+// "INTERRUPTED" on standard error and returns the exit status: EXIT_INTERRUPTED unless
+// an answer was already reported (10 or 30, see reportedStatus); with the standard exit
+// statuses 11 after an answer set and 1 before one.
+int finishInterruptedRun();
+// The same for a run whose answers were reported elsewhere, with `reported` in place of reportedStatus.
+int finishInterruptedRun(int reported);
 
 // Makes a failed allocation end the process with a message and EXIT_OUT_OF_MEMORY.
 void installOutOfMemoryHandler();

@@ -21,13 +21,14 @@
 #include <vector>
 
 #include "driver/Fatal.h"
+#include "driver/ExitStatus.h"
 #include "driver/Interrupt.h"
 #include "driver/StandardOutput.h"
 #include "engine/ModelGenerator.h"
 #include "engine/SearchCompanion.h"
 #include "engine/Statistics.h"
+#include "engine/AnswerSink.h"
 #include "model/ExitStatus.h"
-#include "output/OutputBuilder.h"
 
 namespace vesk {
 
@@ -191,7 +192,7 @@ enum MessageKind : std::uint32_t {
 
 struct MessageHeader {
     std::uint32_t kind;
-    std::int32_t exitCode;  // EXIT_CODE of the search after this message
+    std::int32_t exitCode;  // the exit status of what the search has reported after this message
     std::uint64_t value;
     std::uint64_t length;
 };
@@ -221,7 +222,7 @@ public:
     SearchChannel(int fd, SharedState* shared, bool optimising) : fd(fd), shared(shared), optimising(optimising) {}
 
     void send(MessageKind kind, std::uint64_t value, const std::string& bytes) {
-        MessageHeader header{kind, static_cast<std::int32_t>(EXIT_CODE), value, bytes.size()};
+        MessageHeader header{kind, static_cast<std::int32_t>(reportedStatus()), value, bytes.size()};
         // A parent that is gone cannot be told anything; the search ends with it.
         if (!writeAll(fd, reinterpret_cast<const char*>(&header), sizeof header) ||
             !writeAll(fd, bytes.data(), bytes.size()))
@@ -309,7 +310,7 @@ int statisticsLevel() { return options.statisticsLevel >= 2 ? 2 : 1; }
     std::streambuf* standardOutput = std::cout.rdbuf(&channel);
     engine.companion = &channel;
     engine.mg();
-    engine.outputBuilder->onRunEnd(engine, engine.interrupted ? RunEnd::Interrupted : RunEnd::Completed);
+    engine.sink->onRunEnd(engine, engine.interrupted ? RunEnd::Interrupted : RunEnd::Completed);
     std::cout.flush();
     std::cout.rdbuf(standardOutput);
     engine.companion = nullptr;
@@ -343,7 +344,7 @@ struct Search {
     bool hadAnswer = false;
     bool ended = false;        // END received
     bool interrupted = false;  // ... after a stop request
-    int exitCode = 0;          // EXIT_CODE the search reported last
+    int exitCode = 0;          // the exit status the search reported last
     std::string statistics;
     bool reaped = false;
     int waitStatus = 0;
@@ -775,9 +776,7 @@ int Portfolio::finish() {
     }
     if (outputAbandoned) {
         std::fflush(stdout);
-        EXIT_CODE = answerPrinted ? printedExitCode : EXIT_DONE;
-        finishInterruptedRun();
-        return EXIT_CODE;
+        return finishInterruptedRun(answerPrinted ? printedExitCode : EXIT_DONE);
     }
 
     // The diagnostics of the deciding search, as if it had run alone.
@@ -795,14 +794,10 @@ int Portfolio::finish() {
             ::raise(WTERMSIG(decider->waitStatus));
         }
         status = WIFEXITED(decider->waitStatus) ? WEXITSTATUS(decider->waitStatus) : EXIT_FATAL;
-        EXIT_CODE = status;
     } else if (decider->interrupted) {
-        EXIT_CODE = optimising ? (answerPrinted ? printedExitCode : EXIT_DONE) : decider->exitCode;
-        finishInterruptedRun();
-        status = EXIT_CODE;
+        status = finishInterruptedRun(optimising ? (answerPrinted ? printedExitCode : EXIT_DONE) : decider->exitCode);
     } else {
-        EXIT_CODE = decider->exitCode;
-        status = EXIT_CODE;
+        status = decider->exitCode;
     }
     if (options.printStatistics) writeStatistics();
     return status;

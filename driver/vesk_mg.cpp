@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <new>
 #include <sstream>
 #include <string>
 
+#include "driver/ExitStatus.h"
 #include "driver/InputFile.h"
 #include "driver/Interrupt.h"
 #include "driver/Portfolio.h"
@@ -18,10 +20,53 @@
 #include "engine/Statistics.h"
 #include "model/ExitStatus.h"
 #include "output/JsonOutputBuilder.h"
-#include "output/OutputBuilder.h"
+#include "output/Printers.h"
 #include "output/Progress.h"
 
 namespace {
+
+OutputFormat outputFormatOf(const vesk::Options& o) {
+    if (o.outputFormat == 2) return OutputFormat::Json;
+    if (o.competitionOutput) return OutputFormat::Competition;
+    if (o.thirdCompetitionOutput) return OutputFormat::ThirdCompetition;
+    if (o.silent) return OutputFormat::Silent;
+    return OutputFormat::Vesk;
+}
+
+PrinterSettings printerSettingsOf(const vesk::Options& o) {
+    PrinterSettings settings;
+    settings.banner = vesk::BANNER;
+    settings.silent = o.silent;
+    settings.modelSeparator = o.modelSeparator;
+    // The competition formats print one answer: there only the final consequences are printed.
+    settings.deferConsequences = o.competitionOutput || o.thirdCompetitionOutput;
+    settings.solver = vesk::VERSION_LINE;
+    for (const char* file : o.inputFiles) settings.inputFiles.push_back(file);
+    settings.costsEnumerated = o.optMode == vesk::OptMode::Enum;
+    settings.braveConsequences = o.enumMode == vesk::EnumMode::Brave;
+    settings.cautiousConsequences = o.enumMode == vesk::EnumMode::Cautious;
+    settings.statistics = o.printStatistics;
+    return settings;
+}
+
+// The printer of the run, and the rules its verdicts give the exit status by; it lives until
+// the process ends, as the interrupt handler reads its verdicts.
+std::unique_ptr<AnswerSink> printer;
+
+AnswerSink& choosePrinter(bool query) {
+    const OutputFormat format = outputFormatOf(vesk::options);
+    printer = newPrinter(format, query, printerSettingsOf(vesk::options));
+    vesk::decideStatusFrom(&printer->verdicts(), format != OutputFormat::Competition ? vesk::VerdictStatuses::Plain
+                                                 : query ? vesk::VerdictStatuses::QueryCompetition
+                                                         : vesk::VerdictStatuses::Competition);
+    return *printer;
+}
+
+// The reader found the program incoherent: the whole output of the run, and its status.
+int reportIncoherentInput() {
+    choosePrinter(false).incoherentInput();
+    return vesk::options.standardExitCodes ? vesk::EXIT_NO_ANSWER : vesk::reportedStatus();
+}
 
 int statisticsLevel() { return vesk::options.statisticsLevel >= 2 ? 2 : 1; }
 
@@ -55,67 +100,65 @@ int standardExitCode(const ModelGenerator& mg, RunEnd end) {
     const Program& program = mg.program;
     const bool found = mg.statistics.answerSets > 0;
     if (end != RunEnd::Completed) return found ? vesk::EXIT_INTERRUPTED_AFTER_ANSWER : vesk::EXIT_INTERRUPTED;
-    if (program.errorFromGrounding) return EXIT_CODE;
+    if (program.errorFromGrounding) return vesk::reportedStatus();
     if (program.queryAnsweredByGrounding) return program.queryAnswerFromGrounding != 0 ? vesk::EXIT_ANSWER_FOUND : vesk::EXIT_NO_ANSWER;
     if (program.queryType != -1) return found ? vesk::EXIT_NO_ANSWER : vesk::EXIT_ANSWER_FOUND;
     if (!found) return vesk::EXIT_NO_ANSWER;
     return mg.moreAnswerSetsPossible ? vesk::EXIT_ANSWER_FOUND : vesk::EXIT_SEARCH_COMPLETE;
 }
 
-// Ends the run: the close of the output, "INTERRUPTED" when the search was stopped, the
-// exit status, then the statistics of --stats (in the document itself with --outf=2).
-// `search`: the search mode ran, with its output builder.
-void finishRun(const ModelGenerator& mg, bool interrupted, bool search) {
+// Ends the run: the close of the output, "INTERRUPTED" when the search was stopped, then
+// the statistics of --stats (in the document itself with --outf=2). Returns the exit status.
+// `search`: the search mode ran.
+int finishRun(const ModelGenerator& mg, AnswerSink& sink, bool interrupted, bool search) {
     const RunEnd end = !interrupted                       ? RunEnd::Completed
                        : vesk::interruptedByTimeLimit() ? RunEnd::TimedOut
                                                           : RunEnd::Interrupted;
     if (search) {
         if (vesk::options.verbose) vesk::printProgressLine(mg);
-        mg.outputBuilder->onRunEnd(mg, end);
+        sink.onRunEnd(mg, end);
     }
-    if (interrupted) vesk::finishInterruptedRun();
-    if (search && vesk::options.standardExitCodes) EXIT_CODE = standardExitCode(mg, end);
-    if (!vesk::options.printStatistics || vesk::options.outputFormat == 2) return;
+    int status = vesk::reportedStatus();
+    if (interrupted) status = vesk::finishInterruptedRun();
+    if (search && vesk::options.standardExitCodes) status = standardExitCode(mg, end);
+    if (!vesk::options.printStatistics || vesk::options.outputFormat == 2) return status;
     std::ostringstream out;
     printRunStatistics(mg, statisticsLevel(), interrupted ? RunOutcome::Interrupted : RunOutcome::Completed, out);
     writeStderr(out.str());
+    return status;
 }
 
-// Runs the chosen mode.
-void runMode() {
-    if (vesk::options.deterministic) {
+// Runs the chosen mode; returns the exit status.
+int runMode() {
+    if (vesk::options.deterministic || vesk::options.wellFounded) {
         ModelGenerator mg(0);
         statisticsAfterReading(mg);
+        AnswerSink& sink = choosePrinter(mg.program.queryType != -1);
         mg.statistics.propagationStarted = Statistics::now();
-        if (mg.initialPropagation())
-            mg.printInterpretationWithUndefined();
-        finishRun(mg, false, false);
-    } else if (vesk::options.wellFounded) {
-        ModelGenerator mg(0);
-        statisticsAfterReading(mg);
-        mg.statistics.propagationStarted = Statistics::now();
-        mg.computeWellFoundedModel();
-        mg.printInterpretationWithUndefined();
-        finishRun(mg, false, false);
-    } else {
-        ModelGenerator mg(vesk::options.heuristic);
-        statisticsAfterReading(mg);
-        if (ProofLog::active && !mg.program.allComponentsHeadCycleFree)
-            writeStderr("vesk: the program has components that are not head-cycle-free: the loop formulas of their "
-                        "stability checks are trusted steps of the proof\n");
-        if (vesk::portfolioApplies(mg)) {
-            EXIT_CODE = vesk::runPortfolio(mg);
-            return;
+        if (vesk::options.wellFounded) {
+            mg.computeWellFoundedModel();
+            sink.onPartialInterpretation(mg.interpretation, mg.program);
+        } else if (mg.initialPropagation()) {
+            sink.onPartialInterpretation(mg.interpretation, mg.program);
         }
-        // From here a first signal only asks the search to stop; a signal that
-        // comes after the search ended, while the engine is torn down, is
-        // ignored, since the output is complete.
-        vesk::interruptPolled = 1;
-        if (vesk::options.verbose) vesk::printProgressHeader();
-        mg.mg();
-        ProofLog::finish();
-        finishRun(mg, mg.interrupted, true);
+        return finishRun(mg, sink, false, false);
     }
+    ModelGenerator mg(vesk::options.heuristic);
+    statisticsAfterReading(mg);
+    AnswerSink& sink = choosePrinter(mg.program.queryType != -1);
+    mg.setAnswerSink(&sink);
+    if (ProofLog::active && !mg.program.allComponentsHeadCycleFree)
+        writeStderr("vesk: the program has components that are not head-cycle-free: the loop formulas of their "
+                    "stability checks are trusted steps of the proof\n");
+    if (vesk::portfolioApplies(mg)) return vesk::runPortfolio(mg);
+    // From here a first signal only asks the search to stop; a signal that
+    // comes after the search ended, while the engine is torn down, is
+    // ignored, since the output is complete.
+    vesk::interruptPolled = 1;
+    if (vesk::options.verbose) vesk::printProgressHeader();
+    mg.mg();
+    ProofLog::finish();
+    return finishRun(mg, sink, mg.interrupted, true);
 }
 
 [[noreturn]] void outOfMemory() {
@@ -145,18 +188,17 @@ int main(int argc, char** argv) {
             vesk::badOptionArgument("--proof", vesk::options.proofFile, "a file that can be written (" + error + ")");
     }
 
-    if (vesk::options.outputFormat == 2) {
-        JsonOutputBuilder::prepareAbortDocument();
-        vesk::reportIncoherentInput = JsonOutputBuilder::writeIncoherentDocument;
-    }
+    if (vesk::options.outputFormat == 2) JsonOutputBuilder::prepareAbortDocument(printerSettingsOf(vesk::options));
+    vesk::reportIncoherentInput = reportIncoherentInput;
     vesk::installInterruptHandlers(vesk::options.timeLimit);
+    int status = 0;
     try {
-        runMode();
+        status = runMode();
     } catch (const Minisat::OutOfMemoryException&) {
         outOfMemory();
     } catch (const std::bad_alloc&) {
         outOfMemory();
     }
     vesk::removeInterruptHandlers();
-    return EXIT_CODE;
+    return status;
 }

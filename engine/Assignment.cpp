@@ -1,4 +1,4 @@
-// Engine state: construction, the heuristic and printer selection, assignment, decision
+// Engine state: construction, the heuristic selection, assignment, decision
 // levels, backjumping, the window of undefined atoms and the level-0 propagation.
 
 #include <cstdio>
@@ -28,14 +28,6 @@
 #include "heuristics/RandomHeuristic.h"
 #include "input/InputHandler.h"
 #include "input/ProgramBuilder.h"
-#include "output/CompetitionOutputBuilder.h"
-#include "output/JsonOutputBuilder.h"
-#include "output/OutputBuilder.h"
-#include "output/QueryCompetitionOutputBuilder.h"
-#include "output/QueryOutputBuilder.h"
-#include "output/SilentOutputBuilder.h"
-#include "output/ThirdCompetitionOutputBuilder.h"
-#include "output/VeskOutputBuilder.h"
 
 Interpretation*& ModelGenerator::currentInterpretation = ::currentInterpretation;
 
@@ -63,7 +55,6 @@ ModelGenerator::ModelGenerator(int heuristicCode, const std::function<void(Progr
       modelChecker(nullptr),
       answerSetCount(0),
       restartThreshold(0),
-      outputBuilder(nullptr),
       initialRuleCount(0),
       reasonPoolLevelMarks(1, 0),
       pathFound(false),
@@ -77,7 +68,6 @@ ModelGenerator::ModelGenerator(int heuristicCode, const std::function<void(Progr
 ModelGenerator::~ModelGenerator() {
     delete modelChecker;
     delete decisionHeuristic;
-    delete outputBuilder;
     for (std::vector<unsigned>* list : reasonPool) delete list;
     for (std::vector<unsigned>* list : reasonListStore) delete list;
     if (currentInterpretation == &interpretation) currentInterpretation = nullptr;
@@ -172,23 +162,6 @@ void ModelGenerator::init(int code) {
 
     unfoundedCandidates.clear();
     unfoundedCandidates.resize(program.components != nullptr ? program.numberOfComponents : 0);
-
-    if (vesk::settings.outputFormat == 2) {
-        outputBuilder = new JsonOutputBuilder(program.queryType != -1);
-    } else if (vesk::settings.competitionOutput) {
-        if (program.queryType == -1)
-            outputBuilder = new CompetitionOutputBuilder();
-        else
-            outputBuilder = new QueryCompetitionOutputBuilder();
-    } else if (vesk::settings.thirdCompetitionOutput) {
-        outputBuilder = new ThirdCompetitionOutputBuilder();
-    } else if (program.queryType != -1) {
-        outputBuilder = new QueryOutputBuilder();
-    } else if (vesk::settings.silent) {
-        outputBuilder = new SilentOutputBuilder();
-    } else {
-        outputBuilder = new VeskOutputBuilder();
-    }
 }
 
 unsigned ModelGenerator::firstRestartThreshold() {
@@ -357,25 +330,4 @@ bool ModelGenerator::initialPropagation() {
     computeGUS();
     if ((!propagationStack.empty() || conflictAtom != 0) && !propagate()) return false;
     return decisionHeuristic->onInit();
-}
-
-void ModelGenerator::printInterpretationWithUndefined() {
-    std::ostream& out = std::cout;
-    const std::size_t atomCount = program.atoms.size();
-    out << "true: {";
-    bool first = true;
-    for (std::size_t i = 1; i < atomCount && i < interpretation.size; ++i) {
-        const Atom& atom = *program.atoms[i];
-        if (atom.name.empty() || interpretation.values[i] != truth::TRUE_VALUE) continue;
-        program.writeNames(out, static_cast<unsigned>(i), ", ", false, first);
-    }
-    out << "}" << std::endl;
-    out << "undefined: {";
-    first = true;
-    for (std::size_t i = 1; i < atomCount && i < interpretation.size; ++i) {
-        const Atom& atom = *program.atoms[i];
-        if (atom.name.empty() || !truth::isUndefined(interpretation.values[i])) continue;
-        program.writeNames(out, static_cast<unsigned>(i), ", ", false, first);
-    }
-    out << "}" << std::endl;
 }

@@ -7,12 +7,9 @@
 // Each constraint is stronger than the one before, which it replaces. When no answer set
 // is left, the candidate set is the consequences.
 
-#include <iostream>
-
-#include "engine/Settings.h"
+#include "engine/AnswerSink.h"
 #include "engine/ModelGenerator.h"
 #include "heuristics/DecisionHeuristic.h"
-#include "output/OutputBuilder.h"
 
 void ModelGenerator::foldIntoConsequences() {
     const unsigned n = static_cast<unsigned>(program.atoms.size());
@@ -38,18 +35,12 @@ void ModelGenerator::printConsequences(bool withSeparator) {
     if (consequenceView.size != n) consequenceView.init(n);
     for (unsigned id = 1; id < n; ++id)
         consequenceView.values[id] = consequenceCandidate[id] ? truth::TRUE_VALUE : truth::FALSE_VALUE;
-    outputBuilder->onConsequencesFound(consequenceView, program);
-    if (withSeparator) outputBuilder->onAnswerSetDone();
-    std::cout.flush();
-}
-
-// The competition formats print one answer: there only the final consequences are printed.
-bool ModelGenerator::consequencesDeferred() const {
-    return vesk::settings.competitionOutput || vesk::settings.thirdCompetitionOutput;
+    sink->consequences(consequenceView, program);
+    if (withSeparator) sink->onAnswerSetDone();
 }
 
 void ModelGenerator::printDeferredConsequences() {
-    if (answerSetMode == AnswerSetMode::Consequences && consequencesStarted && consequencesDeferred())
+    if (answerSetMode == AnswerSetMode::Consequences && consequencesStarted && sink->defersConsequences())
         printConsequences(true);
 }
 
@@ -57,7 +48,7 @@ bool ModelGenerator::onConsequenceModel(unsigned maxModels) {
     ++answerSetCount;
     noteAnswerSet();
     foldIntoConsequences();
-    if (!consequencesDeferred()) printConsequences(true);
+    if (!sink->defersConsequences()) printConsequences(true);
     if (answerSetCount >= maxModels) {
         moreAnswerSetsPossible = !choices.empty();
         return false;

@@ -23,8 +23,8 @@
 #include "engine/ModelGenerator.h"
 #include "engine/ProofLog.h"
 #include "engine/SearchCompanion.h"
+#include "engine/AnswerSink.h"
 #include "heuristics/DecisionHeuristic.h"
-#include "output/OutputBuilder.h"
 
 void ModelGenerator::configureAnswerSetControl() {
     const vesk::Settings& o = vesk::settings;
@@ -79,7 +79,7 @@ void ModelGenerator::configureAnswerSetControl() {
 void ModelGenerator::noteAnswerSet() {
     ++statistics.answerSets;
     vesk::answerSetReported = 1;
-    if (costsShown()) statistics.bestCosts = OutputBuilder::currentCosts(program);
+    if (costsShown()) statistics.bestCosts = currentCost();
 }
 
 bool ModelGenerator::costsShown() const {
@@ -156,9 +156,9 @@ bool ModelGenerator::onAnswerSet(unsigned maxModels) {
     ++answerSetCount;
     noteAnswerSet();
     if (companion != nullptr) companion->answerSetBegins();
-    outputBuilder->onAnswerSetFound(interpretation, program);
-    if (costsShown()) outputBuilder->onAnswerSetFoundWithWeakConstraint(interpretation, program);
-    outputBuilder->onAnswerSetDone();
+    sink->answerSet(interpretation, program);
+    if (costsShown()) sink->onAnswerSetFoundWithWeakConstraint(interpretation, program);
+    sink->onAnswerSetDone();
     if (companion != nullptr)
         companion->answerSetEnds(program.weakConstraintAggregate != nullptr ? program.weakConstraintAggregate->trueSum
                                                                             : 0);
@@ -195,15 +195,15 @@ void ModelGenerator::reportAnswerSetWithoutSearch() {
     if (answerSetMode == AnswerSetMode::Consequences) {
         noteAnswerSet();
         foldIntoConsequences();
-        if (!consequencesDeferred()) printConsequences(false);
+        if (!sink->defersConsequences()) printConsequences(false);
         return;
     }
     noteAnswerSet();
-    outputBuilder->onAnswerSetFound(interpretation, program);
-    if (costsShown()) outputBuilder->onAnswerSetFoundWithWeakConstraint(interpretation, program);
+    sink->answerSet(interpretation, program);
+    if (costsShown()) sink->onAnswerSetFoundWithWeakConstraint(interpretation, program);
     if (answerSetMode == AnswerSetMode::Optimise && optimalEnumerationPending) {
         // The only answer set is the optimal one: listed again as such.
-        outputBuilder->onAnswerSetFound(interpretation, program);
-        outputBuilder->onAnswerSetFoundWithWeakConstraint(interpretation, program);
+        sink->answerSet(interpretation, program);
+        sink->onAnswerSetFoundWithWeakConstraint(interpretation, program);
     }
 }

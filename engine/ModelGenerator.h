@@ -25,8 +25,8 @@
 #include "model/WatchedList.h"
 #include "engine/Statistics.h"
 
+class AnswerSink;
 class DecisionHeuristic;
-class OutputBuilder;
 class ModelChecker;
 class SearchCompanion;
 
@@ -36,8 +36,8 @@ typedef std::pair<unsigned, unsigned> AtomValue;
 // The i-th term (i >= 1) of the Luby sequence: 1, 1, 2, 1, 1, 2, 4, ...
 int computeRestartNumber(int i);
 
-// The search engine. One per process: it owns the program, the heuristic, the model checker,
-// the output builder and the reason lists of the current branch.
+// The search engine. One per process: it owns the program, the heuristic, the model checker
+// and the reason lists of the current branch; it reports the run to an answer sink.
 //
 // Every change of search state is recorded on backtrackingStack before it is made
 // (backtrackingStack.push(&word)); unroll() writes the old values back. Watch positions,
@@ -99,7 +99,6 @@ public:
 
     bool initialPropagation();
     void computeDeterministicConsequences();
-    void printInterpretationWithUndefined();
 
     // Gives an atom the reason (null, 5) of a decision or level-0 fact; or the conflict reason.
     void setDecisionReason(Atom& atom);
@@ -138,7 +137,8 @@ public:
     unsigned answerSetCount;
     unsigned restartThreshold;
     Program program;
-    OutputBuilder* outputBuilder;         // owned
+    AnswerSink* sink = nullptr;           // where the run is reported; not owned
+    void setAnswerSink(AnswerSink* answerSink) { sink = answerSink; }
     unsigned initialRuleCount;
     std::vector<AtomValue> propagationStack;  // last in, first out
     std::vector<std::vector<unsigned>*> reasonPool;  // kind-2 reason lists of the branch, owned
@@ -368,8 +368,7 @@ public:
     std::vector<Atom*> gusSpreadStack;  // computeGUS scratch: atoms whose support spreads
 
     // The well-founded run mode: writes the well-founded model into `interpretation`
-    // (2 true, 1 undefined, 4 false) without searching; printInterpretationWithUndefined
-    // prints it afterwards.
+    // (2 true, 1 undefined, 4 false) without searching.
     void computeWellFoundedModel();
 
     // ---------------------------------------------------------------------------------
@@ -446,8 +445,7 @@ public:
     bool onConsequenceModel(unsigned maxModels);
     void foldIntoConsequences();
     void printConsequences(bool withSeparator);
-    bool consequencesDeferred() const;  // printed once at the end instead of per answer set
-    void printDeferredConsequences();   // the final consequences, when deferred
+    void printDeferredConsequences();   // the final consequences, when the sink defers them
     bool strengthenConsequences();
 
     AnswerSetMode answerSetMode = AnswerSetMode::Enumerate;
@@ -490,7 +488,6 @@ public:
     void mg();
     void backtracking();
     void onModelFound();
-    void printProgramText();
 
     // Set when the search stopped on an interrupt or the time limit.
     bool interrupted;

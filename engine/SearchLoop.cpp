@@ -3,37 +3,31 @@
 #include <iostream>
 
 #include "checker/ModelChecker.h"
-#include "model/ExitStatus.h"
 #include "driver/Interrupt.h"
 #include "output/Progress.h"
 #include "engine/Settings.h"
+#include "engine/AnswerSink.h"
 #include "engine/ModelGenerator.h"
 #include "engine/ProofLog.h"
 #include "engine/SearchCompanion.h"
 #include "heuristics/DecisionHeuristic.h"
-#include "output/OutputBuilder.h"
 
 void ModelGenerator::onModelFound() {
     noteAnswerSet();
-    outputBuilder->onAnswerSetFound(interpretation, program);
-    if (costsShown()) outputBuilder->onAnswerSetFoundWithWeakConstraint(interpretation, program);
-}
-
-void ModelGenerator::printProgramText() {
-    program.printProgram(std::cout);
-    std::cout.flush();
+    sink->answerSet(interpretation, program);
+    if (costsShown()) sink->onAnswerSetFoundWithWeakConstraint(interpretation, program);
 }
 
 void ModelGenerator::mg() {
     if (program.errorFromGrounding) return;
 
     if (program.queryAnsweredByGrounding) {
-        outputBuilder->onQueryAnsweredByGrounding(program.queryAnswerFromGrounding != 0, program.queryType != 0);
+        sink->queryAnsweredByGrounding(program.queryAnswerFromGrounding != 0, program.queryType != 0);
         return;
     }
 
     if (vesk::settings.printProgram) {
-        printProgramText();
+        sink->onProgramText(program);
         return;
     }
 
@@ -42,8 +36,7 @@ void ModelGenerator::mg() {
     const auto reportOptimum = [&]() {
         if (answerSetMode != AnswerSetMode::Optimise && !optimalEnumeration) return;
         if (ProofLog::active) ProofLog::active->claimOptimum(program, bestCost);
-        EXIT_CODE = vesk::EXIT_SEARCH_COMPLETE;
-        outputBuilder->onOptimumFound();
+        sink->optimum();
     };
 
     // Only the placeholder: one empty answer set (unless an empty rule makes it incoherent).
@@ -57,12 +50,12 @@ void ModelGenerator::mg() {
         return;
     }
 
-    outputBuilder->onSearchStart();
+    sink->onSearchStart();
 
     statistics.propagationStarted = Statistics::now();
     if (!initialPropagation()) {
         if (ProofLog::active) ProofLog::active->claimNoAnswerSet();
-        outputBuilder->onProgramIncoherent();
+        sink->incoherent();
         return;
     }
     statistics.searchStarted = Statistics::now();
@@ -79,7 +72,7 @@ void ModelGenerator::mg() {
         if (interrupted) return;
         if (answerSetCount == 0 && !answerSetFoundElsewhere) {
             if (ProofLog::active) ProofLog::active->claimNoAnswerSet();
-            outputBuilder->onProgramIncoherent();
+            sink->incoherent();
             return;
         }
     } else if (program.allComponentsHeadCycleFree || (++statistics.modelChecks, modelChecker->isStable(interpretation))) {
@@ -89,7 +82,7 @@ void ModelGenerator::mg() {
             ProofLog::active->trustedEmptyClause();
             ProofLog::active->claimNoAnswerSet();
         }
-        outputBuilder->onProgramIncoherent();
+        sink->incoherent();
         return;
     }
 

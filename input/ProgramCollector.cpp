@@ -10,19 +10,8 @@
 ProgramCollector::ProgramCollector(ProgramBuilder* builder) : builder(builder) {}
 
 void ProgramCollector::incoherent() {
-    if (vesk::reportIncoherentInput != nullptr) vesk::readerExit(vesk::reportIncoherentInput());
-    const int status = vesk::options.standardExitCodes ? 20 : 0;
-    if (vesk::options.competitionOutput) {
-        std::fputs("INCONSISTENT\n", stdout);
-        vesk::readerExit(20);
-    }
-    // as the printer of this format reports an incoherent program
-    if (vesk::options.thirdCompetitionOutput) {
-        std::fputs("INCONSISTENT\n", stdout);
-        vesk::readerExit(status);
-    }
-    if (!vesk::options.silent) std::fprintf(stdout, "%s\n\nINCOHERENT\n", vesk::BANNER);
-    vesk::readerExit(status);
+    // The driver prints the verdict and decides the status; without one, as a silent run.
+    vesk::readerExit(vesk::reportIncoherentInput != nullptr ? vesk::reportIncoherentInput() : 0);
 }
 
 void ProgramCollector::noteAtom(unsigned int id) {

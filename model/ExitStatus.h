@@ -3,12 +3,9 @@
 // The statuses a run ends with, and what every layer that ends a run shares. It sits at the
 // bottom of the layering so that every layer can name a status instead of writing a number.
 
-// The process exit status, assigned by the output builders and the search loop.
-extern int EXIT_CODE;
-
 namespace vesk {
 
-// Plain enumerators: a status goes to std::exit, EXIT_CODE and wait statuses as an int.
+// Plain enumerators: a status goes to std::exit and wait statuses as an int.
 enum ExitStatus : int {
     // The run ended normally (outside the competition statuses).
     EXIT_DONE = 0,
@@ -36,9 +33,8 @@ constexpr const char* BANNER = "VESK 1.0[ BETA ]";
 // The line of --version, and the solver named in the JSON document.
 constexpr const char* VERSION_LINE = "vesk 1.0";
 
-// When set, a reader that finds the program incoherent while reading (an empty integrity
-// constraint) calls it instead of printing its own text; it reports the program and
-// returns the exit status.
+// Set by the driver: a reader that finds the program incoherent while reading (an empty
+// integrity constraint) calls it; it reports the program and returns the exit status.
 extern int (*reportIncoherentInput)();
 
 }  // namespace vesk

@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include "driver/Interrupt.h"
-#include "engine/Settings.h"
 #include "engine/ModelGenerator.h"
 #include "model/ExitStatus.h"
 
@@ -93,16 +92,14 @@ Json statisticsObject(const ModelGenerator& engine) {
 
 }  // namespace
 
-JsonOutputBuilder::JsonOutputBuilder(bool query) : queryRun(query) {}
+JsonOutputBuilder::JsonOutputBuilder(const PrinterSettings& settings, bool query)
+    : OutputBuilder(settings), queryRun(query) {}
 
-std::string JsonOutputBuilder::header() {
+std::string JsonOutputBuilder::header() const {
     Json input = Json::array();
-    for (const char* file : vesk::settings.inputFiles) {
-        const std::string name(file);
-        input.push_back(name == "-" || name == "--" ? "stdin" : name);
-    }
+    for (const std::string& name : settings.inputFiles) input.push_back(name == "-" || name == "--" ? "stdin" : name);
     if (input.empty()) input.push_back("stdin");
-    std::string out = "{\n  \"Solver\": " + text(vesk::VERSION_LINE) + ",\n";
+    std::string out = "{\n  \"Solver\": " + text(settings.solver) + ",\n";
     out += "  \"Input\": " + indented(text(input, 2), 2) + ",\n";
     out += "  \"Call\": [\n    {";
     return out;
@@ -199,13 +196,13 @@ std::string JsonOutputBuilder::closing(const char* result, const char* stopKey, 
         out += std::string("  \"Query\": ") + (written > 0 ? "\"no\"" : "\"yes\"") + ",\n";
     out += "  \"Models\": {\n    \"Number\": " + std::to_string(written) + ",\n    \"More\": " +
            (more ? "\"yes\"" : "\"no\"");
-    if (costsSeen && vesk::settings.optMode != vesk::OptMode::Enum) {
+    if (costsSeen && !settings.costsEnumerated) {
         out += std::string(",\n    \"Optimum\": ") + (optimumProven ? "\"yes\"" : "\"unknown\"");
         out += ",\n    \"Optimal\": " + std::to_string(optimumProven ? optimalWitnesses.size() : 0);
         out += ",\n    \"Costs\": [\n      " + numberList(lastCosts) + "\n    ]";
     }
-    const bool brave = vesk::settings.enumMode == vesk::EnumMode::Brave;
-    if ((brave || vesk::settings.enumMode == vesk::EnumMode::Cautious) && !queryRun && written > 0) {
+    const bool brave = settings.braveConsequences;
+    if ((brave || settings.cautiousConsequences) && !queryRun && written > 0) {
         // The last witness is the consequences once the search is complete.
         out += std::string(",\n    ") + (brave ? "\"Brave\": " : "\"Cautious\": ") + (more ? "\"unknown\"" : "\"yes\"");
         if (!more) out += ",\n    \"Consequences\": {\n      \"True\": " + std::to_string(lastAtoms) + ",\n      \"Open\": 0\n    }";
@@ -221,7 +218,7 @@ std::string JsonOutputBuilder::closing(const char* result, const char* stopKey, 
         time["Unsat"] = rounded(more ? 0.0 : secondsBetween(searchStart, now) - lastModelSeconds);
         time["CPU"] = rounded(cpuSeconds());
         out += ",\n  \"Time\": " + indented(text(time, 2), 2);
-        if (vesk::settings.printStatistics)
+        if (settings.statistics)
             out += ",\n  \"Stats\": " + indented(text(statisticsObject(*engine), 2), 2);
     }
     out += "\n}\n";
@@ -251,16 +248,14 @@ void JsonOutputBuilder::onRunEnd(const ModelGenerator& engine, RunEnd end) {
     emit(closing(result, stopKey, more, true, &engine), true);
 }
 
-void JsonOutputBuilder::prepareAbortDocument() {
-    JsonOutputBuilder none(false);
-    vesk::setAbortOutput(header() + none.closing("UNKNOWN", "INTERRUPTED", true, false, nullptr),
-                         header() + none.closing("UNKNOWN", "TIME LIMIT", true, false, nullptr));
+void JsonOutputBuilder::prepareAbortDocument(const PrinterSettings& settings) {
+    JsonOutputBuilder none(settings, false);
+    vesk::setAbortOutput(none.header() + none.closing("UNKNOWN", "INTERRUPTED", true, false, nullptr),
+                         none.header() + none.closing("UNKNOWN", "TIME LIMIT", true, false, nullptr));
 }
 
-int JsonOutputBuilder::writeIncoherentDocument() {
-    JsonOutputBuilder none(false);
-    none.start();
-    none.incoherent = true;
-    none.emit(none.closing("UNSATISFIABLE", nullptr, false, false, nullptr), true);
-    return vesk::settings.standardExitCodes ? 20 : 0;
+void JsonOutputBuilder::onIncoherentInput() {
+    start();
+    incoherent = true;
+    emit(closing("UNSATISFIABLE", nullptr, false, false, nullptr), true);
 }

@@ -20,27 +20,28 @@
 class JsonOutputBuilder : public OutputBuilder {
 public:
     // `query`: the program has a query.
-    explicit JsonOutputBuilder(bool query);
+    JsonOutputBuilder(const PrinterSettings& settings, bool query);
 
-    void onAnswerSetFound(Interpretation& interpretation, Program& program) override;
-    void onProgramIncoherent() override;
     void onAnswerSetFoundWithWeakConstraint(Interpretation& interpretation, Program& program) override;
     void onSearchStart() override;
     void onAnswerSetDone() override;
-    void onOptimumFound() override;
-    void onQueryAnsweredByGrounding(bool holds, bool cautious) override;
     void onRunEnd(const ModelGenerator& engine, RunEnd end) override;
 
     // Before the input is read: a signal that ends the process then leaves a whole
     // document (no answer set, result UNKNOWN).
-    static void prepareAbortDocument();
-    // The reader found the program incoherent and ends the process: the whole document
-    // of an unsatisfiable run. Returns the exit status.
-    static int writeIncoherentDocument();
+    static void prepareAbortDocument(const PrinterSettings& settings);
+
+protected:
+    void onAnswerSetFound(Interpretation& interpretation, Program& program) override;
+    void onProgramIncoherent() override;
+    void onOptimumFound() override;
+    void onQueryAnsweredByGrounding(bool holds, bool cautious) override;
+    // The whole document of an unsatisfiable run.
+    void onIncoherentInput() override;
 
 private:
     // The document up to the first witness.
-    static std::string header();
+    std::string header() const;
     // Writes the header once.
     void start();
     // Writes the witness in hand, if any.

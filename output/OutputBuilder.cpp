@@ -3,9 +3,6 @@
 #include <cstdint>
 #include <iostream>
 
-#include "model/ExitStatus.h"
-#include "engine/Settings.h"
-
 void OutputBuilder::printTrueAtoms(Interpretation& interpretation, Program& program, const char* separator,
                                    bool trailing) {
     std::ostream& out = std::cout;
@@ -24,9 +21,7 @@ std::vector<std::int64_t> OutputBuilder::currentCosts(Program& program) {
     if (program.weakConstraintLevels.empty()) return costs;
     const std::int64_t total =
         program.weakConstraintAggregate != nullptr ? static_cast<std::int64_t>(program.weakConstraintAggregate->trueSum) : 0;
-    for (std::size_t i = program.weakConstraintLevels.size(); i > 0; --i)
-        costs.push_back(program.getCostOfLevel(static_cast<int>(i - 1), total));
-    return costs;
+    return program.costVector(total);
 }
 
 void OutputBuilder::onAnswerSetFoundWithWeakConstraint(Interpretation&, Program& program) {
@@ -40,12 +35,38 @@ void OutputBuilder::onAnswerSetFoundWithWeakConstraint(Interpretation&, Program&
 }
 
 void OutputBuilder::onSearchStart() {
-    if (!vesk::settings.silent) std::cout << vesk::BANNER << "\n" << std::endl;
+    if (!settings.silent) std::cout << settings.banner << "\n" << std::endl;
 }
 
 void OutputBuilder::onAnswerSetDone() {
-    std::cout << vesk::settings.modelSeparator;
+    std::cout << settings.modelSeparator;
     std::cout.flush();
+}
+
+void OutputBuilder::onProgramText(Program& program) {
+    program.printProgram(std::cout);
+    std::cout.flush();
+}
+
+void OutputBuilder::onPartialInterpretation(Interpretation& interpretation, Program& program) {
+    std::ostream& out = std::cout;
+    const std::size_t atomCount = program.atoms.size();
+    out << "true: {";
+    bool first = true;
+    for (std::size_t i = 1; i < atomCount && i < interpretation.size; ++i) {
+        const Atom& atom = *program.atoms[i];
+        if (atom.name.empty() || interpretation.values[i] != truth::TRUE_VALUE) continue;
+        program.writeNames(out, static_cast<unsigned>(i), ", ", false, first);
+    }
+    out << "}" << std::endl;
+    out << "undefined: {";
+    first = true;
+    for (std::size_t i = 1; i < atomCount && i < interpretation.size; ++i) {
+        const Atom& atom = *program.atoms[i];
+        if (atom.name.empty() || !truth::isUndefined(interpretation.values[i])) continue;
+        program.writeNames(out, static_cast<unsigned>(i), ", ", false, first);
+    }
+    out << "}" << std::endl;
 }
 
 void OutputBuilder::onOptimumFound() { std::cout << "OPTIMUM" << std::endl; }
@@ -55,4 +76,9 @@ void OutputBuilder::onQueryAnsweredByGrounding(bool holds, bool cautious) {
         std::cout << (holds ? "the query is cautiously true." : "the query is cautiously false.") << std::endl;
     else
         std::cout << (holds ? "the query is bravely true." : "the query is bravely false.") << std::endl;
+}
+
+void OutputBuilder::onIncoherentInput() {
+    if (!settings.silent) std::cout << settings.banner << "\n\nINCOHERENT\n";
+    std::cout.flush();
 }

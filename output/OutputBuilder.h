@@ -4,49 +4,59 @@
 #include <string>
 #include <vector>
 
+#include "engine/AnswerSink.h"
 #include "model/Interpretation.h"
 #include "model/Program.h"
 
-class ModelGenerator;
+// What the printers are told of the run; the driver fills it from the options.
+struct PrinterSettings {
+    std::string banner;                 // the first line of the run's output
+    bool silent = false;                // no banner
+    std::string modelSeparator = "\n";  // after each answer set found by the search
+    bool deferConsequences = false;     // brave/cautious: only the final consequences
+    // For the JSON document:
+    std::string solver;                   // name and version
+    std::vector<std::string> inputFiles;  // as given ("-" and "--" read standard input)
+    bool costsEnumerated = false;         // answer sets are enumerated regardless of their costs
+    bool braveConsequences = false;
+    bool cautiousConsequences = false;
+    bool statistics = false;              // the counters go into the document
+};
 
-// How the search of a run ended.
-enum class RunEnd { Completed, Interrupted, TimedOut };
-
-// Prints answer sets, cost lines and query answers on standard output. Every line ends
-// with a newline followed by a flush.
-//
-// A search run calls, in this order: onSearchStart (unless the grounder decided the query
-// or the program has no atom), then for each answer set onAnswerSetFound, with weak
-// constraints onAnswerSetFoundWithWeakConstraint, and onAnswerSetDone when the search
-// found it; onProgramIncoherent or onOptimumFound at the end; and last, from the driver,
-// onRunEnd (also after an interrupt).
-class OutputBuilder {
+// The answer sinks that print on standard output. Every line ends with a newline followed
+// by a flush.
+class OutputBuilder : public AnswerSink {
 public:
-    virtual ~OutputBuilder() {}
-    virtual void onAnswerSetFound(Interpretation& interpretation, Program& program) = 0;
-    virtual void onProgramIncoherent() = 0;
+    explicit OutputBuilder(const PrinterSettings& settings = PrinterSettings()) : settings(settings) {}
+
     // "COST c@l ..." from the highest level down; nothing without weak constraints.
-    virtual void onAnswerSetFoundWithWeakConstraint(Interpretation& interpretation, Program& program);
-    // The brave or cautious consequences known so far: the true atoms of `consequences`.
-    // The last call of a run gives the consequences. Printed as an answer set by default.
-    virtual void onConsequencesFound(Interpretation& consequences, Program& program) {
-        onAnswerSetFound(consequences, program);
-    }
-    // The banner and an empty line, unless --silent.
-    virtual void onSearchStart();
-    // The separator after an answer set found by the search (an empty line by default).
-    virtual void onAnswerSetDone();
-    // The last answer set printed is optimal: "OPTIMUM".
-    virtual void onOptimumFound();
-    // The grounder decided the query; `holds` is its answer.
-    virtual void onQueryAnsweredByGrounding(bool holds, bool cautious);
-    // The run is over; nothing by default.
-    virtual void onRunEnd(const ModelGenerator& engine, RunEnd end) {}
+    void onAnswerSetFoundWithWeakConstraint(Interpretation& interpretation, Program& program) override;
+    // The banner and an empty line, unless silent.
+    void onSearchStart() override;
+    // The separator after an answer set found by the search.
+    void onAnswerSetDone() override;
+    bool defersConsequences() const override { return settings.deferConsequences; }
+    void onProgramText(Program& program) override;
+    // "true: {a, b}" and "undefined: {c}".
+    void onPartialInterpretation(Interpretation& interpretation, Program& program) override;
+    // Nothing by default.
+    void onRunEnd(const ModelGenerator& engine, RunEnd end) override {}
 
     // The costs of the current assignment, highest level first (empty without weak constraints).
     static std::vector<std::int64_t> currentCosts(Program& program);
 
 protected:
+    // Printed as an answer set by default.
+    void onConsequencesFound(Interpretation& consequences, Program& program) override {
+        onAnswerSetFound(consequences, program);
+    }
+    // The last answer set printed is optimal: "OPTIMUM".
+    void onOptimumFound() override;
+    // "the query is bravely true." and the like.
+    void onQueryAnsweredByGrounding(bool holds, bool cautious) override;
+    // The banner and "INCOHERENT", unless silent.
+    void onIncoherentInput() override;
+
     // Calls visit(name) for every name of the named atoms whose value is exactly true, in
     // id order, as printTrueAtoms writes them.
     template <typename Visit>
@@ -69,11 +79,16 @@ protected:
     // between them, or after each of them when `trailing`.
     static void printTrueAtoms(Interpretation& interpretation, Program& program, const char* separator,
                                bool trailing);
+
+    const PrinterSettings settings;
 };
 
 // "{a, b}" / "INCOHERENT".
 class VeskOutputBuilder : public OutputBuilder {
 public:
+    using OutputBuilder::OutputBuilder;
+
+protected:
     void onAnswerSetFound(Interpretation& interpretation, Program& program) override;
     void onProgramIncoherent() override;
 };
@@ -81,40 +96,58 @@ public:
 // Answer sets as the default printer; nothing for an incoherent program.
 class SilentOutputBuilder : public OutputBuilder {
 public:
+    using OutputBuilder::OutputBuilder;
+
+protected:
     void onAnswerSetFound(Interpretation& interpretation, Program& program) override;
     void onProgramIncoherent() override;
 };
 
-// "ANSWER" / "a. b. " with exit status 10; "INCONSISTENT" with exit status 20; "UNKNOWN"
-// when the run is interrupted before an answer set.
+// "ANSWER" / "a. b. "; "INCONSISTENT"; "UNKNOWN" when the run is interrupted before an answer.
 class CompetitionOutputBuilder : public OutputBuilder {
 public:
-    void onAnswerSetFound(Interpretation& interpretation, Program& program) override;
-    void onProgramIncoherent() override;
-    void onQueryAnsweredByGrounding(bool holds, bool cautious) override;
+    using OutputBuilder::OutputBuilder;
     void onRunEnd(const ModelGenerator& engine, RunEnd end) override;
 
 protected:
+    void onAnswerSetFound(Interpretation& interpretation, Program& program) override;
+    void onProgramIncoherent() override;
+    // "yes." or "no."
+    void onQueryAnsweredByGrounding(bool holds, bool cautious) override;
+    // "INCONSISTENT".
+    void onIncoherentInput() override;
+
     bool answered = false;  // an answer (or INCONSISTENT) was printed
 };
 
 // "ANSWER SET FOUND" / "a. b. "; "INCONSISTENT".
 class ThirdCompetitionOutputBuilder : public OutputBuilder {
 public:
+    using OutputBuilder::OutputBuilder;
+
+protected:
     void onAnswerSetFound(Interpretation& interpretation, Program& program) override;
     void onProgramIncoherent() override;
+    // "INCONSISTENT".
+    void onIncoherentInput() override;
 };
 
 // An answer set refutes the query: "no."; none: "yes.".
 class QueryOutputBuilder : public OutputBuilder {
 public:
+    using OutputBuilder::OutputBuilder;
+
+protected:
     void onAnswerSetFound(Interpretation& interpretation, Program& program) override;
     void onProgramIncoherent() override;
 };
 
-// "ANSWER" then "no." (exit 20) or "yes." (exit 10); "UNKNOWN" when interrupted before.
+// "ANSWER" then "no." or "yes."; "UNKNOWN" when interrupted before.
 class QueryCompetitionOutputBuilder : public CompetitionOutputBuilder {
 public:
+    using CompetitionOutputBuilder::CompetitionOutputBuilder;
+
+protected:
     void onAnswerSetFound(Interpretation& interpretation, Program& program) override;
     void onProgramIncoherent() override;
 };

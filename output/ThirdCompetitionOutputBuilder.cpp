@@ -9,3 +9,5 @@ void ThirdCompetitionOutputBuilder::onAnswerSetFound(Interpretation& interpretat
 }
 
 void ThirdCompetitionOutputBuilder::onProgramIncoherent() { std::cout << "INCONSISTENT" << std::endl; }
+
+void ThirdCompetitionOutputBuilder::onIncoherentInput() { std::cout << "INCONSISTENT" << std::endl; }

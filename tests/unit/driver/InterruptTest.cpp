@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "driver/ExitStatus.h"
 #include "driver/InputFile.h"
 #include "driver/Interrupt.h"
 #include "driver/options.h"
@@ -17,10 +18,21 @@
 
 namespace {
 
+// Verdicts of a competition run that give `status`: 10 an answer set, 20 none, 30 an optimum, 0 nothing.
+Verdicts verdicts;
+void reportStatus(int status) {
+    verdicts.answerSets = status == 10 || status == 30;
+    verdicts.incoherent = status == 20;
+    verdicts.optimum = status == 30;
+    verdicts.groundedQuery = 0;
+    vesk::decideStatusFrom(&verdicts, vesk::VerdictStatuses::Competition);
+    EXPECT_EQ(vesk::reportedStatus(), status);
+}
+
 void resetFlags() {
     vesk::interruptRequested = 0;
     vesk::interruptPolled = 0;
-    EXIT_CODE = 0;
+    reportStatus(0);
 }
 
 TEST(Interrupt, PolledSignalOnlySetsTheFlag) {
@@ -68,7 +80,7 @@ TEST(Interrupt, ImmediateExitKeepsAnAnswerAlreadyReported) {
         EXPECT_EXIT(
             {
                 resetFlags();
-                EXIT_CODE = code;
+                reportStatus(code);
                 vesk::installInterruptHandlers(0);
                 std::raise(SIGINT);
                 std::exit(7);
@@ -78,7 +90,7 @@ TEST(Interrupt, ImmediateExitKeepsAnAnswerAlreadyReported) {
     EXPECT_EXIT(
         {
             resetFlags();
-            EXIT_CODE = 20;
+            reportStatus(20);
             vesk::installInterruptHandlers(0);
             std::raise(SIGINT);
             std::exit(7);
@@ -179,7 +191,7 @@ TEST(Interrupt, StandardStatusesOfAnInterruptedRun) {
                 resetFlags();
                 vesk::options.standardExitCodes = true;
                 vesk::answerSetReported = reported;
-                EXIT_CODE = 30;
+                reportStatus(30);
                 vesk::installInterruptHandlers(0);
                 std::raise(SIGINT);
                 std::exit(7);
@@ -193,11 +205,11 @@ TEST(Interrupt, FinishSetsTheStatusAndWritesTheLine) {
     const std::vector<std::pair<int, int>> cases = {{0, 1}, {20, 1}, {10, 10}, {30, 30}};
     for (const auto& c : cases) {
         resetFlags();
-        EXIT_CODE = c.first;
+        reportStatus(c.first);
         testing::internal::CaptureStderr();
-        vesk::finishInterruptedRun();
+        const int status = vesk::finishInterruptedRun();
         EXPECT_EQ("INTERRUPTED\n", testing::internal::GetCapturedStderr());
-        EXPECT_EQ(c.second, EXIT_CODE) << "from " << c.first;
+        EXPECT_EQ(c.second, status) << "from " << c.first;
     }
     resetFlags();
 }

@@ -78,9 +78,9 @@ TEST(StandardOutput, FailedWritesAreFatal) {
         {"-h", "> /dev/full", fullDisk},
         // SIGPIPE ignored, as some parents leave it: the reader has gone, the search stops.
         {"-n 0 " + manyAnswerSets(), "| head -1 > /dev/null", "vesk: cannot write the output: Broken pipe\n"},
-        // written by the reader through C stdio and found at exit; the reason is lost by then
+        // the verdict on a program the reader found incoherent
         {"--gringo --competition-output < <(printf '1 1 0 0\\\\n0\\\\n0\\\\nB+\\\\n0\\\\nB-\\\\n0\\\\n1\\\\n')",
-         "> /dev/full", "vesk: cannot write the output: Input/output error\n"},
+         "> /dev/full", fullDisk},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args + " " + c.output);

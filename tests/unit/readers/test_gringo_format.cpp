@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "model/ExitStatus.h"
 #include "driver/options.h"
 #include "input/GringoNumericFormat.h"
 #include "tests/unit/readers/RecordingBuilder.h"
@@ -79,20 +80,12 @@ TEST(GringoFormat, RuleSimplification) {
     for (const Case& c : cases) EXPECT_EQ(callsAfterAtoms(c.rules), std::string(c.calls) + "endProgram\n") << c.rules;
 }
 
-TEST(GringoFormat, EmptyConstraintOutput) {
-    struct Case {
-        bool competition;
-        bool third;
-        bool silent;
-        int status;
-        const char* output;
-    } cases[] = {
-        {false, false, false, 0, "VESK 1.0[ BETA ]\n\nINCOHERENT\n"},
-        {false, false, true, 0, ""},
-        {true, false, true, 20, "INCONSISTENT\n"},
-        {false, true, true, 0, "INCONSISTENT\n"},
-    };
-    for (const Case& c : cases) {
+// The reader prints nothing for a constraint that can never hold: it ends the run with the
+// status of the driver's report (which prints the verdict), or 0 without one.
+int reportedByTheDriver() { return 23; }
+
+TEST(GringoFormat, EmptyConstraintEndsTheRunThroughTheDriver) {
+    for (bool report : {false, true}) {
         // :- .  and  :- not false.  and  false :- 0 {}.  and the false atom in B+
         const std::string inputs[] = {rulesOnly("1 1 0 0"), rulesOnly("1 1 1 1 1"), rulesOnly("2 1 0 0 0"),
                                       "1 2 1 0 3\n0\n3 b\n0\nB+\n1\n0\nB-\n0\n1\n"};
@@ -101,12 +94,10 @@ TEST(GringoFormat, EmptyConstraintOutput) {
             EXPECT_EXIT(
                 {
                     freopen(out.c_str(), "w", stdout);
-                    vesk::options.competitionOutput = c.competition;
-                    vesk::options.thirdCompetitionOutput = c.third;
-                    vesk::options.silent = c.silent;
+                    vesk::reportIncoherentInput = report ? reportedByTheDriver : nullptr;
                     readGringo(input);
                 },
-                testing::ExitedWithCode(c.status), "")
+                testing::ExitedWithCode(report ? 23 : 0), "")
                 << input;
             FILE* f = fopen(out.c_str(), "r");
             ASSERT_NE(f, nullptr);
@@ -114,7 +105,7 @@ TEST(GringoFormat, EmptyConstraintOutput) {
             size_t n = fread(buffer, 1, sizeof buffer - 1, f);
             fclose(f);
             remove(out.c_str());
-            EXPECT_EQ(std::string(buffer, n), c.output) << input;
+            EXPECT_EQ(std::string(buffer, n), "") << input;
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/unit/fixture/InlineEngine.h"
+#include "output/OutputBuilder.h"
 #include "heuristics/BerkminHeuristic.h"
 #include "heuristics/BerkminHeuristicBalancedMO.h"
 #include "heuristics/BerkminHeuristicWeakConstraints.h"
@@ -129,19 +130,19 @@ TEST(EngineAssignment, PrintsTrueAndUndefinedAtoms) {
     auto engine = InlineEngine("0 2 0\n-2\n0\n1  a\n2  b\n3  c\n-4\n5\n1 2 2 -1 -2\n2 2 3 4\n");
     ASSERT_TRUE(engine->initialPropagation());
     testing::internal::CaptureStdout();
-    engine->printInterpretationWithUndefined();
+    VeskOutputBuilder().onPartialInterpretation(engine->interpretation, engine->getProgram());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "true: {c}\nundefined: {a, b}\n");
     // every name of an atom
     engine->getProgram().moreNames = {{1, {"a2"}}, {3, {"c2", "c3"}}};
     testing::internal::CaptureStdout();
-    engine->printInterpretationWithUndefined();
+    VeskOutputBuilder().onPartialInterpretation(engine->interpretation, engine->getProgram());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "true: {c, c2, c3}\nundefined: {a, a2, b}\n");
 }
 
 TEST(EngineAssignment, PrintsEmptyBracesForThePlaceholderOnly) {
     auto engine = InlineEngine("0 2 0\n-2\n0\n-4\n1\n");
     testing::internal::CaptureStdout();
-    engine->printInterpretationWithUndefined();
+    VeskOutputBuilder().onPartialInterpretation(engine->interpretation, engine->getProgram());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "true: {}\nundefined: {}\n");
 }
 

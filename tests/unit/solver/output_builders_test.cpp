@@ -1,16 +1,18 @@
-// Texts and exit codes of the printers, and the cost line.
+// Texts of the printers, the exit statuses their verdicts give, and the cost line.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "driver/ExitStatus.h"
 #include "model/Aggregate.h"
 #include "model/Atom.h"
 #include "model/ExitStatus.h"
 #include "model/Interpretation.h"
 #include "model/Program.h"
 #include "output/OutputBuilder.h"
+#include "output/Printers.h"
 
 namespace {
 
@@ -32,60 +34,109 @@ struct Fixture {
 
 struct Case {
     const char* name;
-    std::unique_ptr<OutputBuilder> (*make)();
+    OutputFormat format;
+    bool query;
     const char* answer;
     const char* answerNoNamedAtom;
     const char* answerSeveralNames;
-    int answerExit;  // -1: unchanged
+    int answerStatus;
     const char* incoherent;
-    int incoherentExit;
+    int incoherentStatus;
+    const char* incoherentInput;  // the reader found the program incoherent
 };
-
-template <class B>
-std::unique_ptr<OutputBuilder> make() {
-    return std::unique_ptr<OutputBuilder>(new B());
-}
 
 const Case kCases[] = {
-    {"vesk", make<VeskOutputBuilder>, "{a, c}\n", "{}\n", "{a, e, f, c}\n", -1, "INCOHERENT\n", -1},
-    {"silent", make<SilentOutputBuilder>, "{a, c}\n", "{}\n", "{a, e, f, c}\n", -1, "", -1},
-    {"competition", make<CompetitionOutputBuilder>, "ANSWER\na. c. \n", "ANSWER\n\n", "ANSWER\na. e. f. c. \n", 10,
-     "INCONSISTENT\n", 20},
-    {"third", make<ThirdCompetitionOutputBuilder>, "ANSWER SET FOUND\na. c. \n", "ANSWER SET FOUND\n\n",
-     "ANSWER SET FOUND\na. e. f. c. \n", -1, "INCONSISTENT\n", -1},
-    {"query", make<QueryOutputBuilder>, "no.\n", "no.\n", "no.\n", -1, "yes.\n", -1},
-    {"query-competition", make<QueryCompetitionOutputBuilder>, "ANSWER\nno.\n", "ANSWER\nno.\n", "ANSWER\nno.\n", 20,
-     "ANSWER\nyes.\n", 10},
+    {"vesk", OutputFormat::Vesk, false, "{a, c}\n", "{}\n", "{a, e, f, c}\n", 0, "INCOHERENT\n", 0,
+     "B\n\nINCOHERENT\n"},
+    {"silent", OutputFormat::Silent, false, "{a, c}\n", "{}\n", "{a, e, f, c}\n", 0, "", 0, ""},
+    {"competition", OutputFormat::Competition, false, "ANSWER\na. c. \n", "ANSWER\n\n", "ANSWER\na. e. f. c. \n", 10,
+     "INCONSISTENT\n", 20, "INCONSISTENT\n"},
+    {"third", OutputFormat::ThirdCompetition, false, "ANSWER SET FOUND\na. c. \n", "ANSWER SET FOUND\n\n",
+     "ANSWER SET FOUND\na. e. f. c. \n", 0, "INCONSISTENT\n", 0, "INCONSISTENT\n"},
+    {"query", OutputFormat::Vesk, true, "no.\n", "no.\n", "no.\n", 0, "yes.\n", 0, "B\n\nINCOHERENT\n"},
+    {"query-silent", OutputFormat::Silent, true, "no.\n", "no.\n", "no.\n", 0, "yes.\n", 0, ""},
+    {"query-competition", OutputFormat::Competition, true, "ANSWER\nno.\n", "ANSWER\nno.\n", "ANSWER\nno.\n", 20,
+     "ANSWER\nyes.\n", 10, "INCONSISTENT\n"},
 };
 
-std::string answerText(OutputBuilder& builder, Fixture& f) {
+std::unique_ptr<AnswerSink> printerOf(const Case& c) {
+    PrinterSettings settings;
+    settings.banner = "B";
+    settings.silent = c.format == OutputFormat::Silent;
+    return newPrinter(c.format, c.query, settings);
+}
+
+// The status the driver decides from the printer's verdicts.
+int statusOf(const Case& c, const AnswerSink& printer) {
+    vesk::decideStatusFrom(&printer.verdicts(), c.format != OutputFormat::Competition ? vesk::VerdictStatuses::Plain
+                                                : c.query ? vesk::VerdictStatuses::QueryCompetition
+                                                          : vesk::VerdictStatuses::Competition);
+    const int status = vesk::reportedStatus();
+    vesk::decideStatusFrom(nullptr, vesk::VerdictStatuses::Plain);
+    return status;
+}
+
+std::string answerText(AnswerSink& printer, Fixture& f) {
     testing::internal::CaptureStdout();
-    builder.onAnswerSetFound(f.interpretation, f.program);
+    printer.answerSet(f.interpretation, f.program);
     return testing::internal::GetCapturedStdout();
 }
 
-TEST(OutputBuilders, TextsAndExitCodes) {
+TEST(OutputBuilders, TextsAndExitStatuses) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<OutputBuilder> builder = c.make();
+        std::unique_ptr<AnswerSink> printer = printerOf(c);
         Fixture full;
-        EXIT_CODE = 0;
-        EXPECT_EQ(answerText(*builder, full), c.answer);
-        EXPECT_EQ(EXIT_CODE, c.answerExit < 0 ? 0 : c.answerExit);
+        EXPECT_EQ(answerText(*printer, full), c.answer);
+        EXPECT_EQ(statusOf(c, *printer), c.answerStatus);
+        // OPTIMUM after the answer: 30 in every format.
+        testing::internal::CaptureStdout();
+        printer->optimum();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(statusOf(c, *printer), 30);
 
         Fixture hidden(false);
-        EXPECT_EQ(answerText(*builder, hidden), c.answerNoNamedAtom);
+        EXPECT_EQ(answerText(*printer, hidden), c.answerNoNamedAtom);
 
         Fixture named(true, true);
-        EXPECT_EQ(answerText(*builder, named), c.answerSeveralNames);
+        EXPECT_EQ(answerText(*printer, named), c.answerSeveralNames);
 
-        EXIT_CODE = 0;
+        printer = printerOf(c);
         testing::internal::CaptureStdout();
-        builder->onProgramIncoherent();
+        printer->incoherent();
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.incoherent);
-        EXPECT_EQ(EXIT_CODE, c.incoherentExit < 0 ? 0 : c.incoherentExit);
+        EXPECT_EQ(statusOf(c, *printer), c.incoherentStatus);
+
+        // The driver picks the printer of a program without a query when reading fails.
+        Case reading = c;
+        reading.query = false;
+        printer = printerOf(reading);
+        testing::internal::CaptureStdout();
+        printer->incoherentInput();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.incoherentInput);
+        EXPECT_EQ(statusOf(reading, *printer), c.format == OutputFormat::Competition ? 20 : 0);
     }
-    EXIT_CODE = 0;
+}
+
+// A query the grounder decided: its answer, and the competition statuses 10 (holds) and 20.
+TEST(OutputBuilders, QueryAnsweredByGrounding) {
+    for (const Case& c : kCases) {
+        if (!c.query) continue;
+        SCOPED_TRACE(c.name);
+        for (bool holds : {true, false}) {
+            std::unique_ptr<AnswerSink> printer = printerOf(c);
+            testing::internal::CaptureStdout();
+            printer->queryAnsweredByGrounding(holds, true);
+            const std::string out = testing::internal::GetCapturedStdout();
+            if (c.format == OutputFormat::Competition) {
+                EXPECT_EQ(out, holds ? "yes.\n" : "no.\n");
+                EXPECT_EQ(statusOf(c, *printer), holds ? 10 : 20);
+            } else {
+                EXPECT_EQ(out, holds ? "the query is cautiously true.\n" : "the query is cautiously false.\n");
+                EXPECT_EQ(statusOf(c, *printer), 0);
+            }
+        }
+    }
 }
 
 std::string costLine(Fixture& f) {
