@@ -398,7 +398,7 @@ bool ModelGenerator::learnRuleModelCheckerFailure() {
         int highestLevel = 0, secondLevel = 0;
         std::size_t highestPosition = 0, secondPosition = 0;
         auto append = [&](unsigned atomId, unsigned value) {
-            int level = atoms[atomId]->level;
+            int level = atomLevels[atomId];
             if (level == 0) return;
             std::size_t position = nogood.size();
             nogood.emplace_back(atomId, value);
@@ -513,7 +513,7 @@ bool ModelGenerator::learnRuleModelCheckerFailure() {
         if (toPropagate >= 0) {
             const Literal& literal = rule->literals[static_cast<unsigned>(toPropagate)];
             Atom& atom = *literal.getAtom();
-            setReason(atom, rule, 1);
+            setReason(atom, Reason(rule));
             pushAtomInStack(atom, literal.isPositive() ? truth::FALSE_VALUE : truth::TRUE_VALUE);
             backtrackingStack.push(&rule->lockCount);
             rule->lockCount = 1;

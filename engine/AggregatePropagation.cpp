@@ -57,7 +57,7 @@ void ModelGenerator::literalInTheAggregateSetIsTrue(Atom& atom, Aggregate& aggre
     if (aggregate.lowerBound <= aggregate.trueSum && !truth::isTrue(gValue)) {
         std::vector<unsigned>* list = newReasonList();
         computeTrueAtomAsReasonsForAggregate(list, aggregate);
-        setReason(g, list, 2);
+        setReason(g, Reason(list));
         pushAtomInStack(g, truth::TRUE_VALUE);
         reasonPool.push_back(list);
     }
@@ -83,7 +83,7 @@ void ModelGenerator::literalInTheAggregateSetIsFalse(Atom& atom, Aggregate& aggr
     if (aggregate.possibleSum < aggregate.lowerBound && !truth::isFalse(gValue)) {
         std::vector<unsigned>* list = newReasonList();
         computeFalseAtomAsReasonsForAggregate(list, aggregate);
-        setReason(g, list, 2);
+        setReason(g, Reason(list));
         pushAtomInStack(g, truth::FALSE_VALUE);
         reasonPool.push_back(list);
     }
@@ -190,7 +190,7 @@ void ModelGenerator::forceAggregateLiterals(Aggregate& aggregate) {
         if (needsForcing) {
             if (list == nullptr) list = newReasonList();
             lightest = aggregate.weights[i];
-            setReason(x, list, 2);
+            setReason(x, Reason(list));
             pushAtomInStack(x, atomTrue ? truth::TRUE_VALUE : truth::FALSE_VALUE);
         }
         if (i == aggregate.firstUndefinedPosition) break;

@@ -43,8 +43,6 @@ ModelGenerator::ModelGenerator(int heuristicCode, const std::function<void(Progr
     : lastConflictAtom(0),
       conflictsSinceNotification(0),
       conflictsSinceRestart(0),
-      conflictReason(nullptr),
-      conflictReasonKind(0),
       conflictAtom(0),
       conflictType(1),
       activityFactor(1.001001001001001),
@@ -136,6 +134,16 @@ DecisionHeuristic* newHeuristic(ModelGenerator* engine, int code) {
 
 void ModelGenerator::init(int code) {
     const unsigned atomCount = static_cast<unsigned>(program.atoms.size());
+    atomLevels.assign(atomCount, -1);
+    atomReasons.assign(atomCount, Reason());
+    atomChosen.assign(atomCount, 0);
+    atomSupportCounts.resize(atomCount);
+    atomSupportingRules.assign(atomCount, nullptr);
+    atomSupported.resize(atomCount);
+    for (unsigned i = 0; i < atomCount; ++i) {
+        atomSupportCounts[i] = program.atoms[i]->supportCount;
+        atomSupported[i] = program.atoms[i]->trueSupported ? 1 : 0;
+    }
     decisionHeuristic = newHeuristic(this, code);
 
     initialRuleCount = static_cast<unsigned>(program.rules.size());
@@ -156,8 +164,7 @@ void ModelGenerator::init(int code) {
     callComputeGUS = true;
     conflictAtom = 0;
     lastConflictAtom = 0;
-    conflictReason = nullptr;
-    conflictReasonKind = 0;
+    conflictReason = Reason();
     currentInterpretation = &interpretation;
 
     unfoundedCandidates.clear();
@@ -187,14 +194,7 @@ void ModelGenerator::reconfigure(int code) {
 }
 
 void ModelGenerator::setDecisionReason(Atom& atom) {
-    if (atom.reasonKind == 0) {
-        backtrackingStack.push(&atom.reasonKind);
-        atom.reason = nullptr;
-        atom.reasonKind = 5;
-    } else if (conflictReasonKind == 0) {
-        conflictReason = nullptr;
-        conflictReasonKind = 5;
-    }
+    setReason(atom, Reason(ReasonKind::Decision));
 }
 
 void ModelGenerator::makeAChoice() {
@@ -224,16 +224,14 @@ void ModelGenerator::makeAChoice() {
     choices.push_back(currentChoice);
     choiceLevels.push_back(currentLevel());
     Atom& atom = *program.atoms[atomId];
-    backtrackingStack.push(&atom.chosen);
-    atom.chosen = 1;
+    markChosen(atomId);
     setDecisionReason(atom);
 }
 
 void ModelGenerator::unroll(unsigned level) {
     // Level 0 is never closed.
     if (level == 0) level = 1;
-    conflictReason = nullptr;
-    conflictReasonKind = 0;
+    conflictReason = Reason();
     // The heuristic sees the entries about to be undone (atoms becoming undefined again).
     if (decisionHeuristic != nullptr) decisionHeuristic->onUnroll(level);
     backtrackingStack.unroll(level);
@@ -261,7 +259,7 @@ void ModelGenerator::trimChoices(unsigned level) {
 
 void ModelGenerator::computeDeterministicConsequences() {
     for (Atom* atom : program.trueSupportedAtoms) {
-        atom->supportCount = -1;
+        atomSupportCounts[atom->id] = -1;
         if (!atom->isTrue()) {
             setDecisionReason(*atom);
             pushAtomInStack(*atom, truth::TRUE_VALUE);
@@ -298,14 +296,14 @@ void ModelGenerator::computeDeterministicConsequences() {
                     pushAtomInStack(atom, truth::TRUE_VALUE);
                 }
             }
-        } else if (atom.supportCount == 0 && !atom.isFalse()) {
+        } else if (atomSupportCounts[i] == 0 && !atom.isFalse()) {
             setDecisionReason(atom);
             pushAtomInStack(atom, truth::FALSE_VALUE);
         }
     }
     for (ChoiceRule* rule : program.choiceRules) {
         if (rule->undefinedBodyCount != 0) continue;
-        for (Atom* head : rule->heads) head->supportCount = -1;
+        for (Atom* head : rule->heads) atomSupportCounts[head->id] = -1;
     }
 }
 

@@ -66,8 +66,7 @@ bool ModelGenerator::strengthenConsequences() {
         VeskRule* old = consequenceConstraint->element;
         bool reason = false;
         for (const Literal& l : old->literals) {
-            const Atom& a = *l.getAtom();
-            reason = reason || (a.reasonKind == 1 && a.reason == static_cast<ReasonPointer>(old));
+            reason = reason || atomReasons[l.getAtomId()] == Reason(old);
         }
         if (!reason) removeLearnedConstraint(consequenceConstraint);
         consequenceConstraint = nullptr;

@@ -115,8 +115,7 @@ void ModelGenerator::assertWithoutReason(Atom& atom, unsigned value) {
     // Above level 0 it is an assumption like a decision: learned constraints take it as a
     // literal of its own (it has no reason to explain it). At level 0 it is a fact.
     if (currentLevel() > 0) {
-        backtrackingStack.push(&atom.chosen);
-        atom.chosen = 1;
+        markChosen(atom.id);
     }
     setDecisionReason(atom);
     pushAtomInStack(atom, value);

@@ -15,23 +15,23 @@ const unsigned CONFLICT_POSITION_ATOM = 0xFFFFFFFFu;
 // Calls f(atom id) for every antecedent of `atomId` under the reason, in reason order
 // (duplicates and the atom itself included; callers filter).
 template <class F>
-inline void forEachAntecedent(const Program& program, unsigned atomId, ReasonPointer reason, unsigned kind, F f) {
-    switch (kind) {
-        case 1: {
-            const VeskRule* rule = static_cast<const VeskRule*>(reason);
+inline void forEachAntecedent(const Program& program, unsigned atomId, Reason reason, F f) {
+    switch (reason.kind()) {
+        case ReasonKind::Rule: {
+            const VeskRule* rule = reason.rule();
             if (rule == nullptr) return;
             const unsigned* codes = rule->getCodes();
             const std::size_t n = rule->literals.size();
             for (std::size_t i = 0; i < n; ++i) f(codes[i] >> 1);
             return;
         }
-        case 2: {
-            const std::vector<unsigned>* list = static_cast<const std::vector<unsigned>*>(reason);
+        case ReasonKind::AtomList: {
+            const std::vector<unsigned>* list = reason.list();
             if (list == nullptr) return;
             for (unsigned id : *list) f(id);
             return;
         }
-        case 3: {
+        case ReasonKind::NoSupport: {
             const Atom& atom = *program.atoms[atomId];
             for (const VeskRule* rule : atom.headRules) f(ModelGenerator::getReasonForSupport(*rule, atomId));
             for (const ChoiceRule* rule : atom.headChoiceRules) f(rule->falsifyingAtom);
@@ -61,26 +61,24 @@ void ModelGenerator::incrementLearnedVeskRuleActivity(VeskRule* rule) {
 
 // An atom waiting in the queue when the conflict was found has no level yet: it was
 // assigned at the current level.
-void ModelGenerator::calculateAtomNeighbours(std::vector<unsigned>& out, unsigned atom, ReasonPointer reason,
-                                             unsigned reasonKind) {
-    if (reasonKind == 1) incrementLearnedVeskRuleActivity(static_cast<VeskRule*>(reason));
+void ModelGenerator::calculateAtomNeighbours(std::vector<unsigned>& out, unsigned atom, Reason reason) {
+    if (reason.kind() == ReasonKind::Rule) incrementLearnedVeskRuleActivity(reason.rule());
     neighbourSet.clear();
     const int level = static_cast<int>(currentLevel());
-    const std::vector<Atom*>& atoms = program.atoms;
-    forEachAntecedent(program, atom, reason, reasonKind, [&](unsigned id) {
+    const int* levels = atomLevels.data();
+    forEachAntecedent(program, atom, reason, [&](unsigned id) {
         if (id == atom || id == 0 || !neighbourSet.insert(id)) return;
-        int atomLevel = atoms[id]->level;
+        int atomLevel = levels[id];
         if (atomLevel == level || atomLevel < 0) out.push_back(id);
     });
 }
 
-void ModelGenerator::calculateAtomNeighboursLearning(std::vector<unsigned>& out, unsigned atom,
-                                                     ReasonPointer reason, unsigned reasonKind) {
-    if (reasonKind == 1) incrementLearnedVeskRuleActivity(static_cast<VeskRule*>(reason));
+void ModelGenerator::calculateAtomNeighboursLearning(std::vector<unsigned>& out, unsigned atom, Reason reason) {
+    if (reason.kind() == ReasonKind::Rule) incrementLearnedVeskRuleActivity(reason.rule());
     neighbourSet.clear();
-    const bool skipConflictAtom = reasonKind == 2 || reasonKind == 3;
+    const bool skipConflictAtom = reason.kind() == ReasonKind::AtomList || reason.kind() == ReasonKind::NoSupport;
     const unsigned conflict = lastConflictAtom;
-    forEachAntecedent(program, atom, reason, reasonKind, [&](unsigned id) {
+    forEachAntecedent(program, atom, reason, [&](unsigned id) {
         if (id == atom || id == 0) return;
         if (skipConflictAtom && id == conflict) return;
         if (neighbourSet.insert(id)) out.push_back(id);
@@ -93,10 +91,9 @@ unsigned ModelGenerator::calculateFirstUIP() {
     const unsigned decision = currentChoice.first;
     if (conflict == decision) return conflict;
 
-    Atom& conflictAtomRef = *program.atoms[conflict];
     uipImplicants.clear();
-    calculateAtomNeighbours(uipImplicants, conflict, conflictReason, conflictReasonKind);
-    calculateAtomNeighbours(uipImplicants, conflict, conflictAtomRef.reason, conflictAtomRef.reasonKind);
+    calculateAtomNeighbours(uipImplicants, conflict, conflictReason);
+    calculateAtomNeighbours(uipImplicants, conflict, atomReasons[conflict]);
 
     pathAtoms.clear();
     pathLinks.clear();
@@ -153,9 +150,8 @@ bool ModelGenerator::findConnection(unsigned atom, unsigned target) {
             if (pathPositions.count(b)) return;
             frame.position = 0;
         }
-        Atom& a = *program.atoms[b];
         frame.begin = static_cast<unsigned>(connectionNeighbours.size());
-        calculateAtomNeighbours(connectionNeighbours, b, a.reason, a.reasonKind);
+        calculateAtomNeighbours(connectionNeighbours, b, atomReasons[b]);
         frame.end = static_cast<unsigned>(connectionNeighbours.size());
         frame.next = frame.begin;
         connectionOnPath.insert(b);
@@ -209,17 +205,20 @@ void ModelGenerator::fileLearnedConstraint(LearnedVeskRule& rule) {
 // being walked (a cycle among reason lists) counts as not following, and so does anything of
 // the current level, a decision, or an atom of a level without a literal in the constraint.
 bool ModelGenerator::isImpliedByConstraint(unsigned atom) {
-    const std::vector<Atom*>& atoms = program.atoms;
+    const int* levels = atomLevels.data();
+    const Reason* reasons = atomReasons.data();
     const int current = static_cast<int>(currentLevel());
-    auto explained = [](const Atom& a) { return a.reasonKind >= 1 && a.reasonKind <= 3; };
-    if (!explained(*atoms[atom])) return false;
+    auto explained = [&](unsigned id) {
+        const ReasonKind kind = reasons[id].kind();
+        return kind == ReasonKind::Rule || kind == ReasonKind::AtomList || kind == ReasonKind::NoSupport;
+    };
+    if (!explained(atom)) return false;
 
     auto enter = [&](unsigned id) {
-        const Atom& a = *atoms[id];
         MinimiseFrame frame;
         frame.atom = id;
         frame.begin = frame.next = static_cast<unsigned>(minimiseNeighbours.size());
-        forEachAntecedent(program, id, a.reason, a.reasonKind, [&](unsigned q) { minimiseNeighbours.push_back(q); });
+        forEachAntecedent(program, id, reasons[id], [&](unsigned q) { minimiseNeighbours.push_back(q); });
         frame.end = static_cast<unsigned>(minimiseNeighbours.size());
         minimiseOnPath.insert(id);
         minimiseFrames.push_back(frame);
@@ -239,10 +238,10 @@ bool ModelGenerator::isImpliedByConstraint(unsigned atom) {
         }
         unsigned q = minimiseNeighbours[frame.next++];
         if (q == frame.atom || q == 0) continue;
-        const Atom& a = *atoms[q];
-        if (a.level == 0 || learnTempSet.contains(q) || impliedAtoms.contains(q)) continue;
-        if (notImpliedAtoms.contains(q) || a.level < 0 || a.level == current || minimiseOnPath.contains(q) ||
-            !levelsOfConstraint.contains(static_cast<unsigned>(a.level)) || !explained(a)) {
+        const int level = levels[q];
+        if (level == 0 || learnTempSet.contains(q) || impliedAtoms.contains(q)) continue;
+        if (notImpliedAtoms.contains(q) || level < 0 || level == current || minimiseOnPath.contains(q) ||
+            !levelsOfConstraint.contains(static_cast<unsigned>(level)) || !explained(q)) {
             for (const MinimiseFrame& f : minimiseFrames) notImpliedAtoms.insert(f.atom);
             minimiseFrames.clear();
             return false;
@@ -256,7 +255,7 @@ unsigned ModelGenerator::countDistinctLevels(const std::vector<Literal>& literal
     lbdLevels.clear();
     unsigned count = 0;
     for (const Literal& literal : literals) {
-        int atomLevel = literal.getAtom()->level;
+        int atomLevel = atomLevels[literal.getAtom()->id];
         if (atomLevel > 0 && lbdLevels.insert(static_cast<unsigned>(atomLevel))) ++count;
     }
     return count;
@@ -274,7 +273,7 @@ LearnedVeskRule* ModelGenerator::newLearnedConstraint(unsigned n) {
     rule->secondWatch = n > 0 ? n - 1 : 0;
     rule->firstWatchPosition = nullptr;
     rule->secondWatchPosition = nullptr;
-    rule->supportStatus = 0;
+    rule->supportStatus = VeskRule::SUPPORT_OPEN;
     rule->supportAtom = 0;
     rule->secondSupportAtom = 0;
     rule->activity = 0.0;
@@ -298,29 +297,28 @@ VeskRule* ModelGenerator::learnRule(unsigned uip, unsigned& level) {
     level = 0;
     std::size_t highest = 0;
 
-    Atom& conflictAtomRef = *atoms[conflict];
-    if (conflictAtomRef.chosen == 1) {
+    const int* levels = atomLevels.data();
+    if (atomChosen[conflict] == 1) {
         if (learnTempSet.insert(conflict)) learnTempVector.push_back(conflict);
-        if (conflictAtomRef.level != current && conflictAtomRef.level > 0) {
-            level = static_cast<unsigned>(conflictAtomRef.level) + 1;
+        if (levels[conflict] != current && levels[conflict] > 0) {
+            level = static_cast<unsigned>(levels[conflict]) + 1;
             for (std::size_t i = 0; i < learnTempVector.size(); ++i)
                 if (learnTempVector[i] == conflict) highest = i;
         }
     }
 
-    calculateAtomNeighboursLearning(learnImplicants, conflict, conflictAtomRef.reason, conflictAtomRef.reasonKind);
-    calculateAtomNeighboursLearning(learnImplicants, conflict, conflictReason, conflictReasonKind);
+    calculateAtomNeighboursLearning(learnImplicants, conflict, atomReasons[conflict]);
+    calculateAtomNeighboursLearning(learnImplicants, conflict, conflictReason);
 
     while (!learnImplicants.empty()) {
         unsigned h = learnImplicants.back();
         learnImplicants.pop_back();
         if (h == uip || h == 0 || visitedAtoms.contains(h)) continue;
         visitedAtoms.insert(h);
-        Atom& atom = *atoms[h];
-        int atomLevel = atom.level;
+        int atomLevel = levels[h];
         if (atomLevel == current || atomLevel < 0) {
             // Of this level (or queued at it): follow its reason.
-            calculateAtomNeighboursLearning(learnImplicants, h, atom.reason, atom.reasonKind);
+            calculateAtomNeighboursLearning(learnImplicants, h, atomReasons[h]);
         } else if (atomLevel == 0) {
             continue;
         } else if (learnTempSet.insert(h)) {
@@ -339,7 +337,7 @@ VeskRule* ModelGenerator::learnRule(unsigned uip, unsigned& level) {
         impliedAtoms.clear();
         notImpliedAtoms.clear();
         for (std::size_t i = 1; i < learnTempVector.size(); ++i)
-            levelsOfConstraint.insert(static_cast<unsigned>(atoms[learnTempVector[i]]->level));
+            levelsOfConstraint.insert(static_cast<unsigned>(levels[learnTempVector[i]]));
         std::size_t kept = 1;
         level = 0;
         highest = 0;
@@ -347,7 +345,7 @@ VeskRule* ModelGenerator::learnRule(unsigned uip, unsigned& level) {
             unsigned x = learnTempVector[i];
             if (isImpliedByConstraint(x)) continue;
             learnTempVector[kept] = x;
-            unsigned atomLevel = static_cast<unsigned>(atoms[x]->level);
+            unsigned atomLevel = static_cast<unsigned>(levels[x]);
             if (level <= atomLevel) {
                 level = atomLevel + 1;
                 highest = kept;

@@ -23,6 +23,7 @@
 #include "model/Stack.h"
 #include "model/VeskRule.h"
 #include "model/WatchedList.h"
+#include "engine/Reason.h"
 #include "engine/Statistics.h"
 
 class AnswerSink;
@@ -100,8 +101,25 @@ public:
     bool initialPropagation();
     void computeDeterministicConsequences();
 
-    // Gives an atom the reason (null, 5) of a decision or level-0 fact; or the conflict reason.
+    // Gives an atom the reason of a decision or level-0 fact; or the conflict reason.
     void setDecisionReason(Atom& atom);
+    // Marks the atom as a decision (undone on backtracking).
+    void markChosen(unsigned id) {
+        backtrackingStack.push(&atomChosen[id]);
+        atomChosen[id] = 1;
+    }
+
+    // Per-atom search state, indexed by atom id (entry 0 unused); sized by init().
+    std::vector<int> atomLevels;              // decision level of propagation, -1 when unassigned
+    std::vector<Reason> atomReasons;          // why the atom has its value; none when unassigned
+    std::vector<unsigned> atomChosen;         // 1 while the atom is a decision
+    std::vector<int> atomSupportCounts;       // rules that may still support it; -1: not tracked (supported)
+    std::vector<Rule*> atomSupportingRules;   // source pointer for unfounded sets (not undone)
+    std::vector<unsigned> atomSupported;      // well-founded support flag (0/1)
+    int level(unsigned id) const { return atomLevels[id]; }
+    Reason reason(unsigned id) const { return atomReasons[id]; }
+    bool chosen(unsigned id) const { return atomChosen[id] != 0; }
+    int supportCount(unsigned id) const { return atomSupportCounts[id]; }
 
     // A cleared reason list for kind-2 reasons. Append it to reasonPool once it is the
     // reason of some assignment (or always: unroll recycles what is in the pool).
@@ -123,8 +141,7 @@ public:
     unsigned lastConflictAtom;
     unsigned conflictsSinceNotification;
     unsigned conflictsSinceRestart;
-    ReasonPointer conflictReason;
-    unsigned conflictReasonKind;          // 0 when there is no conflict reason
+    Reason conflictReason;                // none when there is no conflict reason
     unsigned conflictAtom;                // 0 while there is no conflict
     unsigned conflictType;                // 1 opposite value propagated; 2 false asked for a queued true; 4 the converse
     double activityFactor;
@@ -170,14 +187,13 @@ public:
 
     // The first reason of an atom wins; a contradicting derivation leaves its reason in
     // conflictReason (when that is still empty).
-    void setReason(Atom& atom, ReasonPointer reason, unsigned kind) {
-        if (atom.reasonKind == 0) {
-            backtrackingStack.push(&atom.reasonKind);
-            atom.reason = reason;
-            atom.reasonKind = kind;
-        } else if (conflictReasonKind == 0) {
+    void setReason(Atom& atom, Reason reason) {
+        Reason& word = atomReasons[atom.id];
+        if (word.isNone()) {
+            backtrackingStack.push(&word.word);
+            word = reason;
+        } else if (conflictReason.isNone()) {
             conflictReason = reason;
-            conflictReasonKind = kind;
         }
     }
     // The atom whose assignment made `rule` stop supporting `atomId`.
@@ -208,10 +224,8 @@ public:
 
     unsigned calculateFirstUIP();
     bool findConnection(unsigned atom, unsigned target);
-    void calculateAtomNeighbours(std::vector<unsigned>& out, unsigned atom, ReasonPointer reason,
-                                 unsigned reasonKind);
-    void calculateAtomNeighboursLearning(std::vector<unsigned>& out, unsigned atom, ReasonPointer reason,
-                                         unsigned reasonKind);
+    void calculateAtomNeighbours(std::vector<unsigned>& out, unsigned atom, Reason reason);
+    void calculateAtomNeighboursLearning(std::vector<unsigned>& out, unsigned atom, Reason reason);
     void incrementLearnedVeskRuleActivity(VeskRule* rule);
     // Adds activityIncrement to the constraint's activity, rescaling all above 1e20.
     void bumpActivity(LearnedVeskRule& rule);

@@ -39,7 +39,7 @@ void ModelGenerator::learnRuleModelFound() {
     // unit on the last decision, which takes the other value.
     const Literal literal = rule->literals[rule->firstWatch];
     Atom& atom = *literal.getAtom();
-    setReason(atom, rule, 1);
+    setReason(atom, Reason(rule));
     pushAtomInStack(atom, literal.isPositive() ? truth::FALSE_VALUE : truth::TRUE_VALUE);
     updateInterpretationWatch();
 }

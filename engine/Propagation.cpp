@@ -72,20 +72,23 @@ bool ModelGenerator::propagate() {
         if (conflictAtom == 0 && !propagationStack.empty()) {
             const AtomValue entry = propagationStack.back();
             propagationStack.pop_back();
+            ++statistics.propagations;
             Atom& atom = *program.atoms[entry.first];
-            backtrackingStack.push(&atom.level);
-            atom.level = static_cast<int>(backtrackingStack.levelStarts.size()) - 1;
+            int& level = atomLevels[entry.first];
+            backtrackingStack.push(&level);
+            level = static_cast<int>(backtrackingStack.levelStarts.size()) - 1;
             unsigned* word = &interpretation.values[entry.first];
             backtrackingStack.push(word);
             *word = entry.second;
 
             unitPropagation(atom);
 
-            if (entry.second == truth::TRUE_VALUE && atom.supportCount != -1 && !atom.isAggregate()) {
-                if (atom.supportCount == 1) {
+            const int supports = atomSupportCounts[entry.first];
+            if (entry.second == truth::TRUE_VALUE && supports != -1 && !atom.isAggregate()) {
+                if (supports == 1) {
                     lastSupportingRule(atom);
-                } else if (atom.supportCount == 0) {
-                    setReason(atom, nullptr, 3);
+                } else if (supports == 0) {
+                    setReason(atom, Reason(ReasonKind::NoSupport));
                     pushAtomInStack(atom, truth::FALSE_VALUE);
                 }
             }
@@ -141,15 +144,15 @@ void ModelGenerator::unitPropagation(Atom& atom) {
 void ModelGenerator::checkForSatisfyVeskRules(const RuleContainer<VeskRule*>& rules, Atom& atom) {
     for (VeskRule* r : rules) {
         VeskRule& rule = *r;
-        if (rule.supportStatus == 0) {
+        if (rule.supportStatus == VeskRule::SUPPORT_OPEN) {
             backtrackingStack.push(&rule.supportStatus);
-            rule.supportStatus = 3;
+            rule.supportStatus = VeskRule::SUPPORT_BODY_FALSE;
             backtrackingStack.push(&rule.supportAtom);
             rule.supportAtom = atom.id;
             if (rule.headSize > 0) updateSupportCountersForHeadAtoms(rule, nullptr);
-        } else if (rule.supportStatus == 1) {
+        } else if (rule.supportStatus == VeskRule::SUPPORT_ONE_HEAD) {
             backtrackingStack.push(&rule.supportStatus);
-            rule.supportStatus = 3;
+            rule.supportStatus = VeskRule::SUPPORT_BODY_FALSE;
             backtrackingStack.push(&rule.secondSupportAtom);
             rule.secondSupportAtom = atom.id;
             updateSupportCountersForOneAtom(rule, program.atoms[rule.supportAtom]);
@@ -160,15 +163,15 @@ void ModelGenerator::checkForSatisfyVeskRules(const RuleContainer<VeskRule*>& ru
 void ModelGenerator::checkForSatisfyVeskRulesForAtomsInHead(const RuleContainer<VeskRule*>& rules, Atom& atom) {
     for (VeskRule* r : rules) {
         VeskRule& rule = *r;
-        if (rule.supportStatus == 0) {
+        if (rule.supportStatus == VeskRule::SUPPORT_OPEN) {
             backtrackingStack.push(&rule.supportStatus);
-            rule.supportStatus = 1;
+            rule.supportStatus = VeskRule::SUPPORT_ONE_HEAD;
             backtrackingStack.push(&rule.supportAtom);
             rule.supportAtom = atom.id;
             updateSupportCountersForHeadAtoms(rule, &atom);
-        } else if (rule.supportStatus == 1) {
+        } else if (rule.supportStatus == VeskRule::SUPPORT_ONE_HEAD) {
             backtrackingStack.push(&rule.supportStatus);
-            rule.supportStatus = 7;
+            rule.supportStatus = VeskRule::SUPPORT_TWO_HEADS;
             backtrackingStack.push(&rule.secondSupportAtom);
             rule.secondSupportAtom = atom.id;
             updateSupportCountersForOneAtom(rule, program.atoms[rule.supportAtom]);
@@ -180,12 +183,13 @@ void ModelGenerator::checkForSatisfyVeskRulesForAtomsInHead(const RuleContainer<
 // and the last supporting rule made to force its body when the atom is true.
 void ModelGenerator::updateSupportCountersForOneAtom(Rule& rule, Atom* atom) {
     if (truth::isFalse(interpretation.values[atom->id])) return;
-    if (atom->supportingRule == &rule) haveToCalculateGUS(*atom, &rule);
-    if (atom->supportCount != -1) {
-        backtrackingStack.push(&atom->supportCount);
-        const int count = --atom->supportCount;
+    if (atomSupportingRules[atom->id] == &rule) haveToCalculateGUS(*atom, &rule);
+    int& supports = atomSupportCounts[atom->id];
+    if (supports != -1) {
+        backtrackingStack.push(&supports);
+        const int count = --supports;
         if (count == 0) {
-            setReason(*atom, nullptr, 3);
+            setReason(*atom, Reason(ReasonKind::NoSupport));
             pushAtomInStack(*atom, truth::FALSE_VALUE);
         } else if (count == 1 && interpretation.values[atom->id] == truth::TRUE_VALUE) {
             lastSupportingRule(*atom);
@@ -219,9 +223,10 @@ void ModelGenerator::checkForUpdateChoiceRulesStatus(const RuleContainer<ChoiceR
         backtrackingStack.push(&rule->undefinedBodyCount);
         if (--rule->undefinedBodyCount != 0) continue;
         for (Atom* head : rule->heads) {
-            if (head->supportCount == -1) continue;
-            backtrackingStack.push(&head->supportCount);
-            head->supportCount = -1;
+            int& supports = atomSupportCounts[head->id];
+            if (supports == -1) continue;
+            backtrackingStack.push(&supports);
+            supports = -1;
         }
     }
 }
@@ -233,7 +238,7 @@ void ModelGenerator::lastSupportingRule(Atom& atom) {
 
     for (VeskRule* r : atom.headRules) {
         VeskRule& rule = *r;
-        if (rule.supportStatus == 3 || rule.supportStatus == 7) {
+        if (rule.supportsNone()) {
             list->push_back(getReasonForSupport(rule, atom.id));
             continue;
         }
@@ -242,11 +247,11 @@ void ModelGenerator::lastSupportingRule(Atom& atom) {
             Atom& x = *l.getAtom();
             if (&x == &atom) continue;
             if (literalHolds(l, values)) continue;
-            setReason(x, list, 2);
+            setReason(x, Reason(list));
             pushAtomInStack(x, l.isPositive() ? truth::TRUE_VALUE : truth::FALSE_VALUE);
         }
-        backtrackingStack.push(&atom.supportCount);
-        atom.supportCount = -1;
+        backtrackingStack.push(&atomSupportCounts[atom.id]);
+        atomSupportCounts[atom.id] = -1;
     }
 
     for (ChoiceRule* rule : atom.headChoiceRules) {
@@ -257,13 +262,14 @@ void ModelGenerator::lastSupportingRule(Atom& atom) {
         for (const Literal l : rule->body) {
             if (literalHolds(l, values)) continue;
             Atom& x = *l.getAtom();
-            setReason(x, list, 2);
+            setReason(x, Reason(list));
             pushAtomInStack(x, l.isPositive() ? truth::TRUE_VALUE : truth::FALSE_VALUE);
         }
         for (Atom* head : rule->heads) {
-            if (head->supportCount == -1) continue;
-            backtrackingStack.push(&head->supportCount);
-            head->supportCount = -1;
+            int& supports = atomSupportCounts[head->id];
+            if (supports == -1) continue;
+            backtrackingStack.push(&supports);
+            supports = -1;
         }
     }
 
@@ -322,11 +328,11 @@ void ModelGenerator::updateWatches(WatchedList<VeskRule*>& list) {
             learned.lockCount = 1;
         }
         Atom& x = *otherLiteral.getAtom();
-        setReason(x, &rule, 1);
+        setReason(x, Reason(&rule));
         pushAtomInStack(x, otherLiteral.isPositive() ? truth::FALSE_VALUE : truth::TRUE_VALUE);
         if (!Constraints && other < rule.headSize) {
-            backtrackingStack.push(&x.supportCount);
-            x.supportCount = -1;
+            backtrackingStack.push(&atomSupportCounts[x.id]);
+            atomSupportCounts[x.id] = -1;
         }
     }
 }

@@ -210,7 +210,7 @@ void ModelGenerator::backtracking() {
         // Assert the learned constraint: its first literal becomes false.
         const Literal literal = rule->literals[rule->firstWatch];
         Atom& atom = *literal.getAtom();
-        setReason(atom, rule, 1);
+        setReason(atom, Reason(rule));
         const unsigned value = literal.isPositive() ? truth::FALSE_VALUE : truth::TRUE_VALUE;
         pushAtomInStack(atom, value);
         if (rule->literals.size() == 1 && currentLevel() > 0) unitsAboveLevelZero.emplace_back(atom.id, value);

@@ -122,6 +122,7 @@ void printRunStatistics(const ModelGenerator& engine, int level, RunOutcome outc
     out << "Search\n";
     line(out, "Decisions", number(s.decisions));
     line(out, "Conflicts", number(s.conflicts));
+    line(out, "Propagations", number(s.propagations));
     line(out, "Restarts", number(s.restarts));
     line(out, "Learned constraints", number(s.learnedConstraints + s.loopFormulas + s.modelConstraints) +
                                          " (conflicts " + number(s.learnedConstraints) + ", loop formulas " +

@@ -15,6 +15,7 @@ struct Statistics {
     std::uint64_t decisions = 0;
     std::uint64_t trueDecisions = 0;         // decisions that made the atom true
     std::uint64_t conflicts = 0;
+    std::uint64_t propagations = 0;          // assignments propagated (taken from the queue)
     std::uint64_t restarts = 0;              // restarts of the schedule (not level-0 backjumps)
     std::uint64_t learnedConstraints = 0;    // from conflicts
     std::uint64_t learnedLiterals = 0;       // their total length

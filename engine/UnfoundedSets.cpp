@@ -15,9 +15,9 @@ const std::vector<Rule*>* findRules(const ComponentAtomRules& relation, unsigned
 }  // namespace
 
 void ModelGenerator::haveToCalculateGUS(Atom& atom, Rule* rule) {
-    if (atom.isFalse() || atom.supportingRule != rule) return;
-    backtrackingStack.push(&atom.supported);
-    atom.supported = 0;
+    if (atom.isFalse() || atomSupportingRules[atom.id] != rule) return;
+    backtrackingStack.push(&atomSupported[atom.id]);
+    atomSupported[atom.id] = 0;
     List<Atom*>& candidates = unfoundedCandidates[atom.componentId];
     if (candidates.empty()) componentsWithCandidates.push_back(atom.componentId);
     candidates.pushBack(&atom);
@@ -67,10 +67,12 @@ void ModelGenerator::computeGUS(List<Atom*>& candidates) {
         if (a->componentId == c && a->id < index.size()) return index[a->id].external;
         return findRules(program.externalSupportingRules, c, a->id);
     };
-    auto bodySupported = [](const Ref& r) -> bool {
+    unsigned* supported = atomSupported.data();
+    Rule** supportingRule = atomSupportingRules.data();
+    auto bodySupported = [supported](const Ref& r) -> bool {
         if (r.body == nullptr) return true;
         for (Atom* b : *r.body)
-            if (b->supported == 0) return false;
+            if (supported[b->id] == 0) return false;
         return true;
     };
     const unsigned* values = interpretation.values;
@@ -90,11 +92,10 @@ void ModelGenerator::computeGUS(List<Atom*>& candidates) {
         for (const Ref* r = begin; r != end; ++r) {
             if (r->heads == nullptr) continue;
             for (unsigned hid : *r->heads) {
-                Atom* h = program.atoms[hid];
-                if (truth::isFalse(values[hid]) || h->supportingRule != r->rule || h->supported == 0) continue;
-                candidates.pushBack(h);
-                backtrackingStack.push(&h->supported);
-                h->supported = 0;
+                if (truth::isFalse(values[hid]) || supportingRule[hid] != r->rule || supported[hid] == 0) continue;
+                candidates.pushBack(program.atoms[hid]);
+                backtrackingStack.push(&supported[hid]);
+                supported[hid] = 0;
             }
         }
         // Appended nodes are reached: read the successor after the appends.
@@ -105,7 +106,7 @@ void ModelGenerator::computeGUS(List<Atom*>& candidates) {
     for (auto node = candidates.first(); node != nullptr;) {
         auto next = node->next;
         Atom* a = node->element;
-        if (a->supported != 0) {
+        if (supported[a->id] != 0) {
             candidates.unlink(node);
             node = next;
             continue;
@@ -132,9 +133,9 @@ void ModelGenerator::computeGUS(List<Atom*>& candidates) {
             node = next;
             continue;
         }
-        backtrackingStack.push(&a->supported);
-        a->supported = 1;
-        a->supportingRule = found;
+        backtrackingStack.push(&supported[a->id]);
+        supported[a->id] = 1;
+        supportingRule[a->id] = found;
         candidates.unlink(node);
 
         gusSpreadStack.clear();
@@ -148,12 +149,11 @@ void ModelGenerator::computeGUS(List<Atom*>& candidates) {
             for (const Ref* w = begin; w != end; ++w) {
                 if (w->heads == nullptr) continue;
                 for (unsigned zid : *w->heads) {
-                    Atom* z = program.atoms[zid];
-                    if (z->supported != 0 || !w->rule->isRuleActiveForAtom(z->id) || !bodySupported(*w)) continue;
-                    backtrackingStack.push(&z->supported);
-                    z->supported = 1;
-                    z->supportingRule = w->rule;
-                    gusSpreadStack.push_back(z);
+                    if (supported[zid] != 0 || !w->rule->isRuleActiveForAtom(zid) || !bodySupported(*w)) continue;
+                    backtrackingStack.push(&supported[zid]);
+                    supported[zid] = 1;
+                    supportingRule[zid] = w->rule;
+                    gusSpreadStack.push_back(program.atoms[zid]);
                 }
             }
         }
@@ -163,7 +163,7 @@ void ModelGenerator::computeGUS(List<Atom*>& candidates) {
     // Support may have reached atoms that the walk had already passed.
     for (auto node = candidates.first(); node != nullptr;) {
         auto next = node->next;
-        if (node->element->supported != 0) candidates.unlink(node);
+        if (supported[node->element->id] != 0) candidates.unlink(node);
         node = next;
     }
 
@@ -193,7 +193,7 @@ void ModelGenerator::computeGUSFinal(List<Atom*>& unfounded) {
 
         unsigned v = values[u->id];
         if (v == truth::UNDEFINED || v == truth::TRUE_QUEUED) {
-            setReason(*u, reasons, 2);
+            setReason(*u, Reason(reasons));
             pushAtomInStack(*u, truth::FALSE_VALUE);
         } else if (v == truth::TRUE_VALUE && firstTrue == nullptr) {
             firstTrue = u;
@@ -203,7 +203,7 @@ void ModelGenerator::computeGUSFinal(List<Atom*>& unfounded) {
     }
     if (ProofLog::active) ProofLog::active->unfounded(unfounded, *reasons, values);
     if (firstTrue != nullptr) {
-        setReason(*firstTrue, reasons, 2);
+        setReason(*firstTrue, Reason(reasons));
         pushAtomInStack(*firstTrue, truth::FALSE_VALUE);
     }
     reasonPool.push_back(reasons);

@@ -92,7 +92,7 @@ bool BerkminHeuristic::topMostUndefinedLearnedConstraint() {
     const unsigned* codes = nullptr;
     const Program& program = engine->program;
     VeskRule* rule = learnedScan.top(program.learnedConstraints, program.learnedConstraintsVersion, values,
-                                     program.atoms, static_cast<unsigned>(vesk::settings.berkminParameter), first,
+                                     engine->atomLevels.data(), static_cast<unsigned>(vesk::settings.berkminParameter), first,
                                      codes);
     if (rule == nullptr) return false;
 
@@ -288,8 +288,7 @@ void BerkminHeuristic::pickLiteralWithNoActivity() { doMostOccurrences(); }
 
 bool BerkminHeuristic::tryValue(Atom& atom, unsigned value, std::size_t& trail) {
     engine->nextLevel();
-    engine->backtrackingStack.push(&atom.chosen);
-    atom.chosen = 1;
+    engine->markChosen(atom.id);
     engine->setDecisionReason(atom);
     engine->pushAtomInStack(atom, value);
     const bool ok = engine->propagate();

@@ -49,7 +49,7 @@ bool BerkminRandomHeuristic::topMostUndefinedLearnedConstraint() {
     const unsigned* codes = nullptr;
     const Program& program = engine->program;
     VeskRule* rule = learnedScan.top(program.learnedConstraints, program.learnedConstraintsVersion, values,
-                                     program.atoms, static_cast<unsigned>(vesk::settings.berkminParameter), first,
+                                     engine->atomLevels.data(), static_cast<unsigned>(vesk::settings.berkminParameter), first,
                                      codes);
     if (rule == nullptr) return false;
     const unsigned size = static_cast<unsigned>(rule->literals.size());

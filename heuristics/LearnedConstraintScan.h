@@ -61,7 +61,7 @@ inline VeskRule* topMostOpenLearnedConstraint(const List<VeskRule*>& constraints
 class LearnedConstraintScanner {
 public:
     VeskRule* top(const List<VeskRule*>& constraints, std::uint64_t version, const unsigned* values,
-                  const std::vector<Atom*>& atoms, unsigned limit, unsigned& firstUndefined, const unsigned*& codes) {
+                  const int* levels, unsigned limit, unsigned& firstUndefined, const unsigned*& codes) {
         sync(constraints, version);
         const unsigned n = static_cast<unsigned>(nodes.size());
         if (n == 0) return nullptr;
@@ -82,8 +82,8 @@ public:
             const unsigned a = c[rule.firstWatch], b = c[rule.secondWatch];
             const bool brokenA = contradicted(a, values), brokenB = contradicted(b, values);
             if (brokenA || brokenB) {
-                int level = brokenA ? atoms[a >> 1]->level : atoms[b >> 1]->level;
-                if (brokenA && brokenB && atoms[b >> 1]->level < level) level = atoms[b >> 1]->level;
+                int level = brokenA ? levels[a >> 1] : levels[b >> 1];
+                if (brokenA && brokenB && levels[b >> 1] < level) level = levels[b >> 1];
                 wait(position, level);
                 continue;
             }
@@ -92,7 +92,7 @@ public:
             for (; i < size; ++i) {
                 const unsigned id = c[i] >> 1;
                 if (truth::isUndefined(values[id])) break;
-                if (atoms[id]->level > level) level = atoms[id]->level;
+                if (levels[id] > level) level = levels[id];
             }
             if (i < size) {
                 firstUndefined = i;

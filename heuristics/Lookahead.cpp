@@ -6,8 +6,7 @@ namespace lookahead {
 
 bool tryValue(ModelGenerator& engine, Atom& atom, unsigned value, std::size_t& trail) {
     engine.nextLevel();
-    engine.backtrackingStack.push(&atom.chosen);
-    atom.chosen = 1;
+    engine.markChosen(atom.id);
     engine.setDecisionReason(atom);
     engine.pushAtomInStack(atom, value);
     const bool ok = engine.propagate();

@@ -10,16 +10,10 @@
 
 Atom::Atom(unsigned id, std::string atomName)
     : name(std::move(atomName)),
-      chosen(0),
       componentId(0),
       id(id),
-      reason(nullptr),
-      trueSupported(false),
-      level(-1),
       supportCount(0),
-      reasonKind(0),
-      supportingRule(nullptr),
-      supported(0) {
+      trueSupported(false) {
     if (!isShown(name)) name.clear();
 }
 

@@ -20,9 +20,6 @@ unsigned nameArity(const std::string& name);
 // The aggregate propagation run when an atom is assigned.
 typedef void (ModelGenerator::*PropagationFunction)(Atom&);
 
-// What Atom::reason points to; its meaning depends on reasonKind.
-typedef void* ReasonPointer;
-
 // One ground atom. Created with `new` by the program builder, owned by Program.
 //
 // getPropagationFunction() of Atom and of its subclasses is defined by the engine
@@ -54,13 +51,13 @@ public:
     bool isTruePropagated() const { return truth::isTruePropagated(getValue()); }
     bool isFalsePropagated() const { return truth::isFalsePropagated(getValue()); }
 
+    // What describes the program. The search state of an atom (level, reason, support) is
+    // the engine's, in arrays indexed by id.
     std::string name;         // "" for hidden atoms (no name, or removed by the filters)
-    unsigned chosen;          // 1 while the atom is a decision; undone by the engine
     unsigned componentId;     // component in the positive dependency graph (0 until computed)
     unsigned id;              // position in Program::atoms and in the interpretation
-    ReasonPointer reason;     // see reasonKind
+    int supportCount;         // rules that may support the atom, as built; the engine starts from it
     bool trueSupported;       // declared true and supported by the input
-    int level;                // decision level of propagation, -1 when unassigned
     RuleContainer<VeskRule*> negativeBodyRules;   // rules with head and weak constraints with "not a" in the body
     RuleContainer<VeskRule*> headRules;           // rules with a in the head (weak constraints: their aux atom)
     RuleContainer<VeskRule*> positiveBodyRules;   // rules with head and weak constraints with a in the body
@@ -71,11 +68,6 @@ public:
     RuleContainer<ChoiceRule*> negativeBodyChoiceRules;
     RuleContainer<ChoiceRule*> positiveBodyChoiceRules;
     RuleContainer<ChoiceRule*> headChoiceRules;
-    int supportCount;         // rules that may still support the atom; -1: not tracked (supported)
-    unsigned reasonKind;      // 0 none, 1 VeskRule*, 2 std::vector<unsigned>* of atom ids,
-                              // 3 no support left (reason null), 5 decision or level-0 fact (null)
-    Rule* supportingRule;     // source pointer for unfounded sets
-    unsigned supported;       // well-founded support flag (0/1)
 };
 
 // Writes the name; an unnamed aggregate atom as its aggregate; otherwise "#hidden<id>".

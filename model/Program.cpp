@@ -249,10 +249,7 @@ void Program::componentsStrongConnected() {
         // Supporting rules of each atom, split by whether they depend on the component.
         for (unsigned atomId : component.atoms) {
             Atom* atom = atoms[atomId];
-            if (atom->trueSupported) {
-                atom->supported = 1;
-                continue;
-            }
+            if (atom->trueSupported) continue;
             std::vector<Rule*> internal;
             std::vector<Rule*> external;
             for (VeskRule* rule : atom->headRules) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 // The engine's undo stack: every change of search state is recorded here, before it is made,
@@ -30,6 +31,11 @@ public:
 
     void push(T* word) { entries.push_back(Entry{reinterpret_cast<std::uintptr_t>(word), *word}); }
     void push(int* word) { push(reinterpret_cast<T*>(word)); }
+    // A 32-bit enum word (such as a rule's support status).
+    template <class E, class = typename std::enable_if<std::is_enum<E>::value && sizeof(E) == sizeof(T)>::type>
+    void push(E* word) {
+        push(reinterpret_cast<T*>(word));
+    }
     void push(std::uint64_t* word) {
         entries.push_back(Entry{reinterpret_cast<std::uintptr_t>(word) | 1u, *word});
     }

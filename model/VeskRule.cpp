@@ -4,7 +4,7 @@
 
 VeskRule::VeskRule(unsigned size, unsigned headSize, unsigned firstWatch, unsigned secondWatch)
     : headSize(headSize),
-      supportStatus(0),
+      supportStatus(SUPPORT_OPEN),
       firstWatch(firstWatch),
       secondWatch(secondWatch),
       firstWatchPosition(nullptr),

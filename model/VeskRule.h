@@ -19,15 +19,26 @@
 // incoherent for it.
 class VeskRule : public Rule {
 public:
+    // Which head atoms the rule can still support. Bit 0 set: the rule is satisfied (a head
+    // atom true or the body false), so its watches need no visit.
+    enum SupportStatus : unsigned {
+        SUPPORT_OPEN = 0,        // body not false, no head atom true
+        SUPPORT_ONE_HEAD = 1,    // one head atom (supportAtom) true: supports that one only
+        SUPPORT_BODY_FALSE = 3,  // the body is false (supportAtom broke it): supports none
+        SUPPORT_TWO_HEADS = 7,   // two head atoms true (supportAtom, secondSupportAtom): none
+    };
+
     // Reserves room for `size` literals (appended by the creator); support fields 0.
     VeskRule(unsigned size, unsigned headSize, unsigned firstWatch, unsigned secondWatch);
 
-    // supportStatus 3 or 7: false; 1: atomId == supportAtom; otherwise true.
+    // Whether the rule can still support the atom.
     bool isRuleActiveForAtom(unsigned atomId) const override {
         if ((supportStatus & 3u) == 3u) return false;
-        if (supportStatus == 1u) return atomId == supportAtom;
+        if (supportStatus == SUPPORT_ONE_HEAD) return atomId == supportAtom;
         return true;
     }
+    // Supports none of its head atoms.
+    bool supportsNone() const { return supportStatus == SUPPORT_BODY_FALSE || supportStatus == SUPPORT_TWO_HEADS; }
     bool isVeskRule() const override { return true; }
     void print() override;
     Literal* getRuleBodyLiteral(unsigned i) override { return &literals[headSize + i]; }
@@ -53,7 +64,7 @@ public:
     void invalidateCodes() { codeCount = 0xFFFFFFFFu; }
 
     unsigned headSize;              // number of head atoms; 0 for a constraint
-    unsigned supportStatus;         // 0 open, 1 one head true, 3 body false, 7 two heads true
+    SupportStatus supportStatus;
     unsigned firstWatch;
     unsigned secondWatch;
     WatchedList<VeskRule*>::Position firstWatchPosition;

@@ -77,10 +77,7 @@ TEST(AtomTest, FilterEntriesWithAndWithoutArity) {
 TEST(AtomTest, NoFilterKeepsNamesAndInitialState) {
     Atom a(7, "a");
     EXPECT_EQ(a.name, "a");
-    EXPECT_EQ(a.level, -1);
     EXPECT_EQ(a.supportCount, 0);
-    EXPECT_EQ(a.reasonKind, 0u);
-    EXPECT_EQ(a.reason, nullptr);
     EXPECT_FALSE(a.trueSupported);
 }
 

@@ -415,7 +415,6 @@ TEST_F(BuilderTest, ChoiceRulesDoNotBreakHeadCycleFreedom) {
     unsigned c = componentOf(1);
     EXPECT_TRUE(program.components[c].headCycleFree);
     EXPECT_TRUE(program.allComponentsHeadCycleFree);
-    EXPECT_EQ(atom(2)->supported, 1u);
     EXPECT_EQ(program.externalSupportingRules.count({c, 2u}), 0u);
     EXPECT_EQ(program.rulesWithPositiveBodyAtomInComponent.count({c, 2u}), 1u);
 }

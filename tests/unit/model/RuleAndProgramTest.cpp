@@ -60,13 +60,13 @@ TEST_F(RuleTest, BodyAccessAndActivity) {
     EXPECT_EQ(r->getSize(), 2u);
     EXPECT_EQ(*r->getRuleBodyLiteral(1), Literal::negative(atom(4)));
     EXPECT_TRUE(r->isRuleActiveForAtom(1));
-    r->supportStatus = 1;
+    r->supportStatus = VeskRule::SUPPORT_ONE_HEAD;
     r->supportAtom = 4;
     EXPECT_TRUE(r->isRuleActiveForAtom(4));
     EXPECT_FALSE(r->isRuleActiveForAtom(1));
-    r->supportStatus = 3;
+    r->supportStatus = VeskRule::SUPPORT_BODY_FALSE;
     EXPECT_FALSE(r->isRuleActiveForAtom(4));
-    r->supportStatus = 7;
+    r->supportStatus = VeskRule::SUPPORT_TWO_HEADS;
     EXPECT_FALSE(r->isRuleActiveForAtom(4));
     EXPECT_EQ(rule({1}, {})->getSize(), 0u);
 }

@@ -34,8 +34,8 @@ TEST(AggregatePropagation, FalseAggregateForcesTheLiteralsThatWouldReachTheBound
     Atom& b = *mg->getProgram().atoms[idOf(*mg, "b")];
     EXPECT_EQ(valueOf(*mg, "a"), truth::FALSE_VALUE);
     EXPECT_EQ(valueOf(*mg, "b"), truth::FALSE_VALUE);
-    EXPECT_EQ(a.reasonKind, 2u);
-    EXPECT_EQ(a.reason, b.reason);  // one reason list per call
+    EXPECT_EQ(mg->reason(a.id).kind(), ReasonKind::AtomList);
+    EXPECT_EQ(mg->reason(a.id).pointer(), mg->reason(b.id).pointer());  // one reason list per call
 }
 
 // Every reason names only its causes: the side of the set that makes the inference (true
@@ -73,9 +73,9 @@ TEST(AggregatePropagation, ReasonsNameOnlyTheLiteralsThatForce) {
         const unsigned explained = *c.explained ? idOf(*mg, c.explained) : aggregateAtom;
         ASSERT_EQ(mg->interpretation.values[explained], c.value);
         const Atom& atom = *mg->getProgram().atoms[explained];
-        ASSERT_EQ(atom.reasonKind, 2u);
+        ASSERT_EQ(mg->reason(atom.id).kind(), ReasonKind::AtomList);
         std::set<std::string> names;
-        for (unsigned id : *static_cast<const std::vector<unsigned>*>(atom.reason))
+        for (unsigned id : *mg->reason(atom.id).list())
             names.insert(mg->getProgram().atoms[id]->name);
         EXPECT_EQ(names, c.reason);
     }
@@ -92,8 +92,8 @@ TEST(AggregatePropagation, CountBecomesFalseWithTheFalseLiteralsAsReason) {
     EXPECT_EQ(valueOf(*mg, "g"), truth::FALSE_VALUE);
     const Aggregate& aggregate = *mg->getProgram().aggregates.at(0);
     const Atom& aggregateAtom = *mg->getProgram().atoms[aggregate.aggregateAtomId];
-    ASSERT_EQ(aggregateAtom.reasonKind, 2u);
-    const auto& reason = *static_cast<std::vector<unsigned>*>(aggregateAtom.reason);
+    ASSERT_EQ(mg->reason(aggregateAtom.id).kind(), ReasonKind::AtomList);
+    const auto& reason = *mg->reason(aggregateAtom.id).list();
     EXPECT_EQ(std::set<unsigned>(reason.begin(), reason.end()),
               (std::set<unsigned>{idOf(*mg, "a"), idOf(*mg, "b")}));
     // Backjumping restores the sums.

@@ -34,10 +34,10 @@ TEST(ModelChecker, NonMinimalModelYieldsAnUnfoundedSetAndALoopNogood) {
         mg->choices.push_back(AtomValue(id, truth::TRUE_VALUE));
         mg->choiceLevels.push_back(++level);
         mg->interpretation.values[id] = truth::TRUE_VALUE;
-        program.atoms[id]->level = static_cast<int>(level);
+        mg->atomLevels[id] = static_cast<int>(level);
     }
     for (VeskRule* r : program.rules) {
-        r->supportStatus = r->headSize == 3 ? 7u : 1u;
+        r->supportStatus = r->headSize == 3 ? VeskRule::SUPPORT_TWO_HEADS : VeskRule::SUPPORT_ONE_HEAD;
         r->supportAtom = r->headSize == 3 ? c : r->literals[0].getAtomId();
         r->secondSupportAtom = r->headSize == 3 ? a : 0u;
     }
@@ -69,7 +69,7 @@ TEST(ModelChecker, RepeatedChecksFollowTheAssignment) {
         for (unsigned id : {a, b}) mg->interpretation.values[id] = truth::TRUE_VALUE;
         mg->interpretation.values[c] = cTrue ? truth::TRUE_VALUE : truth::FALSE_VALUE;
         for (VeskRule* r : program.rules) {
-            r->supportStatus = r->headSize == 3 ? 7u : 1u;
+            r->supportStatus = r->headSize == 3 ? VeskRule::SUPPORT_TWO_HEADS : VeskRule::SUPPORT_ONE_HEAD;
             r->supportAtom = r->headSize == 3 ? (cTrue ? c : a) : r->literals[0].getAtomId();
             r->secondSupportAtom = r->headSize == 3 ? (cTrue ? a : b) : 0u;
         }

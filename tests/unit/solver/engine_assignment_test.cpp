@@ -58,8 +58,8 @@ TEST(EngineAssignment, UnrollToLevelOneRestoresTheLevelZeroState) {
     auto engine = InlineEngine(
         nativeProgram({"a", "b", "c", "d", "e"}, "1 2 1 -1 2\n1 2 1 -1 3\n1 2 2 -4 -5\n"));
     Program& p = engine->getProgram();
-    p.atoms[2]->supportCount = -1;
-    p.atoms[3]->supportCount = -1;
+    engine->atomSupportCounts[2] = -1;
+    engine->atomSupportCounts[3] = -1;
     ASSERT_TRUE(engine->initialPropagation());
     engine->updateInterpretationWatch();
     const unsigned n = engine->interpretation.size;
@@ -67,8 +67,8 @@ TEST(EngineAssignment, UnrollToLevelOneRestoresTheLevelZeroState) {
     std::vector<int> counts, levels;
     std::vector<unsigned> states;
     for (Atom* a : p.atoms) {
-        counts.push_back(a->supportCount);
-        levels.push_back(a->level);
+        counts.push_back(engine->supportCount(a->id));
+        levels.push_back(engine->level(a->id));
     }
     for (VeskRule* r : p.rules) states.push_back(r->supportStatus);
     const std::size_t undoSize = engine->backtrackingStack.entries.size();
@@ -97,10 +97,10 @@ TEST(EngineAssignment, UnrollToLevelOneRestoresTheLevelZeroState) {
     EXPECT_EQ(engine->interpretation.firstUndefined, first);
     EXPECT_EQ(engine->interpretation.lastUndefined, last);
     for (Atom* a : p.atoms) {
-        EXPECT_EQ(a->supportCount, counts[a->id]) << a->id;
-        EXPECT_EQ(a->level, levels[a->id]) << a->id;
-        EXPECT_EQ(a->chosen, 0u);
-        EXPECT_EQ(a->reasonKind, 0u) << a->id;
+        EXPECT_EQ(engine->supportCount(a->id), counts[a->id]) << a->id;
+        EXPECT_EQ(engine->level(a->id), levels[a->id]) << a->id;
+        EXPECT_EQ(engine->atomChosen[a->id], 0u);
+        EXPECT_EQ(engine->reason(a->id).kind(), ReasonKind::None) << a->id;
     }
     for (std::size_t i = 0; i < p.rules.size(); ++i) EXPECT_EQ(p.rules[i]->supportStatus, states[i]);
 }
@@ -110,7 +110,7 @@ TEST(EngineAssignment, UnsupportedAtomBecomesFalseAtLevelZero) {
     auto engine = InlineEngine(nativeProgram({"a", "b", "c"}, "1 2 1 -1 2\n2 1 3\n"));
     ASSERT_TRUE(engine->initialPropagation());
     EXPECT_EQ(valueOf(*engine, 2), 4u);
-    EXPECT_EQ(engine->getProgram().atoms[2]->reasonKind, 5u);
+    EXPECT_EQ(engine->reason(engine->getProgram().atoms[2]->id).kind(), ReasonKind::Decision);
     EXPECT_EQ(valueOf(*engine, 1), 4u);
     EXPECT_EQ(valueOf(*engine, 3), 2u);
 }

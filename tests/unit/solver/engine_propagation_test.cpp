@@ -8,7 +8,7 @@ namespace {
 
 // Atoms given here count as freely choosable (unconditionally supported).
 void supportFreely(ModelGenerator& engine, std::initializer_list<unsigned> ids) {
-    for (unsigned id : ids) engine.getProgram().atoms[id]->supportCount = -1;
+    for (unsigned id : ids) engine.atomSupportCounts[id] = -1;
 }
 
 }  // namespace
@@ -22,10 +22,10 @@ TEST(EnginePropagation, RuleFiresWhenItsBodyBecomesTrue) {
     ASSERT_TRUE(engine->propagate());
     Atom& a = *p.atoms[1];
     EXPECT_EQ(valueOf(*engine, 1), 2u);
-    EXPECT_EQ(a.reasonKind, 1u);
-    EXPECT_EQ(a.reason, static_cast<ReasonPointer>(p.rules[0]));
-    EXPECT_EQ(a.supportCount, -1);
-    EXPECT_EQ(a.level, 1);
+    EXPECT_EQ(engine->reason(a.id).kind(), ReasonKind::Rule);
+    EXPECT_EQ(engine->reason(a.id).pointer(), static_cast<const void*>(p.rules[0]));
+    EXPECT_EQ(engine->supportCount(a.id), -1);
+    EXPECT_EQ(engine->level(a.id), 1);
 }
 
 TEST(EnginePropagation, LastSupportingRuleForcesItsBodyWithAReasonList) {
@@ -36,7 +36,7 @@ TEST(EnginePropagation, LastSupportingRuleForcesItsBodyWithAReasonList) {
     decide(*engine, 3, 4);
     ASSERT_TRUE(engine->propagate());
     EXPECT_EQ(p.rules[1]->supportStatus, 3u);
-    EXPECT_EQ(p.atoms[1]->supportCount, 1);
+    EXPECT_EQ(engine->supportCount(p.atoms[1]->id), 1);
     EXPECT_EQ(valueOf(*engine, 1), 1u);
     EXPECT_EQ(valueOf(*engine, 2), 1u);
 
@@ -44,11 +44,11 @@ TEST(EnginePropagation, LastSupportingRuleForcesItsBodyWithAReasonList) {
     ASSERT_TRUE(engine->propagate());
     Atom& b = *p.atoms[2];
     EXPECT_EQ(valueOf(*engine, 2), 2u);
-    ASSERT_EQ(b.reasonKind, 2u);
-    EXPECT_EQ(*static_cast<std::vector<unsigned>*>(b.reason), (std::vector<unsigned>{1, 3}));
-    EXPECT_EQ(p.atoms[1]->supportCount, -1);
+    ASSERT_EQ(engine->reason(b.id).kind(), ReasonKind::AtomList);
+    EXPECT_EQ(*engine->reason(b.id).list(), (std::vector<unsigned>{1, 3}));
+    EXPECT_EQ(engine->supportCount(p.atoms[1]->id), -1);
     ASSERT_EQ(engine->reasonPool.size(), 1u);
-    EXPECT_EQ(engine->reasonPool[0], b.reason);
+    EXPECT_EQ(engine->reasonPool[0], engine->reason(b.id).pointer());
 }
 
 TEST(EnginePropagation, AtomWithoutSupportBecomesFalse) {
@@ -60,8 +60,8 @@ TEST(EnginePropagation, AtomWithoutSupportBecomesFalse) {
     ASSERT_TRUE(engine->propagate());
     Atom& a = *engine->getProgram().atoms[1];
     EXPECT_EQ(valueOf(*engine, 1), 4u);
-    EXPECT_EQ(a.reasonKind, 3u);
-    EXPECT_EQ(a.supportCount, 0);
+    EXPECT_EQ(engine->reason(a.id).kind(), ReasonKind::NoSupport);
+    EXPECT_EQ(engine->supportCount(a.id), 0);
 }
 
 TEST(EnginePropagation, TrueAtomWithoutSupportIsAConflict) {
@@ -81,15 +81,15 @@ TEST(EnginePropagation, DisjunctiveRuleStatesFollowTrueHeads) {
         nativeProgram({"a", "b", "c", "d", "e"}, "1 3 2 -1 -2 3\n1 2 1 -1 5\n1 2 1 -2 4\n"));
     supportFreely(*engine, {3, 4, 5});
     Program& p = engine->getProgram();
-    ASSERT_EQ(p.atoms[1]->supportCount, 2);
-    ASSERT_EQ(p.atoms[2]->supportCount, 2);
+    ASSERT_EQ(engine->supportCount(p.atoms[1]->id), 2);
+    ASSERT_EQ(engine->supportCount(p.atoms[2]->id), 2);
 
     decide(*engine, 1, 2);
     ASSERT_TRUE(engine->propagate());
     VeskRule& r = *p.rules[0];
     EXPECT_EQ(r.supportStatus, 1u);
     EXPECT_EQ(r.supportAtom, 1u);
-    EXPECT_EQ(p.atoms[2]->supportCount, 1);
+    EXPECT_EQ(engine->supportCount(p.atoms[2]->id), 1);
     EXPECT_EQ(valueOf(*engine, 2), 1u);
 
     decide(*engine, 2, 2);
@@ -97,7 +97,7 @@ TEST(EnginePropagation, DisjunctiveRuleStatesFollowTrueHeads) {
     EXPECT_EQ(r.supportStatus, 7u);
     EXPECT_EQ(r.secondSupportAtom, 2u);
     // a lost this rule's support too: its last rule a :- e fired.
-    EXPECT_EQ(p.atoms[1]->supportCount, -1);
+    EXPECT_EQ(engine->supportCount(p.atoms[1]->id), -1);
     EXPECT_EQ(valueOf(*engine, 5), 2u);
     EXPECT_EQ(valueOf(*engine, 4), 2u);
 }
@@ -110,8 +110,8 @@ TEST(EnginePropagation, ConstraintBreaksItsLastOpenLiteral) {
     decide(*engine, 1, 2);
     ASSERT_TRUE(engine->propagate());
     EXPECT_EQ(valueOf(*engine, 2), 2u);
-    EXPECT_EQ(p.atoms[2]->reasonKind, 1u);
-    EXPECT_EQ(p.atoms[2]->reason, static_cast<ReasonPointer>(p.rules[0]));
+    EXPECT_EQ(engine->reason(p.atoms[2]->id).kind(), ReasonKind::Rule);
+    EXPECT_EQ(engine->reason(p.atoms[2]->id).pointer(), static_cast<const void*>(p.rules[0]));
 }
 
 TEST(EnginePropagation, OnlyTheFirstOfTwoContradictionsIsRecorded) {
@@ -128,7 +128,7 @@ TEST(EnginePropagation, OnlyTheFirstOfTwoContradictionsIsRecorded) {
     const unsigned conflict = engine->lastConflictAtom;
     EXPECT_TRUE(conflict == 2u || conflict == 3u);
     EXPECT_EQ(valueOf(*engine, conflict), 2u);
-    EXPECT_EQ(engine->conflictReasonKind, 1u);
+    EXPECT_EQ(engine->conflictReason.kind(), ReasonKind::Rule);
 }
 
 TEST(EnginePropagation, SecondWatchScanSkipsTheOtherWatchAndWraps) {

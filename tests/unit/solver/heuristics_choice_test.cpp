@@ -242,7 +242,7 @@ TEST(HeuristicsChoice, LookAheadTakesTheFailingPolarityAndRestoresTheState) {
     EXPECT_EQ(engine->backtrackingStack.entries.size(), trail);
     EXPECT_EQ(engine->backtrackingStack.levelStarts.size(), levels);
     EXPECT_TRUE(engine->propagationStack.empty());
-    EXPECT_EQ(engine->getProgram().atoms[1]->chosen, 0u);
+    EXPECT_EQ(engine->atomChosen[engine->getProgram().atoms[1]->id], 0u);
 }
 
 TEST(HeuristicsChoice, BerkminRandomFallsBackToFirstUndefinedFalse) {

@@ -30,9 +30,9 @@ TEST(HeuristicsLookahead, FailedLiteralIsAssertedAtLevelZeroWithAReason) {
         EXPECT_EQ(valueOf(*engine, 2), 2u);
         EXPECT_EQ(valueOf(*engine, 3), 4u);
         const Atom& p = *engine->getProgram().atoms[1];
-        EXPECT_NE(p.reasonKind, 0u);
-        EXPECT_EQ(p.level, 0);
-        EXPECT_EQ(p.chosen, 0u);
+        EXPECT_NE(engine->reason(p.id).kind(), ReasonKind::None);
+        EXPECT_EQ(engine->level(p.id), 0);
+        EXPECT_EQ(engine->atomChosen[p.id], 0u);
         EXPECT_TRUE(engine->propagationStack.empty());
         EXPECT_TRUE(engine->callComputeGUS);
     }

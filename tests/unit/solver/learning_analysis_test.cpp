@@ -33,12 +33,10 @@ unsigned idOf(ModelGenerator& engine, const std::string& name) {
 }
 
 // Puts an atom at a level with a value and a reason, as propagation leaves it.
-void place(ModelGenerator& engine, unsigned id, unsigned value, int level, ReasonPointer reason, unsigned kind) {
-    Atom& atom = *engine.getProgram().atoms[id];
+void place(ModelGenerator& engine, unsigned id, unsigned value, int level, Reason reason) {
     engine.interpretation.values[id] = value;
-    atom.level = level;
-    atom.reason = reason;
-    atom.reasonKind = kind;
+    engine.atomLevels[id] = level;
+    engine.atomReasons[id] = reason;
 }
 
 // {x}.  b1 :- not x.  b(i+1) :- b(i).  c1 :- not x.  c(i+1) :- c(i).  :- bn, cn.
@@ -111,14 +109,13 @@ TEST(LearningAnalysis, JoiningChainsMeetAtTheImplicationPoint) {
 TEST(LearningAnalysis, CycleAmongReasonListsEnds) {
     auto engine = buildAtoms(4);  // d = 1, a = 2, b = 3, c = 4
     decide(*engine, 1, truth::TRUE_VALUE);
-    place(*engine, 1, truth::TRUE_VALUE, 1, nullptr, 5);
+    place(*engine, 1, truth::TRUE_VALUE, 1, Reason(ReasonKind::Decision));
     std::vector<unsigned> aReason{3, 1}, bReason{2}, cReason{2}, clash{3};
-    place(*engine, 2, truth::TRUE_VALUE, 1, &aReason, 2);
-    place(*engine, 3, truth::TRUE_VALUE, 1, &bReason, 2);
-    place(*engine, 4, truth::TRUE_VALUE, 1, &cReason, 2);
+    place(*engine, 2, truth::TRUE_VALUE, 1, Reason(&aReason));
+    place(*engine, 3, truth::TRUE_VALUE, 1, Reason(&bReason));
+    place(*engine, 4, truth::TRUE_VALUE, 1, Reason(&cReason));
     engine->lastConflictAtom = 4;
-    engine->conflictReason = &clash;
-    engine->conflictReasonKind = 2;
+    engine->conflictReason = Reason(&clash);
     EXPECT_EQ(engine->calculateFirstUIP(), 2u);
 
     unsigned level = 0;
@@ -126,8 +123,8 @@ TEST(LearningAnalysis, CycleAmongReasonListsEnds) {
     ASSERT_NE(rule, nullptr);
     EXPECT_EQ(level, 1u);
     // Reason lists of the test live on this stack: keep the engine from reading them later.
-    engine->conflictReasonKind = 0;
-    for (unsigned id = 2; id <= 4; ++id) engine->getProgram().atoms[id]->reasonKind = 0;
+    engine->conflictReason = Reason();
+    for (unsigned id = 2; id <= 4; ++id) engine->atomReasons[id] = Reason();
 }
 
 // Lower-level antecedents met at levels 2, 5, 5 (and one at level 0): backjump level 5,
@@ -136,18 +133,18 @@ TEST(LearningAnalysis, HighestLowerLevelLiteralGoesLast) {
     auto engine = buildAtoms(7);  // p = 1 (2), q = 2 (5), r = 3 (5), z = 4 (0), u = 5, c = 6, d = 7
     for (unsigned l = 0; l < 6; ++l) engine->nextLevel();
     ASSERT_EQ(engine->currentLevel(), 6u);
-    place(*engine, 1, truth::TRUE_VALUE, 2, nullptr, 5);
-    place(*engine, 2, truth::FALSE_VALUE, 5, nullptr, 5);
-    place(*engine, 3, truth::TRUE_VALUE, 5, nullptr, 5);
-    place(*engine, 4, truth::TRUE_VALUE, 0, nullptr, 5);
-    place(*engine, 7, truth::TRUE_VALUE, 6, nullptr, 5);
+    place(*engine, 1, truth::TRUE_VALUE, 2, Reason(ReasonKind::Decision));
+    place(*engine, 2, truth::FALSE_VALUE, 5, Reason(ReasonKind::Decision));
+    place(*engine, 3, truth::TRUE_VALUE, 5, Reason(ReasonKind::Decision));
+    place(*engine, 4, truth::TRUE_VALUE, 0, Reason(ReasonKind::Decision));
+    place(*engine, 7, truth::TRUE_VALUE, 6, Reason(ReasonKind::Decision));
     std::vector<unsigned> uReason{7};
-    place(*engine, 5, truth::FALSE_VALUE, 6, &uReason, 2);
+    place(*engine, 5, truth::FALSE_VALUE, 6, Reason(&uReason));
     // Taken from the back: z, p, q, then r; u is the implication point.
     std::vector<unsigned> cReason{5, 3, 2, 1, 4};
-    place(*engine, 6, truth::TRUE_VALUE, 6, &cReason, 2);
+    place(*engine, 6, truth::TRUE_VALUE, 6, Reason(&cReason));
     engine->lastConflictAtom = 6;
-    engine->conflictReasonKind = 0;
+    engine->conflictReason = Reason();
 
     unsigned level = 0;
     VeskRule* rule = engine->learnRule(5, level);
@@ -165,13 +162,13 @@ TEST(LearningAnalysis, HighestLowerLevelLiteralGoesLast) {
     // Watches: "not u" and "not q".
     EXPECT_EQ(engine->getProgram().atoms[5]->negativeWatchingConstraints.size(), 1u);
     EXPECT_EQ(engine->getProgram().atoms[2]->negativeWatchingConstraints.size(), 1u);
-    for (unsigned id = 5; id <= 6; ++id) engine->getProgram().atoms[id]->reasonKind = 0;
+    for (unsigned id = 5; id <= 6; ++id) engine->atomReasons[id] = Reason();
 }
 
 TEST(LearningAnalysis, LearnedConstraintAsReasonIsBumpedEachTimeItIsRead) {
     auto engine = buildAtoms(3);
     decide(*engine, 1, truth::TRUE_VALUE);
-    place(*engine, 1, truth::TRUE_VALUE, 1, nullptr, 5);
+    place(*engine, 1, truth::TRUE_VALUE, 1, Reason(ReasonKind::Decision));
     LearnedVeskRule* learned = engine->newLearnedConstraint(2);
     Program& p = engine->getProgram();
     learned->literals.push_back(Literal(p.atoms[1], true));
@@ -179,12 +176,11 @@ TEST(LearningAnalysis, LearnedConstraintAsReasonIsBumpedEachTimeItIsRead) {
     p.learnedConstraints.pushBack(learned);
     learned->firstWatchPosition = learned->literals[0].addWatchedConstraint(learned);
     learned->secondWatchPosition = learned->literals[1].addWatchedConstraint(learned);
-    place(*engine, 2, truth::FALSE_VALUE, 1, learned, 1);
+    place(*engine, 2, truth::FALSE_VALUE, 1, Reason(learned));
     std::vector<unsigned> cReason{2}, clash{2};
-    place(*engine, 3, truth::TRUE_VALUE, 1, &cReason, 2);
+    place(*engine, 3, truth::TRUE_VALUE, 1, Reason(&cReason));
     engine->lastConflictAtom = 3;
-    engine->conflictReason = &clash;
-    engine->conflictReasonKind = 2;
+    engine->conflictReason = Reason(&clash);
 
     // The implicants are 2 (twice); the search reads 2's reason once as a new node.
     EXPECT_EQ(engine->calculateFirstUIP(), 2u);
@@ -193,8 +189,8 @@ TEST(LearningAnalysis, LearnedConstraintAsReasonIsBumpedEachTimeItIsRead) {
     unsigned level = 0;
     engine->learnRule(1, level);  // expands 2 through the constraint once more
     EXPECT_EQ(learned->activity, before + 1.0);
-    engine->conflictReasonKind = 0;
-    p.atoms[3]->reasonKind = 0;
+    engine->conflictReason = Reason();
+    engine->atomReasons[3] = Reason();
 }
 
 TEST(LearningAnalysis, ActivityRescalingKeepsTheOrder) {
@@ -299,17 +295,17 @@ TEST(LearningAnalysis, LiteralsImpliedByTheOthersAreDropped) {
     engine->deletionPolicy = vesk::DELETE_BY_QUALITY;  // which minimises what it keeps
     for (unsigned l = 0; l < 3; ++l) engine->nextLevel();
     std::vector<unsigned> byA1{1}, byA3A1{3, 1}, byA3A6{3, 6};
-    place(*engine, 1, truth::TRUE_VALUE, 1, nullptr, 5);
-    place(*engine, 2, truth::TRUE_VALUE, 1, &byA1, 2);    // implied by a1
-    place(*engine, 3, truth::TRUE_VALUE, 2, nullptr, 5);
-    place(*engine, 4, truth::FALSE_VALUE, 2, &byA3A1, 2);  // implied by a3 and a1
-    place(*engine, 6, truth::TRUE_VALUE, 2, nullptr, 5);
-    place(*engine, 5, truth::TRUE_VALUE, 2, &byA3A6, 2);  // needs a6, not in the constraint
-    place(*engine, 7, truth::TRUE_VALUE, 3, nullptr, 5);
+    place(*engine, 1, truth::TRUE_VALUE, 1, Reason(ReasonKind::Decision));
+    place(*engine, 2, truth::TRUE_VALUE, 1, Reason(&byA1));    // implied by a1
+    place(*engine, 3, truth::TRUE_VALUE, 2, Reason(ReasonKind::Decision));
+    place(*engine, 4, truth::FALSE_VALUE, 2, Reason(&byA3A1));  // implied by a3 and a1
+    place(*engine, 6, truth::TRUE_VALUE, 2, Reason(ReasonKind::Decision));
+    place(*engine, 5, truth::TRUE_VALUE, 2, Reason(&byA3A6));  // needs a6, not in the constraint
+    place(*engine, 7, truth::TRUE_VALUE, 3, Reason(ReasonKind::Decision));
     std::vector<unsigned> conflictReason{7, 1, 2, 3, 4, 5};
-    place(*engine, 8, truth::TRUE_VALUE, 3, &conflictReason, 2);
+    place(*engine, 8, truth::TRUE_VALUE, 3, Reason(&conflictReason));
     engine->lastConflictAtom = 8;
-    engine->conflictReasonKind = 0;
+    engine->conflictReason = Reason();
 
     unsigned level = 0;
     VeskRule* rule = engine->learnRule(7, level);
@@ -320,7 +316,7 @@ TEST(LearningAnalysis, LiteralsImpliedByTheOthersAreDropped) {
     EXPECT_EQ(ids, (std::vector<unsigned>{7, 1, 3, 5}));
     EXPECT_EQ(level, 3u);
     EXPECT_EQ(static_cast<LearnedVeskRule*>(rule)->lbd, 3u);  // levels 3, 1 and 2
-    for (unsigned id = 1; id <= 8; ++id) engine->getProgram().atoms[id]->reasonKind = 0;
+    for (unsigned id = 1; id <= 8; ++id) engine->atomReasons[id] = Reason();
 }
 
 // The default policy drops the worse half of the constraints that are no reason and tie more

@@ -237,8 +237,8 @@ TEST(OptimisationBound, ForcedCostLiteralIsExplainedByTheCostAlone) {
     const Atom& costOfA = *aggregate->literals[0].getAtom();
     const Atom& costOfB = *aggregate->literals[1].getAtom();
     ASSERT_TRUE(costOfB.isFalse());
-    ASSERT_EQ(costOfB.reasonKind, 2u);
-    const auto& reason = *static_cast<const std::vector<unsigned>*>(costOfB.reason);
+    ASSERT_EQ(engine->reason(costOfB.id).kind(), ReasonKind::AtomList);
+    const auto& reason = *engine->reason(costOfB.id).list();
     EXPECT_EQ(reason, (std::vector<unsigned>{aggregate->aggregateAtomId, costOfA.id}));
     EXPECT_TRUE(engine->getProgram().atoms[2]->isFalse());
 }
@@ -264,8 +264,8 @@ TEST(OptimisationEnumeration, BlockingConstraintFlipsTheLastDecision) {
     EXPECT_EQ(engine->currentChoice, AtomValue(1, truth::TRUE_VALUE));
     // b takes the other value with the constraint as its reason.
     EXPECT_EQ(engine->interpretation.values[2], truth::TRUE_QUEUED);
-    EXPECT_EQ(p.atoms[2]->reasonKind, 1u);
-    EXPECT_EQ(p.atoms[2]->reason, rule);
+    EXPECT_EQ(engine->reason(p.atoms[2]->id).kind(), ReasonKind::Rule);
+    EXPECT_EQ(engine->reason(p.atoms[2]->id).pointer(), rule);
     EXPECT_TRUE(static_cast<LearnedVeskRule*>(rule)->isLocked());
 
     // One decision left: a one-literal constraint, and a turns false at level 0.

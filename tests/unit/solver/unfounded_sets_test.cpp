@@ -17,9 +17,9 @@ TEST(UnfoundedSets, IsolatedLoopIsFalseAtLevelZeroWithAnEmptyReason) {
     Atom& b = *mg->getProgram().atoms[idOf(*mg, "b")];
     EXPECT_EQ(valueOf(*mg, "a"), truth::FALSE_VALUE);
     EXPECT_EQ(valueOf(*mg, "b"), truth::FALSE_VALUE);
-    ASSERT_EQ(a.reasonKind, 2u);
-    EXPECT_EQ(a.reason, b.reason);
-    EXPECT_TRUE(static_cast<std::vector<unsigned>*>(a.reason)->empty());
+    ASSERT_EQ(mg->reason(a.id).kind(), ReasonKind::AtomList);
+    EXPECT_EQ(mg->reason(a.id).pointer(), mg->reason(b.id).pointer());
+    EXPECT_TRUE(mg->reason(a.id).list()->empty());
 }
 
 TEST(UnfoundedSets, LoopLosesItsExternalSupport) {
@@ -33,13 +33,13 @@ TEST(UnfoundedSets, LoopLosesItsExternalSupport) {
     EXPECT_EQ(valueOf(*mg, "a"), truth::FALSE_VALUE);
     EXPECT_EQ(valueOf(*mg, "b"), truth::FALSE_VALUE);
     Atom& b = *mg->getProgram().atoms[idOf(*mg, "b")];
-    ASSERT_EQ(b.reasonKind, 2u);
-    const auto& reason = *static_cast<std::vector<unsigned>*>(b.reason);
+    ASSERT_EQ(mg->reason(b.id).kind(), ReasonKind::AtomList);
+    const auto& reason = *mg->reason(b.id).list();
     EXPECT_NE(std::find(reason.begin(), reason.end(), idOf(*mg, "c")), reason.end());
     // The backjump gives the support back.
     mg->unroll(1);
     EXPECT_EQ(valueOf(*mg, "a"), truth::UNDEFINED);
-    EXPECT_EQ(b.supported, 1u);
+    EXPECT_EQ(mg->atomSupported[b.id], 1u);
 }
 
 TEST(UnfoundedSets, TrueAtomFoundUnfoundedIsAConflict) {
