@@ -498,12 +498,11 @@ bool ModelGenerator::learnRuleModelCheckerFailure() {
                 }
                 if (found) {
                     // Watch a literal that does not hold instead.
-                    const Literal& old = rule->literals[rule->secondWatch];
-                    if (old.isPositive()) old.getAtom()->positiveWatchingConstraints.remove(rule->secondWatchPosition);
-                    else old.getAtom()->negativeWatchingConstraints.remove(rule->secondWatchPosition);
+                    removeWatch(*rule, 1);
                     rule->secondWatch = i;
-                    rule->secondWatchPosition = rule->literals[i].addWatchedConstraint(rule);
-                    rule->firstWatchPosition->brokenValue = 8;  // its hint named the old second watch
+                    addWatch(*rule, 1);
+                    // The first watch's hint named the old second watch.
+                    constraintWatches[rule->getCodes()[rule->firstWatch]][rule->watchIndex[0]].brokenValue = 8;
                 } else {
                     toPropagate = 0;
                 }

@@ -144,6 +144,10 @@ void ModelGenerator::init(int code) {
         atomSupportCounts[i] = program.atoms[i]->supportCount;
         atomSupported[i] = program.atoms[i]->trueSupported ? 1 : 0;
     }
+    ruleWatches.assign(2 * static_cast<std::size_t>(atomCount), WatchList());
+    constraintWatches.assign(2 * static_cast<std::size_t>(atomCount), WatchList());
+    for (VeskRule* rule : program.watchedRules) watchRule(*rule);
+    std::vector<VeskRule*>().swap(program.watchedRules);
     decisionHeuristic = newHeuristic(this, code);
 
     initialRuleCount = static_cast<unsigned>(program.rules.size());

@@ -190,8 +190,7 @@ bool ModelGenerator::findConnection(unsigned atom, unsigned target) {
 
 void ModelGenerator::fileLearnedConstraint(LearnedVeskRule& rule) {
     rule.lbd = countDistinctLevels(rule.literals);
-    rule.firstWatchPosition = rule.literals[rule.firstWatch].addWatchedConstraint(&rule);
-    rule.secondWatchPosition = rule.literals[rule.secondWatch].addWatchedConstraint(&rule);
+    watchRule(rule);
     program.learnedConstraints.pushBack(&rule);
     ++program.learnedConstraintsVersion;
     backtrackingStack.push(&rule.lockCount);
@@ -271,8 +270,7 @@ LearnedVeskRule* ModelGenerator::newLearnedConstraint(unsigned n) {
     rule->headSize = 0;
     rule->firstWatch = 0;
     rule->secondWatch = n > 0 ? n - 1 : 0;
-    rule->firstWatchPosition = nullptr;
-    rule->secondWatchPosition = nullptr;
+    rule->watchIndex[0] = rule->watchIndex[1] = VeskRule::NOT_WATCHED;
     rule->supportStatus = VeskRule::SUPPORT_OPEN;
     rule->supportAtom = 0;
     rule->secondSupportAtom = 0;

@@ -22,7 +22,7 @@
 #include "model/RuleContainer.h"
 #include "model/Stack.h"
 #include "model/VeskRule.h"
-#include "model/WatchedList.h"
+#include "engine/Watches.h"
 #include "engine/Reason.h"
 #include "engine/Statistics.h"
 
@@ -73,7 +73,8 @@ public:
 
     // Assigns 2 (true) or 4 (false) to an undefined atom and queues it; records a conflict
     // when the atom has or waits for the other value. Does not touch the reason.
-    inline void pushAtomInStack(Atom& atom, unsigned value);
+    inline void pushAtomInStack(unsigned id, unsigned value);
+    void pushAtomInStack(Atom& atom, unsigned value) { pushAtomInStack(atom.id, value); }
 
     // Opens a decision level without a decision.
     void nextLevel() {
@@ -178,17 +179,36 @@ public:
     void checkForFalsifyChoiceRulesBody(const RuleContainer<ChoiceRule*>& rules, Atom& atom);
     void checkForUpdateChoiceRulesStatus(const RuleContainer<ChoiceRule*>& rules, Atom& atom);
     void lastSupportingRule(Atom& atom);
-    void checkForUpdateWatches(WatchedList<VeskRule*>& list, Atom& atom);
-    void checkForUpdateWatchesConstraints(WatchedList<VeskRule*>& list, Atom& atom);
     template <bool Constraints>
-    void updateWatches(WatchedList<VeskRule*>& list);
+    void updateWatches(WatchList& list);
+
+    // Watch lists by literal code (Literal::code()), visited when the literal holds: rules
+    // with a head, and constraints (input, learned, loop formulas). Sized by init().
+    std::vector<WatchList> ruleWatches;
+    std::vector<WatchList> constraintWatches;
+    WatchList& watchListOf(const VeskRule& rule, unsigned code) {
+        return rule.headSize > 0 ? ruleWatches[code] : constraintWatches[code];
+    }
+    // Enters watch `which` (0: firstWatch, 1: secondWatch) of the rule in its literal's list,
+    // with an unknown hint; removeWatch takes it out (the last entry of the list moves in).
+    void addWatch(VeskRule& rule, unsigned which);
+    void removeWatch(VeskRule& rule, unsigned which);
+    void watchRule(VeskRule& rule) {
+        addWatch(rule, 0);
+        addWatch(rule, 1);
+    }
+    void unwatchRule(VeskRule& rule) {
+        removeWatch(rule, 0);
+        removeWatch(rule, 1);
+    }
     // 0xFFFFFFFE: first watch broken; 0xFFFFFFFF: new second watch stored; else firstWatch.
     unsigned updateSecondWatch(VeskRule& rule);
 
     // The first reason of an atom wins; a contradicting derivation leaves its reason in
     // conflictReason (when that is still empty).
-    void setReason(Atom& atom, Reason reason) {
-        Reason& word = atomReasons[atom.id];
+    void setReason(Atom& atom, Reason reason) { setReason(atom.id, reason); }
+    void setReason(unsigned id, Reason reason) {
+        Reason& word = atomReasons[id];
         if (word.isNone()) {
             backtrackingStack.push(&word.word);
             word = reason;
@@ -517,17 +537,17 @@ public:
     Statistics statistics;
 };
 
-inline void ModelGenerator::pushAtomInStack(Atom& atom, unsigned value) {
-    unsigned* word = &interpretation.values[atom.id];
+inline void ModelGenerator::pushAtomInStack(unsigned id, unsigned value) {
+    unsigned* word = &interpretation.values[id];
     unsigned v = *word;
     if (value == truth::TRUE_VALUE) {
         if (v == truth::UNDEFINED) {
             backtrackingStack.push(word);
             *word = truth::TRUE_QUEUED;
-            propagationStack.emplace_back(atom.id, truth::TRUE_VALUE);
+            propagationStack.emplace_back(id, truth::TRUE_VALUE);
         } else if (v == truth::FALSE_VALUE || v == truth::FALSE_QUEUED) {
             if (conflictAtom == 0) {
-                conflictAtom = atom.id;
+                conflictAtom = id;
                 conflictType = v == truth::FALSE_VALUE ? 1u : 4u;
             }
         }
@@ -535,10 +555,10 @@ inline void ModelGenerator::pushAtomInStack(Atom& atom, unsigned value) {
         if (v == truth::UNDEFINED) {
             backtrackingStack.push(word);
             *word = truth::FALSE_QUEUED;
-            propagationStack.emplace_back(atom.id, value);
+            propagationStack.emplace_back(id, value);
         } else if (v == truth::TRUE_VALUE || v == truth::TRUE_QUEUED) {
             if (conflictAtom == 0) {
-                conflictAtom = atom.id;
+                conflictAtom = id;
                 conflictType = v == truth::TRUE_VALUE ? 1u : 2u;
             }
         }

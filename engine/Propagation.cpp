@@ -54,15 +54,10 @@ inline bool literalHolds(Literal l, const unsigned* values) {
 // The value of the atom that breaks the literal once propagated.
 inline unsigned brokenValueOf(Literal l) { return l.isPositive() ? truth::FALSE_VALUE : truth::TRUE_VALUE; }
 
-inline void setOtherHint(WatchedListNode<VeskRule*>* node, Literal other) {
-    node->otherId = other.getAtom()->id;
-    node->brokenValue = brokenValueOf(other);
-}
-
-// The same from a literal code.
-inline void setOtherHintCode(WatchedListNode<VeskRule*>* node, unsigned code) {
-    node->otherId = code >> 1;
-    node->brokenValue = 2u + ((code & 1u) << 1);
+// The hint of a watch: its rule's other watched literal, from the literal's code.
+inline void setOtherHintCode(Watch& watch, unsigned code) {
+    watch.otherId = code >> 1;
+    watch.brokenValue = static_cast<unsigned short>(2u + ((code & 1u) << 1));
 }
 
 }  // namespace
@@ -128,14 +123,14 @@ void ModelGenerator::unitPropagation(Atom& atom) {
     if (interpretation.values[atom.id] == truth::TRUE_VALUE) {
         checkForSatisfyVeskRules(atom.negativeBodyRules, atom);
         checkForSatisfyVeskRulesForAtomsInHead(atom.headRules, atom);
-        checkForUpdateWatches(atom.positiveWatchingRules, atom);
-        checkForUpdateWatchesConstraints(atom.positiveWatchingConstraints, atom);
+        updateWatches<false>(ruleWatches[2 * atom.id + 1]);
+        updateWatches<true>(constraintWatches[2 * atom.id + 1]);
         checkForFalsifyChoiceRulesBody(atom.negativeBodyChoiceRules, atom);
         checkForUpdateChoiceRulesStatus(atom.positiveBodyChoiceRules, atom);
     } else {
         checkForSatisfyVeskRules(atom.positiveBodyRules, atom);
-        checkForUpdateWatches(atom.negativeWatchingRules, atom);
-        checkForUpdateWatchesConstraints(atom.negativeWatchingConstraints, atom);
+        updateWatches<false>(ruleWatches[2 * atom.id]);
+        updateWatches<true>(constraintWatches[2 * atom.id]);
         checkForFalsifyChoiceRulesBody(atom.positiveBodyChoiceRules, atom);
         checkForUpdateChoiceRulesStatus(atom.negativeBodyChoiceRules, atom);
     }
@@ -276,71 +271,85 @@ void ModelGenerator::lastSupportingRule(Atom& atom) {
     reasonPool.push_back(list);
 }
 
+void ModelGenerator::addWatch(VeskRule& rule, unsigned which) {
+    const unsigned code = rule.getCodes()[which == 0 ? rule.firstWatch : rule.secondWatch];
+    WatchList& list = watchListOf(rule, code);
+    rule.watchIndex[which] = static_cast<unsigned>(list.size());
+    list.push_back(Watch{&rule, 0, 8, static_cast<unsigned short>(which)});
+}
+
+void ModelGenerator::removeWatch(VeskRule& rule, unsigned which) {
+    const unsigned code = rule.getCodes()[which == 0 ? rule.firstWatch : rule.secondWatch];
+    WatchList& list = watchListOf(rule, code);
+    const unsigned i = rule.watchIndex[which];
+    if (i + 1 != list.size()) {
+        list[i] = list.back();
+        list[i].rule->watchIndex[list[i].which] = i;
+    }
+    list.pop_back();
+    rule.watchIndex[which] = VeskRule::NOT_WATCHED;
+}
+
 // One walk for both watch lists: rules (a unit head atom loses its support count) and
 // constraints (a learned one is locked while it is a reason).
 template <bool Constraints>
-void ModelGenerator::updateWatches(WatchedList<VeskRule*>& list) {
+void ModelGenerator::updateWatches(WatchList& list) {
     const unsigned* values = interpretation.values;
+    std::vector<WatchList>& lists = Constraints ? constraintWatches : ruleWatches;
     // Newest entries first. Only the entry in hand leaves the list (its watch moves to another
     // literal's list); the last entry, already visited, takes its place.
     for (std::size_t i = list.size(); i-- > 0;) {
-        WatchedListNode<VeskRule*>& node = list[i];
+        Watch& node = list[i];
         // The other watched literal is broken: nothing to do, and the rule need not be read.
         if ((values[node.otherId] & 7u) == node.brokenValue) continue;
-        VeskRule& rule = *node.element;
+        VeskRule& rule = *node.rule;
         if (rule.supportStatus & 1u) continue;
 
         // The entry itself tells which watch it is (robust to an atom occurring twice).
-        const bool moveFirst = node.slot == rule.firstWatchPosition.slot;
-        const unsigned moving = moveFirst ? rule.firstWatch : rule.secondWatch;
-        const unsigned other = moveFirst ? rule.secondWatch : rule.firstWatch;
+        const unsigned which = node.which;
+        const unsigned moving = which == 0 ? rule.firstWatch : rule.secondWatch;
+        const unsigned other = which == 0 ? rule.secondWatch : rule.firstWatch;
         const unsigned* codes = rule.getCodes();
         const unsigned otherCode = codes[other];
-        setOtherHintCode(&node, otherCode);
+        setOtherHintCode(node, otherCode);
         if ((values[otherCode >> 1] & 7u) == node.brokenValue) continue;
 
         const unsigned found =
             findNewWatch(codes, static_cast<unsigned>(rule.literals.size()), moving, other, values);
         if (found != moving) {
-            list.remove(list.at(i));  // `node` now names the entry moved into place i
-            const Literal l = rule.literals[found];
-            WatchedList<VeskRule*>::Position position =
-                Constraints ? l.addWatchedConstraint(&rule) : l.addWatchedRule(&rule);
-            setOtherHintCode(&*position, otherCode);
-            if (moveFirst) {
-                rule.firstWatch = found;
-                rule.firstWatchPosition = position;
-                setOtherHintCode(&*rule.secondWatchPosition, codes[found]);
-            } else {
-                rule.secondWatch = found;
-                rule.secondWatchPosition = position;
-                setOtherHintCode(&*rule.firstWatchPosition, codes[found]);
+            // Leave this list: the last entry takes place i (`node` now names it).
+            if (i + 1 != list.size()) {
+                list[i] = list.back();
+                list[i].rule->watchIndex[list[i].which] = static_cast<unsigned>(i);
             }
+            list.pop_back();
+            const unsigned code = codes[found];
+            WatchList& target = lists[code];
+            rule.watchIndex[which] = static_cast<unsigned>(target.size());
+            target.push_back(Watch{&rule, 0, 8, static_cast<unsigned short>(which)});
+            setOtherHintCode(target.back(), otherCode);
+            if (which == 0) rule.firstWatch = found;
+            else rule.secondWatch = found;
+            setOtherHintCode(lists[otherCode][rule.watchIndex[1 - which]], code);
             continue;
         }
-        const Literal otherLiteral = rule.literals[other];
 
         // Unit on the other watch, or violated.
-        if (literalBroken(otherLiteral, values)) continue;
+        const unsigned x = otherCode >> 1;
+        const unsigned v = values[x];
+        if ((otherCode & 1u) ? truth::isFalse(v) : truth::isTrue(v)) continue;
         if (Constraints && rule.isLearned()) {
             LearnedVeskRule& learned = static_cast<LearnedVeskRule&>(rule);
             backtrackingStack.push(&learned.lockCount);
             learned.lockCount = 1;
         }
-        Atom& x = *otherLiteral.getAtom();
         setReason(x, Reason(&rule));
-        pushAtomInStack(x, otherLiteral.isPositive() ? truth::FALSE_VALUE : truth::TRUE_VALUE);
+        pushAtomInStack(x, (otherCode & 1u) ? truth::FALSE_VALUE : truth::TRUE_VALUE);
         if (!Constraints && other < rule.headSize) {
-            backtrackingStack.push(&atomSupportCounts[x.id]);
-            atomSupportCounts[x.id] = -1;
+            backtrackingStack.push(&atomSupportCounts[x]);
+            atomSupportCounts[x] = -1;
         }
     }
-}
-
-void ModelGenerator::checkForUpdateWatches(WatchedList<VeskRule*>& list, Atom&) { updateWatches<false>(list); }
-
-void ModelGenerator::checkForUpdateWatchesConstraints(WatchedList<VeskRule*>& list, Atom&) {
-    updateWatches<true>(list);
 }
 
 unsigned ModelGenerator::updateSecondWatch(VeskRule& rule) {

@@ -115,16 +115,7 @@ void ModelGenerator::removeLearnedConstraint(ListNode<VeskRule*>* node) {
     VeskRule* rule = node->element;
     ++statistics.deletedConstraints;
     if (ProofLog::active) ProofLog::active->deleted(*rule);
-    const Literal& first = rule->literals[rule->firstWatch];
-    Atom* firstAtom = first.getAtom();
-    (first.isPositive() ? firstAtom->positiveWatchingConstraints : firstAtom->negativeWatchingConstraints)
-        .remove(rule->firstWatchPosition);
-    const Literal& second = rule->literals[rule->secondWatch];
-    Atom* secondAtom = second.getAtom();
-    (second.isPositive() ? secondAtom->positiveWatchingConstraints : secondAtom->negativeWatchingConstraints)
-        .remove(rule->secondWatchPosition);
-    rule->firstWatchPosition = nullptr;
-    rule->secondWatchPosition = nullptr;
+    unwatchRule(*rule);
     program.learnedConstraints.unlink(node);
     ++program.learnedConstraintsVersion;
     if (typeid(*rule) == typeid(LearnedVeskRule))

@@ -39,10 +39,10 @@ void BerkminHeuristic::pushElement() {
 
 void BerkminHeuristic::computeOccurrencesForAtom(unsigned i) {
     const Atom& atom = *engine->program.atoms[i];
-    positiveOccurrences[i] = atom.positiveBodyRules.size() + atom.positiveWatchingConstraints.size() +
+    positiveOccurrences[i] = atom.positiveBodyRules.size() + engine->constraintWatches[2 * i + 1].size() +
                              atom.getPositiveOccurrencesAggregates();
     negativeOccurrences[i] = atom.negativeBodyRules.size() + atom.headRules.size() +
-                             atom.negativeWatchingConstraints.size() + atom.getNegativeOccurrencesAggregates();
+                             engine->constraintWatches[2 * i].size() + atom.getNegativeOccurrencesAggregates();
 }
 
 void BerkminHeuristic::onProgramReduction() {

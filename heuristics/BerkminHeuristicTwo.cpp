@@ -36,12 +36,12 @@ void BerkminHeuristicTwo::computeTwoValues(const RuleContainer<VeskRule*>& rules
     }
 }
 
-void BerkminHeuristicTwo::computeTwoValuesConstraints(const WatchedList<VeskRule*>& constraints, unsigned& count,
+void BerkminHeuristicTwo::computeTwoValuesConstraints(const WatchList& constraints, unsigned& count,
                                                       unsigned atomId, bool weighted) {
     const unsigned* values = engine->interpretation.values;
     for (const auto& entry : constraints) {
         if (count > COUNT_CAP) return;
-        const VeskRule& rule = *entry.element;
+        const VeskRule& rule = *entry.rule;
         if (!truth::isUndefined(values[rule.literals[rule.firstWatch].getAtom()->id]) ||
             !truth::isUndefined(values[rule.literals[rule.secondWatch].getAtom()->id]))
             continue;
@@ -55,11 +55,11 @@ void BerkminHeuristicTwo::countFor(unsigned j, bool weighted) {
     unsigned& ifTrue = binaryCountIfTrue[j];
     unsigned& ifFalse = binaryCountIfFalse[j];
     computeTwoValues(atom.positiveBodyRules, ifTrue, j, weighted);
-    if (ifTrue <= COUNT_CAP - 1) computeTwoValuesConstraints(atom.positiveWatchingConstraints, ifTrue, j, weighted);
+    if (ifTrue <= COUNT_CAP - 1) computeTwoValuesConstraints(engine->constraintWatches[2 * j + 1], ifTrue, j, weighted);
     computeTwoValues(atom.negativeBodyRules, ifFalse, j, weighted);
     if (ifFalse > COUNT_CAP - 1) return;
     computeTwoValues(atom.headRules, ifFalse, j, weighted);
-    if (ifFalse <= COUNT_CAP - 1) computeTwoValuesConstraints(atom.negativeWatchingConstraints, ifFalse, j, weighted);
+    if (ifFalse <= COUNT_CAP - 1) computeTwoValuesConstraints(engine->constraintWatches[2 * j], ifFalse, j, weighted);
 }
 
 void BerkminHeuristicTwo::calculateTwoInit(unsigned j) {

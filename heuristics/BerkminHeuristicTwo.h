@@ -4,7 +4,7 @@
 
 #include "heuristics/BerkminHeuristic.h"
 #include "model/RuleContainer.h"
-#include "model/WatchedList.h"
+#include "engine/Watches.h"
 
 class VeskRule;
 
@@ -28,7 +28,7 @@ protected:
     // undefined literal); with `weighted`, the other literal's count instead of 1.
     void computeTwoValues(const RuleContainer<VeskRule*>& rules, unsigned& count, unsigned atomId, bool weighted);
     // The same over constraints whose two watched literals are undefined.
-    void computeTwoValuesConstraints(const WatchedList<VeskRule*>& constraints, unsigned& count, unsigned atomId,
+    void computeTwoValuesConstraints(const WatchList& constraints, unsigned& count, unsigned atomId,
                                      bool weighted);
     void countFor(unsigned atomId, bool weighted);
     unsigned otherLiteralCount(const VeskRule& rule, unsigned atomId) const;

@@ -92,7 +92,7 @@ void VeskProgramBuilder::addBodyLiteralInConstraint(VeskRule* rule, unsigned int
     rule->literals.push_back(Literal(program->atoms[atomId], positive));
 }
 
-void VeskProgramBuilder::registerWatches(VeskRule* rule, bool ruleWatchLists) {
+void VeskProgramBuilder::registerWatches(VeskRule* rule) {
     unsigned n = static_cast<unsigned>(rule->literals.size());
     if (n == 0) return;
     // Watches drawn for more literals than were added would point past the end.
@@ -100,15 +100,7 @@ void VeskProgramBuilder::registerWatches(VeskRule* rule, bool ruleWatchLists) {
         rule->firstWatch = 0;
         rule->secondWatch = n - 1;
     }
-    const Literal& first = rule->literals[rule->firstWatch];
-    const Literal& second = rule->literals[rule->secondWatch];
-    if (ruleWatchLists) {
-        rule->firstWatchPosition = first.addWatchedRule(rule);
-        rule->secondWatchPosition = second.addWatchedRule(rule);
-    } else {
-        rule->firstWatchPosition = first.addWatchedConstraint(rule);
-        rule->secondWatchPosition = second.addWatchedConstraint(rule);
-    }
+    program->watchedRules.push_back(rule);
 }
 
 void VeskProgramBuilder::endVeskRule(VeskRule* rule) {
@@ -118,7 +110,7 @@ void VeskProgramBuilder::endVeskRule(VeskRule* rule) {
         // Nothing can satisfy an empty rule.
         program->incoherent = true;
     } else {
-        registerWatches(rule, rule->headSize > 0);
+        registerWatches(rule);
         if (n == 1) {
             // Fix the consequence at level 0 instead of waiting for a conflict.
             const Literal& literal = rule->literals[0];
@@ -221,7 +213,7 @@ void VeskProgramBuilder::addLiteralInWeakConstraint(WeakConstraint* constraint, 
 }
 
 void VeskProgramBuilder::endWeakConstraint(WeakConstraint* constraint) {
-    registerWatches(constraint, true);
+    registerWatches(constraint);
     program->weakConstraints.push_back(constraint);
     program->weakConstraintsOfLevel(constraint->level).pushBack(constraint);
 }

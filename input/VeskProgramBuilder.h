@@ -66,6 +66,6 @@ public:
 private:
     void appendAtom(Atom* atom);
     void appendAggregateLiteral(Aggregate* aggregate, Atom* atom, bool positive, std::uint64_t weight);
-    void registerWatches(VeskRule* rule, bool ruleWatchLists);
+    void registerWatches(VeskRule* rule);
     void finishAggregate(Aggregate* aggregate);
 };

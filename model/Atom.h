@@ -5,7 +5,6 @@
 
 #include "model/Interpretation.h"
 #include "model/RuleContainer.h"
-#include "model/WatchedList.h"
 
 class Atom;
 class ChoiceRule;
@@ -61,10 +60,6 @@ public:
     RuleContainer<VeskRule*> negativeBodyRules;   // rules with head and weak constraints with "not a" in the body
     RuleContainer<VeskRule*> headRules;           // rules with a in the head (weak constraints: their aux atom)
     RuleContainer<VeskRule*> positiveBodyRules;   // rules with head and weak constraints with a in the body
-    WatchedList<VeskRule*> positiveWatchingRules;        // rules with head watching the literal a
-    WatchedList<VeskRule*> negativeWatchingRules;        // rules with head watching "not a"
-    WatchedList<VeskRule*> positiveWatchingConstraints;  // constraints (input and learned) watching a
-    WatchedList<VeskRule*> negativeWatchingConstraints;  // constraints watching "not a"
     RuleContainer<ChoiceRule*> negativeBodyChoiceRules;
     RuleContainer<ChoiceRule*> positiveBodyChoiceRules;
     RuleContainer<ChoiceRule*> headChoiceRules;

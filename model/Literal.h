@@ -54,19 +54,9 @@ public:
     }
     bool isUndefined() const { return getAtom()->isUndefined(); }
 
-    // Enters the constraint in positiveWatchingConstraints (positive literal) or
-    // negativeWatchingConstraints (negative) of the atom; returns the list position.
-    WatchedList<VeskRule*>::Position addWatchedConstraint(VeskRule* rule) const {
-        Atom* atom = getAtom();
-        return isPositive() ? atom->positiveWatchingConstraints.add(rule)
-                            : atom->negativeWatchingConstraints.add(rule);
-    }
-    // The same for rules with a head (positiveWatchingRules / negativeWatchingRules).
-    WatchedList<VeskRule*>::Position addWatchedRule(VeskRule* rule) const {
-        Atom* atom = getAtom();
-        return isPositive() ? atom->positiveWatchingRules.add(rule)
-                            : atom->negativeWatchingRules.add(rule);
-    }
+    // The literal as a code: atom id << 1, | 1 for a positive literal (the index of its watch
+    // lists in the engine).
+    unsigned code() const { return (getAtom()->id << 1) | (isPositive() ? 1u : 0u); }
 
     bool operator==(const Literal& other) const { return word == other.word; }
     bool operator!=(const Literal& other) const { return word != other.word; }

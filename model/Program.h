@@ -44,6 +44,9 @@ typedef std::unordered_map<std::pair<unsigned, unsigned>, std::vector<Rule*>, In
 //    ":- a." puts a in falseAtoms, ":- not a." puts a in trueUnsupportedAtoms.
 class Program {
 public:
+    // Rules with a head, constraints and weak constraints in the order the builder watched
+    // them; the engine enters their watches in this order and then empties it.
+    std::vector<VeskRule*> watchedRules;
     Program();
     ~Program();
     Program(const Program&) = delete;

@@ -5,18 +5,16 @@
 
 #include "model/Literal.h"
 #include "model/Rule.h"
-#include "model/WatchedList.h"
 
 // A rule stored as a nogood: `literals` holds the head atoms as negative literals
 // ("not h", input order), then the body literals as written. The first `headSize` literals
 // are the head. The rule is violated when all its literals hold.
 //
-// Watches: `firstWatch` / `secondWatch` index `literals`; the rule is in one watch list of
-// each watched literal's atom (rules with head: positive/negativeWatchingRules; headSize 0:
-// positive/negativeWatchingConstraints) at firstWatchPosition / secondWatchPosition.
-// A rule with one literal watches index 0 twice (two nodes in the same list).
-// A rule without literals has no watches (positions null); the builder marks the program
-// incoherent for it.
+// Watches: `firstWatch` / `secondWatch` index `literals`; the engine keeps the rule in the
+// watch list of each watched literal (rules with a head and constraints in lists of their
+// own), at watchIndex[0] / watchIndex[1]. A rule with one literal watches index 0 twice (two
+// entries in the same list). A rule without literals has no watches (NOT_WATCHED); the
+// builder marks the program incoherent for it.
 class VeskRule : public Rule {
 public:
     // Which head atoms the rule can still support. Bit 0 set: the rule is satisfied (a head
@@ -67,8 +65,9 @@ public:
     SupportStatus supportStatus;
     unsigned firstWatch;
     unsigned secondWatch;
-    WatchedList<VeskRule*>::Position firstWatchPosition;
-    WatchedList<VeskRule*>::Position secondWatchPosition;
+    static constexpr unsigned NOT_WATCHED = 0xFFFFFFFFu;
+    unsigned watchIndex[2];         // positions of the first and second watch in their lists
+    bool isWatched() const { return watchIndex[0] != NOT_WATCHED; }
     std::vector<Literal> literals;  // head atoms (as "not h"), then the body
     unsigned supportAtom;
     unsigned secondSupportAtom;

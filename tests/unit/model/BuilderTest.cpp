@@ -59,12 +59,6 @@ protected:
     VeskProgramBuilder builder{&program};
 };
 
-bool inList(const WatchedList<VeskRule*>& list, const VeskRule* r) {
-    for (const auto& entry : list)
-        if (entry.element == r) return true;
-    return false;
-}
-
 TEST_F(BuilderTest, RuleOccurrencesWatchesAndSupport) {
     atoms(4);
     VeskRule* r = rule({1, 2}, {3, -4});
@@ -77,14 +71,7 @@ TEST_F(BuilderTest, RuleOccurrencesWatchesAndSupport) {
     EXPECT_EQ(atom(4)->negativeBodyRules.size(), 1u);
     EXPECT_NE(r->firstWatch, r->secondWatch);
     ASSERT_LT(r->secondWatch, 4u);
-    for (unsigned w : {r->firstWatch, r->secondWatch}) {
-        const Literal& l = r->literals[w];
-        const WatchedList<VeskRule*>& list =
-            l.isPositive() ? l.getAtom()->positiveWatchingRules : l.getAtom()->negativeWatchingRules;
-        EXPECT_TRUE(inList(list, r));
-    }
-    EXPECT_EQ(r->firstWatchPosition->element, r);
-    EXPECT_EQ(r->secondWatchPosition->element, r);
+    EXPECT_EQ(program.watchedRules, (std::vector<VeskRule*>{r}));
     EXPECT_EQ(program.rules, (std::vector<VeskRule*>{r}));
 }
 
@@ -115,13 +102,11 @@ TEST_F(BuilderTest, WatchesDependOnlyOnTheRandomSequence) {
     EXPECT_EQ(draw(), draw());
 }
 
-TEST_F(BuilderTest, IntegrityConstraintIsOnlyInConstraintWatchLists) {
+TEST_F(BuilderTest, IntegrityConstraintIsInNoOccurrenceList) {
     atoms(2);
     VeskRule* c = rule({}, {1, -2});
     EXPECT_EQ(atom(1)->positiveBodyRules.size() + atom(2)->negativeBodyRules.size(), 0u);
-    EXPECT_TRUE(inList(atom(1)->positiveWatchingConstraints, c));
-    EXPECT_TRUE(inList(atom(2)->negativeWatchingConstraints, c));
-    EXPECT_TRUE(atom(1)->positiveWatchingRules.empty());
+    EXPECT_EQ(program.watchedRules, (std::vector<VeskRule*>{c}));
 }
 
 TEST_F(BuilderTest, RulesWithFewerThanTwoLiterals) {
@@ -131,8 +116,6 @@ TEST_F(BuilderTest, RulesWithFewerThanTwoLiterals) {
     VeskRule* must = rule({}, {-3});
     EXPECT_EQ(fact->firstWatch, 0u);
     EXPECT_EQ(fact->secondWatch, 0u);
-    EXPECT_EQ(atom(1)->negativeWatchingRules.size(), 2u);
-    EXPECT_EQ(atom(2)->positiveWatchingConstraints.size(), 2u);
     EXPECT_EQ(program.trueSupportedAtoms, (std::vector<Atom*>{atom(1)}));
     EXPECT_TRUE(atom(1)->trueSupported);
     EXPECT_EQ(program.falseAtoms, (std::vector<Atom*>{atom(2)}));
@@ -144,7 +127,8 @@ TEST_F(BuilderTest, RulesWithFewerThanTwoLiterals) {
 
     VeskRule* empty = rule({}, {});
     EXPECT_TRUE(program.incoherent);
-    EXPECT_EQ(empty->firstWatchPosition, nullptr);
+    EXPECT_FALSE(empty->isWatched());
+    EXPECT_EQ(program.watchedRules.size(), 3u);
     EXPECT_EQ(program.veskRuleToString(*empty), ".\n");
 }
 
@@ -443,15 +427,10 @@ TEST(DependencyGraphTest, EdgesSelfLoopsAndPrint) {
     EXPECT_EQ(components[2].atoms, (std::vector<unsigned>{2}));
 }
 
-TEST(LiteralWatchTest, AddWatchedConstraintPicksTheListBySign) {
-    Atom a(1, "a");
-    VeskRule rule(1, 0, 0, 0);
-    auto positive = Literal::positive(&a).addWatchedConstraint(&rule);
-    auto negative = Literal::negative(&a).addWatchedConstraint(&rule);
-    EXPECT_EQ(a.positiveWatchingConstraints.first(), positive);
-    EXPECT_EQ(a.negativeWatchingConstraints.first(), negative);
-    EXPECT_EQ(negative->element, &rule);
-    EXPECT_TRUE(a.positiveWatchingRules.empty());
+TEST(LiteralCodeTest, AtomIdAndSign) {
+    Atom a(5, "a");
+    EXPECT_EQ(Literal::positive(&a).code(), 11u);
+    EXPECT_EQ(Literal::negative(&a).code(), 10u);
 }
 
 }  // namespace

@@ -8,66 +8,13 @@
 #include "model/RuleContainer.h"
 #include "model/Stack.h"
 #include "model/UnorderedSet.h"
-#include "model/WatchedList.h"
 
 namespace {
-
-std::vector<int> contents(const WatchedList<int>& list) {
-    std::vector<int> out;
-    for (const auto& entry : list) out.push_back(entry.element);
-    return out;
-}
 
 std::vector<int> contents(const List<int>& list) {
     std::vector<int> out;
     for (auto n = list.first(); n; n = n->next) out.push_back(n->element);
     return out;
-}
-
-// Removing an entry moves the last one into its place; every position still finds its
-// entry, whatever was removed before it.
-TEST(WatchedListTest, PositionsFollowTheirEntriesThroughRemovals) {
-    WatchedList<int> list;
-    std::vector<WatchedList<int>::Position> at;
-    for (int i = 0; i < 6; ++i) at.push_back(list.add(i));
-    EXPECT_EQ(contents(list), (std::vector<int>{0, 1, 2, 3, 4, 5}));
-    for (int removed : {1, 5, 0}) {
-        list.remove(at[removed]);
-        at[removed] = nullptr;
-        for (int i = 0; i < 6; ++i) {
-            if (at[i] != nullptr) EXPECT_EQ(at[i]->element, i);
-        }
-    }
-    EXPECT_EQ(list.size(), 3u);
-    EXPECT_EQ(contents(list), (std::vector<int>{3, 4, 2}));
-    list.remove(at[3]);
-    list.remove(at[2]);
-    list.remove(at[4]);
-    EXPECT_TRUE(list.empty());
-    EXPECT_EQ(list.first(), nullptr);
-}
-
-// The watch updates remove the entry in hand while walking by index: the entry moved into
-// its place is visited next, so every entry is visited once.
-TEST(WatchedListTest, WalkThatRemovesTheEntryInHandVisitsEveryEntry) {
-    WatchedList<int> list;
-    for (int i = 0; i < 5; ++i) list.add(i);
-    WatchedList<int> other;
-    std::vector<int> visited;
-    for (std::size_t i = 0; i < list.size();) {
-        const int element = list[i].element;
-        visited.push_back(element);
-        if (element % 2 == 0) {
-            list.remove(list.at(i));
-            other.add(element);
-            continue;
-        }
-        ++i;
-    }
-    std::sort(visited.begin(), visited.end());
-    EXPECT_EQ(visited, (std::vector<int>{0, 1, 2, 3, 4}));
-    EXPECT_EQ(contents(list), (std::vector<int>{3, 1}));
-    EXPECT_EQ(contents(other), (std::vector<int>{0, 4, 2}));
 }
 
 TEST(ListTest, KeepsCountAndReachesNodesAppendedDuringWalk) {

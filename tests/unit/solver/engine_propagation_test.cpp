@@ -169,6 +169,6 @@ TEST(EnginePropagation, PlacedRuleWatchesMoveAndStayAfterBackjump) {
     EXPECT_EQ(r.firstWatch, first);
     EXPECT_EQ(r.secondWatch, second);
     std::size_t entries = 0;
-    for (Atom* a : p.atoms) entries += a->positiveWatchingConstraints.size();
+    for (Atom* a : p.atoms) entries += engine->constraintWatches[2 * a->id + 1].size();
     EXPECT_EQ(entries, 2u);
 }

@@ -160,8 +160,8 @@ TEST(LearningAnalysis, HighestLowerLevelLiteralGoesLast) {
     EXPECT_EQ(rule->firstWatch, 0u);
     EXPECT_EQ(rule->secondWatch, 3u);
     // Watches: "not u" and "not q".
-    EXPECT_EQ(engine->getProgram().atoms[5]->negativeWatchingConstraints.size(), 1u);
-    EXPECT_EQ(engine->getProgram().atoms[2]->negativeWatchingConstraints.size(), 1u);
+    EXPECT_EQ(engine->constraintWatches[2 * 5].size(), 1u);
+    EXPECT_EQ(engine->constraintWatches[2 * 2].size(), 1u);
     for (unsigned id = 5; id <= 6; ++id) engine->atomReasons[id] = Reason();
 }
 
@@ -174,8 +174,8 @@ TEST(LearningAnalysis, LearnedConstraintAsReasonIsBumpedEachTimeItIsRead) {
     learned->literals.push_back(Literal(p.atoms[1], true));
     learned->literals.push_back(Literal(p.atoms[2], true));
     p.learnedConstraints.pushBack(learned);
-    learned->firstWatchPosition = learned->literals[0].addWatchedConstraint(learned);
-    learned->secondWatchPosition = learned->literals[1].addWatchedConstraint(learned);
+    learned->secondWatch = static_cast<unsigned>(learned->literals.size()) - 1;
+    engine->watchRule(*learned);
     place(*engine, 2, truth::FALSE_VALUE, 1, Reason(learned));
     std::vector<unsigned> cReason{2}, clash{2};
     place(*engine, 3, truth::TRUE_VALUE, 1, Reason(&cReason));
@@ -201,8 +201,8 @@ TEST(LearningAnalysis, ActivityRescalingKeepsTheOrder) {
     for (double a : activities) {
         LearnedVeskRule* rule = engine->newLearnedConstraint(1);
         rule->literals.push_back(Literal(p.atoms[1], true));
-        rule->firstWatchPosition = rule->literals[0].addWatchedConstraint(rule);
-        rule->secondWatchPosition = rule->literals[0].addWatchedConstraint(rule);
+        rule->secondWatch = static_cast<unsigned>(rule->literals.size()) - 1;
+        engine->watchRule(*rule);
         rule->activity = a;
         p.learnedConstraints.pushBack(rule);
         rules.push_back(rule);
@@ -226,8 +226,8 @@ std::vector<LearnedVeskRule*> addConstraints(ModelGenerator& engine, const std::
         LearnedVeskRule* rule = engine.newLearnedConstraint(2);
         rule->literals.push_back(Literal(p.atoms[1], true));
         rule->literals.push_back(Literal(p.atoms[2], false));
-        rule->firstWatchPosition = rule->literals[0].addWatchedConstraint(rule);
-        rule->secondWatchPosition = rule->literals[1].addWatchedConstraint(rule);
+        rule->secondWatch = static_cast<unsigned>(rule->literals.size()) - 1;
+        engine.watchRule(*rule);
         rule->activity = a;
         p.learnedConstraints.pushBack(rule);
         rules.push_back(rule);
@@ -252,8 +252,8 @@ TEST(LearningDeletion, BelowThresholdThenBelowMeanUntilHalf) {
     EXPECT_EQ(remainingActivities(*engine), (std::vector<double>{9, 6, 10, 8, 20}));
     Program& p = engine->getProgram();
     EXPECT_EQ(p.learnedConstraints.size(), 5u);
-    EXPECT_EQ(p.atoms[1]->positiveWatchingConstraints.size(), 5u);
-    EXPECT_EQ(p.atoms[2]->negativeWatchingConstraints.size(), 5u);
+    EXPECT_EQ(engine->constraintWatches[2 * 1 + 1].size(), 5u);
+    EXPECT_EQ(engine->constraintWatches[2 * 2].size(), 5u);
     // Removed constraints are reused.
     EXPECT_EQ(engine->learnedConstraintStore.free.size(), 4u);
     LearnedVeskRule* reused = engine->newLearnedConstraint(3);
@@ -330,6 +330,6 @@ TEST(LearningDeletion, QualityPolicyDropsTheWorseHalfAndKeepsGlueAndReasons) {
     // Candidates, worst first: lbd 7 (5), lbd 5 (1), lbd 4 (8), lbd 3 (2), lbd 3 (9): two go.
     engine->deleteWorstLearnedConstraints();
     EXPECT_EQ(remainingActivities(*engine), (std::vector<double>{9, 2, 0, 8, 4}));
-    EXPECT_EQ(engine->getProgram().atoms[1]->positiveWatchingConstraints.size(), 5u);
+    EXPECT_EQ(engine->constraintWatches[2 * 1 + 1].size(), 5u);
     EXPECT_EQ(engine->learnedConstraintStore.free.size(), 2u);
 }
