@@ -265,10 +265,12 @@ bool ProofChecker::checkAggregate(std::size_t k) {
         v = -1;
     }
     if (v == 1) {
-        // Every open literal without which the bound is out of reach holds.
+        // Every open literal without which the bound is out of reach holds (the weight of a
+        // false one is not in `possible`: it tells nothing about the others).
         for (std::size_t i = 0; i < s.literals.size(); ++i) {
+            if (value(s.literals[i]) != 0) continue;
             if (possible - s.weights[i] >= s.bound) break;
-            if (value(s.literals[i]) == 0 && !assign(s.literals[i])) return false;
+            if (!assign(s.literals[i])) return false;
         }
     } else if (v == -1) {
         // Every open literal that would reach the bound is false.

@@ -32,6 +32,9 @@ PROGRAMS = [
     ("count", "{a;b;c}. :- #count{X: a(X)} > 0. a(1) :- a. a(2) :- b. a(3) :- c. :- not 2 {a;b;c}.",
      "no answer set", FORMATS),
     ("sum", "{a;b;c}. :- #sum{3: a; 2: b; 2: c} < 5. :- a, b. :- a, c.", "no answer set", FORMATS),
+    # the aggregate holds and its heaviest literal is false: the light one must hold
+    ("sum-heavy-false", ":- #sum{-2,e0: d; 1,e1: not a} != -1. a :- #sum{-2,e0: a; 3,e1: a} <= 1. d.",
+     "no answer set", FORMATS),
     ("recursive-sum", "{c}. a :- #sum{2: b; 1: c} >= 2. b :- a. b :- c, not a. :- not a.", "no answer set",
      FORMATS),
     ("disjunction", "a | b. a :- b. b :- a. :- a.", "no answer set", FORMATS),
