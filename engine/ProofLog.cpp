@@ -1,6 +1,7 @@
 #include "engine/ProofLog.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 
 #include "model/Atom.h"
@@ -20,8 +21,7 @@ bool ProofLog::open(const std::string& path, std::string& error) {
     delete active;
     active = new ProofLog();
     active->file = f;
-    active->buffer.reserve(1u << 21);
-    active->buffer += "p vesk-proof 1\n";
+    active->text("p vesk-proof 1\n");
     // A reader ends the run with status 0 when the input holds a constraint that can never
     // be satisfied; any other status is an error, and the proof stays without a claim.
     vesk::readerExitHook = [](int status) {
@@ -40,21 +40,14 @@ void ProofLog::finish() {
 }
 
 void ProofLog::flush() {
-    if (!buffer.empty() && file != nullptr) std::fwrite(buffer.data(), 1, buffer.size(), file);
-    buffer.clear();
+    if (out > buffer.get() && file != nullptr)
+        std::fwrite(buffer.get(), 1, static_cast<std::size_t>(out - buffer.get()), file);
+    out = buffer.get();
 }
 
 void ProofLog::number(long long value) {
-    char text[24];
-    char* end = text + sizeof text;
-    char* p = end;
-    unsigned long long v = value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
-    do {
-        *--p = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    if (value < 0) *--p = '-';
-    buffer.append(p, static_cast<std::size_t>(end - p));
+    out = std::to_chars(out, out + 24, value).ptr;
+    if (out >= end) flush();
 }
 
 void ProofLog::clause(char kind, const VeskRule& nogood) {
@@ -65,7 +58,7 @@ void ProofLog::clause(char kind, const VeskRule& nogood) {
         long long id = l.getAtom()->id;
         number(l.isPositive() ? -id : id);
     }
-    buffer += " 0";
+    text(" 0");
     endLine();
 }
 
@@ -80,7 +73,7 @@ void ProofLog::trusted(const VeskRule& nogood) {
 void ProofLog::trustedEmptyClause() {
     if (closed) return;
     ++trustedSteps;
-    buffer += "t 0";
+    text("t 0");
     endLine();
 }
 
@@ -93,12 +86,12 @@ void ProofLog::unfounded(const List<Atom*>& atoms, const std::vector<unsigned>& 
         put(' ');
         number(node->element->id);
     }
-    buffer += " 0";
+    text(" 0");
     for (unsigned id : reasons) {
         put(' ');
         number(truth::isTrue(values[id]) ? -static_cast<long long>(id) : static_cast<long long>(id));
     }
-    buffer += " 0";
+    text(" 0");
     endLine();
 }
 
@@ -108,7 +101,7 @@ void ProofLog::atomsOf(const Interpretation& interpretation, const Program& prog
             put(' ');
             number(static_cast<long long>(i));
         }
-    buffer += " 0";
+    text(" 0");
 }
 
 void ProofLog::bound(const Interpretation& interpretation, const Program& program) {
@@ -120,14 +113,14 @@ void ProofLog::bound(const Interpretation& interpretation, const Program& progra
 
 void ProofLog::claimNoAnswerSet() {
     if (closed) return;
-    buffer += "s NO-ANSWER-SET";
+    text("s NO-ANSWER-SET");
     endLine();
     closed = true;
 }
 
 void ProofLog::claimOptimum(const Program& program, std::uint64_t linearCost) {
     if (closed) return;
-    buffer += "s OPTIMUM ";
+    text("s OPTIMUM ");
     const std::size_t n = program.weakConstraintLevels.size();
     number(static_cast<long long>(n));
     // Highest priority first.
@@ -143,7 +136,7 @@ void ProofLog::claimOptimum(const Program& program, std::uint64_t linearCost) {
 
 void ProofLog::claimAnswerSet(const Interpretation& interpretation, const Program& program) {
     if (closed) return;
-    buffer += "s ANSWER-SET";
+    text("s ANSWER-SET");
     atomsOf(interpretation, program);
     endLine();
     closed = true;

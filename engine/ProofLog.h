@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,17 +52,25 @@ public:
 private:
     void clause(char kind, const VeskRule& nogood);
     void atomsOf(const Interpretation& interpretation, const Program& program);
+    // Every write stays within the slack past the capacity; the buffer is written out once
+    // the capacity is reached, between two writes (anywhere in a line).
+    static constexpr std::size_t CAPACITY = std::size_t(1) << 20;
+    static constexpr std::size_t SLACK = 64;
     void number(long long value);
     void put(char c) {
-        buffer.push_back(c);
+        *out++ = c;
+        if (out >= end) flush();
     }
-    void endLine() {
-        buffer.push_back('\n');
-        if (buffer.size() >= (1u << 20)) flush();
+    void text(const char* s) {
+        while (*s != '\0') *out++ = *s++;
+        if (out >= end) flush();
     }
+    void endLine() { put('\n'); }
     void flush();
 
     std::FILE* file = nullptr;
-    std::string buffer;
+    std::unique_ptr<char[]> buffer{new char[CAPACITY + SLACK]};
+    char* out = buffer.get();
+    char* const end = buffer.get() + CAPACITY;
     bool closed = false;
 };
