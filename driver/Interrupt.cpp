@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "driver/ExitStatus.h"
 #include "driver/options.h"
@@ -28,9 +29,10 @@ const char outOfMemoryLine[] = "vesk: out of memory\n";
 // The signal that asked first for the run to stop (SIGALRM: the time limit); 0 before.
 volatile std::sig_atomic_t firstInterrupt = 0;
 
-// Two slots of abort output: setAbortOutput fills the one the handler does not read,
-// then switches; -1 while nothing is set.
-std::string abortOutput[2][2];
+// Two slots of abort output (on a signal, on the time limit, on lack of memory):
+// setAbortOutput fills the one the handler does not read, then switches; -1 while nothing
+// is set.
+std::string abortOutput[2][3];
 volatile std::sig_atomic_t abortSlot = -1;
 
 int interruptedStatus(int reported) {
@@ -83,10 +85,7 @@ extern "C" void onInterrupt(int signalNumber) {
     ::_exit(interruptedStatus(reportedStatus()));
 }
 
-void onOutOfMemory() {
-    writeStderr(outOfMemoryLine, sizeof(outOfMemoryLine) - 1);
-    ::_exit(EXIT_OUT_OF_MEMORY);
-}
+void onOutOfMemory() { endOutOfMemory(); }
 
 void setAction(int signalNumber, void (*handler)(int)) {
     struct sigaction action;
@@ -111,11 +110,19 @@ sigset_t interruptSignals() {
 
 bool interruptedByTimeLimit() { return firstInterrupt == SIGALRM; }
 
-void setAbortOutput(const std::string& onSignal, const std::string& onTimeLimit) {
+void setAbortOutput(std::string onSignal, std::string onTimeLimit, std::string onOutOfMemory) {
     const int next = abortSlot == 0 ? 1 : 0;
-    abortOutput[next][0] = onSignal;
-    abortOutput[next][1] = onTimeLimit;
+    abortOutput[next][0] = std::move(onSignal);
+    abortOutput[next][1] = std::move(onTimeLimit);
+    abortOutput[next][2] = std::move(onOutOfMemory);
     abortSlot = next;
+}
+
+void endOutOfMemory() {
+    const int slot = abortSlot;
+    if (slot >= 0) writeAll(STDOUT_FILENO, abortOutput[slot][2].data(), abortOutput[slot][2].size());
+    writeStderr(outOfMemoryLine, sizeof(outOfMemoryLine) - 1);
+    ::_exit(EXIT_OUT_OF_MEMORY);
 }
 
 SignalGuard::SignalGuard() {

@@ -46,10 +46,12 @@ bool interruptedByTimeLimit();
 
 // Text that the handler writes on standard output, before "INTERRUPTED", when it ends the
 // process at once: the close of a document whose beginning is already out. One text for
-// a signal and one for the time limit; an empty pair writes nothing. The caller must not
-// be interrupted between its last write to standard output and this call (see
-// SignalGuard), so that the text always continues what was written.
-void setAbortOutput(const std::string& onSignal, const std::string& onTimeLimit);
+// a signal, one for the time limit and one for an allocation that fails (written before
+// "vesk: out of memory"); empty texts write nothing. The caller must not be interrupted
+// between its last write to standard output and this call (see SignalGuard), so that the
+// text always continues what was written; the texts are moved in, so that the call
+// itself allocates nothing.
+void setAbortOutput(std::string onSignal, std::string onTimeLimit, std::string onOutOfMemory);
 
 // Holds SIGINT, SIGTERM and SIGALRM back while it lives: a handler that ends the process
 // cannot run in the middle of a piece of output. (A write that blocks for good then holds
@@ -79,5 +81,9 @@ int finishInterruptedRun(int reported);
 
 // Makes a failed allocation end the process with a message and EXIT_OUT_OF_MEMORY.
 void installOutOfMemoryHandler();
+
+// Ends the process for lack of memory: the abort output of that cause on standard output,
+// "vesk: out of memory" on standard error, EXIT_OUT_OF_MEMORY. Allocates nothing.
+[[noreturn]] void endOutOfMemory();
 
 }  // namespace vesk

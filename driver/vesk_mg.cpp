@@ -102,6 +102,7 @@ int standardExitCode(const ModelGenerator& mg, RunEnd end) {
     if (end != RunEnd::Completed) return found ? vesk::EXIT_INTERRUPTED_AFTER_ANSWER : vesk::EXIT_INTERRUPTED;
     if (program.errorFromGrounding) return vesk::reportedStatus();
     if (program.queryAnsweredByGrounding) return program.queryAnswerFromGrounding != 0 ? vesk::EXIT_ANSWER_FOUND : vesk::EXIT_NO_ANSWER;
+    if (vesk::options.printProgram) return vesk::reportedStatus();  // printed, not searched: no verdict
     if (program.queryType != -1) return found ? vesk::EXIT_NO_ANSWER : vesk::EXIT_ANSWER_FOUND;
     if (!found) return vesk::EXIT_NO_ANSWER;
     return mg.moreAnswerSetsPossible ? vesk::EXIT_ANSWER_FOUND : vesk::EXIT_SEARCH_COMPLETE;
@@ -109,15 +110,13 @@ int standardExitCode(const ModelGenerator& mg, RunEnd end) {
 
 // Ends the run: the close of the output, "INTERRUPTED" when the search was stopped, then
 // the statistics of --stats (in the document itself with --outf=2). Returns the exit status.
-// `search`: the search mode ran.
+// `search`: the search mode ran (not --det or --wf).
 int finishRun(const ModelGenerator& mg, AnswerSink& sink, bool interrupted, bool search) {
     const RunEnd end = !interrupted                       ? RunEnd::Completed
                        : vesk::interruptedByTimeLimit() ? RunEnd::TimedOut
                                                           : RunEnd::Interrupted;
-    if (search) {
-        if (vesk::options.verbose) vesk::printProgressLine(mg);
-        sink.onRunEnd(mg, end);
-    }
+    if (search && vesk::options.verbose) vesk::printProgressLine(mg);
+    sink.onRunEnd(mg, end);
     int status = vesk::reportedStatus();
     if (interrupted) status = vesk::finishInterruptedRun();
     if (search && vesk::options.standardExitCodes) status = standardExitCode(mg, end);
@@ -135,13 +134,19 @@ int runMode() {
         statisticsAfterReading(mg);
         AnswerSink& sink = choosePrinter(mg.program.queryType != -1);
         mg.statistics.propagationStarted = Statistics::now();
-        if (vesk::options.wellFounded) {
+        bool failed = false;
+        if (!vesk::options.deterministic) {  // --det wins over --wf
             mg.computeWellFoundedModel();
             sink.onPartialInterpretation(mg.interpretation, mg.program);
         } else if (mg.initialPropagation()) {
             sink.onPartialInterpretation(mg.interpretation, mg.program);
+        } else {
+            failed = true;
+            sink.onPropagationFailed();
         }
-        return finishRun(mg, sink, false, false);
+        const int status = finishRun(mg, sink, false, false);
+        // The standard statuses: a failed propagation proves that no answer set exists.
+        return failed && vesk::options.standardExitCodes ? vesk::EXIT_NO_ANSWER : status;
     }
     ModelGenerator mg(vesk::options.heuristic);
     statisticsAfterReading(mg);
@@ -159,12 +164,6 @@ int runMode() {
     mg.mg();
     ProofLog::finish();
     return finishRun(mg, sink, mg.interrupted, true);
-}
-
-[[noreturn]] void outOfMemory() {
-    std::fputs("vesk: out of memory\n", stderr);
-    std::fflush(stderr);
-    std::_Exit(vesk::EXIT_OUT_OF_MEMORY);
 }
 
 }  // namespace
@@ -195,9 +194,9 @@ int main(int argc, char** argv) {
     try {
         status = runMode();
     } catch (const Minisat::OutOfMemoryException&) {
-        outOfMemory();
+        vesk::endOutOfMemory();
     } catch (const std::bad_alloc&) {
-        outOfMemory();
+        vesk::endOutOfMemory();
     }
     vesk::removeInterruptHandlers();
     return status;

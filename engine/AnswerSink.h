@@ -71,6 +71,9 @@ public:
     virtual void onProgramText(Program& program) = 0;
     // --det and --wf: the true and the undefined atoms of the interpretation.
     virtual void onPartialInterpretation(Interpretation& interpretation, Program& program) = 0;
+    // --det: the propagation without decisions failed, so no answer set exists; the text
+    // printers print nothing then.
+    virtual void onPropagationFailed() {}
     // The run is over.
     virtual void onRunEnd(const ModelGenerator& engine, RunEnd end) = 0;
 

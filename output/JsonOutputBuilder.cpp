@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <iostream>
+#include <sstream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -113,14 +115,19 @@ void JsonOutputBuilder::start() {
 }
 
 void JsonOutputBuilder::emit(const std::string& piece, bool last) {
+    // The closes that follow `piece`, made before it is written: an allocation that fails
+    // meanwhile leaves the close of what is already out in force.
+    std::string onSignal, onTimeLimit, onOutOfMemory;
+    if (!last) {
+        const char* result = written > 0 ? "SATISFIABLE" : "UNKNOWN";
+        onSignal = closing(result, "INTERRUPTED", true, false, nullptr);
+        onTimeLimit = closing(result, "TIME LIMIT", true, false, nullptr);
+        onOutOfMemory = closing(result, "OUT OF MEMORY", true, false, nullptr);
+    }
     vesk::SignalGuard guard;
     std::cout << piece;
     std::cout.flush();
-    if (last)
-        vesk::setAbortOutput(std::string(), std::string());
-    else
-        vesk::setAbortOutput(closing(written > 0 ? "SATISFIABLE" : "UNKNOWN", "INTERRUPTED", true, false, nullptr),
-                             closing(written > 0 ? "SATISFIABLE" : "UNKNOWN", "TIME LIMIT", true, false, nullptr));
+    vesk::setAbortOutput(std::move(onSignal), std::move(onTimeLimit), std::move(onOutOfMemory));
 }
 
 void JsonOutputBuilder::flushWitness() {
@@ -179,6 +186,35 @@ void JsonOutputBuilder::onOptimumFound() {
     optimumProven = true;
 }
 
+void JsonOutputBuilder::onProgramText(Program& program) {
+    std::ostringstream out;
+    program.printProgram(out);
+    Json lines = Json::array();
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    members += "  \"Program\": " + indented(text(lines, 2), 2) + ",\n";
+}
+
+void JsonOutputBuilder::onPartialInterpretation(Interpretation& interpretation, Program& program) {
+    Json trueAtoms = Json::array(), undefinedAtoms = Json::array();
+    const std::size_t count = program.atoms.size() < interpretation.size ? program.atoms.size() : interpretation.size;
+    for (std::size_t i = 1; i < count; ++i) {
+        const unsigned value = interpretation.values[i];
+        Json* into = value == truth::TRUE_VALUE ? &trueAtoms : truth::isUndefined(value) ? &undefinedAtoms : nullptr;
+        if (into == nullptr || program.atoms[i]->name.empty()) continue;
+        into->push_back(program.atoms[i]->name);
+        auto more = program.moreNames.find(static_cast<unsigned>(i));
+        if (more != program.moreNames.end())
+            for (const std::string& other : more->second) into->push_back(other);
+    }
+    Json partial;
+    partial["True"] = trueAtoms;
+    partial["Undefined"] = undefinedAtoms;
+    members += "  \"Interpretation\": " + indented(text(partial, 2), 2) + ",\n";
+}
+
+void JsonOutputBuilder::onPropagationFailed() { incoherent = true; }
+
 void JsonOutputBuilder::onQueryAnsweredByGrounding(bool holds, bool) {
     start();
     groundedQuery = true;
@@ -190,6 +226,7 @@ std::string JsonOutputBuilder::closing(const char* result, const char* stopKey, 
     std::string out = written > 0 ? "\n      ]\n    }\n  ],\n" : "\n\n    }\n  ],\n";
     out += "  \"Result\": " + text(result) + ",\n";
     if (stopKey != nullptr) out += "  " + text(stopKey) + ": 1,\n";
+    out += members;
     if (groundedQuery)
         out += std::string("  \"Query\": ") + (groundedAnswer ? "\"yes\"" : "\"no\"") + ",\n";
     else if (queryRun && (written > 0 || incoherent))
@@ -251,7 +288,8 @@ void JsonOutputBuilder::onRunEnd(const ModelGenerator& engine, RunEnd end) {
 void JsonOutputBuilder::prepareAbortDocument(const PrinterSettings& settings) {
     JsonOutputBuilder none(settings, false);
     vesk::setAbortOutput(none.header() + none.closing("UNKNOWN", "INTERRUPTED", true, false, nullptr),
-                         none.header() + none.closing("UNKNOWN", "TIME LIMIT", true, false, nullptr));
+                         none.header() + none.closing("UNKNOWN", "TIME LIMIT", true, false, nullptr),
+                         none.header() + none.closing("UNKNOWN", "OUT OF MEMORY", true, false, nullptr));
 }
 
 void JsonOutputBuilder::onIncoherentInput() {

@@ -11,12 +11,15 @@
 // --outf=2: the run as one JSON document on standard output, written as the run goes:
 //
 //   { "Solver", "Input", "Call": [ { "Witnesses": [ { "Value", "Costs" }, ... ] } ],
-//     "Result", "INTERRUPTED" or "TIME LIMIT", "Query", "Models": { "Number", "More",
-//     "Optimum", "Optimal", "Costs" }, "Calls", "Time", "Stats" (with --stats) }
+//     "Result", "INTERRUPTED" or "TIME LIMIT" or "OUT OF MEMORY", "Query",
+//     "Program" (--printprogram), "Interpretation": { "True", "Undefined" } (--det, --wf),
+//     "Models": { "Number", "More", "Optimum", "Optimal", "Costs" }, "Calls", "Time",
+//     "Stats" (with --stats) }
 //
 // Each piece is written whole with the interrupt signals held back, and after each piece
 // the close of the document is handed to the interrupt handler (setAbortOutput), so
-// that standard output is a complete document however the process ends on a signal.
+// that standard output is a complete document however the process ends on a signal or
+// for lack of memory.
 class JsonOutputBuilder : public OutputBuilder {
 public:
     // `query`: the program has a query.
@@ -25,6 +28,11 @@ public:
     void onAnswerSetFoundWithWeakConstraint(Interpretation& interpretation, Program& program) override;
     void onSearchStart() override;
     void onAnswerSetDone() override;
+    // The program's lines go into "Program".
+    void onProgramText(Program& program) override;
+    // The true and the undefined atoms go into "Interpretation".
+    void onPartialInterpretation(Interpretation& interpretation, Program& program) override;
+    void onPropagationFailed() override;
     void onRunEnd(const ModelGenerator& engine, RunEnd end) override;
 
     // Before the input is read: a signal that ends the process then leaves a whole
@@ -59,6 +67,7 @@ private:
     bool optimumProven = false;
     bool groundedQuery = false;
     bool groundedAnswer = false;
+    std::string members;            // "Program" or "Interpretation", as members of the document
     std::uint64_t written = 0;      // witnesses written
     std::string pendingWitness;     // the witness in hand, without its costs
     std::size_t pendingAtoms = 0;

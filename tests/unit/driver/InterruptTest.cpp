@@ -165,8 +165,8 @@ TEST(Interrupt, ImmediateExitWritesTheAbortOutputOfItsCause) {
         {
             resetFlags();
             dup2(STDERR_FILENO, STDOUT_FILENO);
-            vesk::setAbortOutput("<signal>", "<limit>");
-            vesk::setAbortOutput("<signal 2>", "<limit 2>");
+            vesk::setAbortOutput("<signal>", "<limit>", "<memory>");
+            vesk::setAbortOutput("<signal 2>", "<limit 2>", "<memory 2>");
             vesk::installInterruptHandlers(0);
             std::raise(SIGTERM);
             std::exit(7);
@@ -176,7 +176,7 @@ TEST(Interrupt, ImmediateExitWritesTheAbortOutputOfItsCause) {
         {
             resetFlags();
             dup2(STDERR_FILENO, STDOUT_FILENO);
-            vesk::setAbortOutput("<signal>", "<limit>");
+            vesk::setAbortOutput("<signal>", "<limit>", "<memory>");
             vesk::installInterruptHandlers(1);
             for (;;) pause();
         },
@@ -222,14 +222,18 @@ TEST(OutOfMemory, FailedAllocationExitsWith33) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer reports failed allocations itself";
 #else
+    // The abort output of lack of memory goes out on standard output (here joined to
+    // standard error) before the message.
     EXPECT_EXIT(
         {
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+            vesk::setAbortOutput("<signal>", "<limit>", "<memory>");
             vesk::installOutOfMemoryHandler();
             volatile std::size_t huge = std::size_t(1) << 62;
             allocationSink = new char[huge];  // escapes, so the allocation stays
             std::exit(7);
         },
-        testing::ExitedWithCode(vesk::EXIT_OUT_OF_MEMORY), "out of memory");
+        testing::ExitedWithCode(vesk::EXIT_OUT_OF_MEMORY), "^<memory>vesk: out of memory\n$");
 #endif
 }
 
