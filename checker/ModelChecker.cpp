@@ -11,7 +11,7 @@ using Minisat::lbool;
 #include "engine/Settings.h"
 #include "engine/ModelGenerator.h"
 #include "engine/ProofLog.h"
-#include "heuristics/DecisionHeuristic.h"
+#include "engine/DecisionHeuristic.h"
 #include "model/Program.h"
 
 // The incremental instance of one component C that is not head-cycle-free. Per atom a of C:

@@ -28,6 +28,7 @@
 #include "engine/SearchCompanion.h"
 #include "engine/Statistics.h"
 #include "engine/AnswerSink.h"
+#include "heuristics/HeuristicRegistry.h"
 #include "model/ExitStatus.h"
 
 namespace vesk {
@@ -44,54 +45,30 @@ const std::uint64_t NO_COST = std::numeric_limits<std::uint64_t>::max();
 // and pigeonhole problems, the mixed heuristic with look-ahead on colouring), then
 // variations of restarts, deletion and seeds.
 const SearchConfiguration fixedPortfolio[] = {
-    {14, 0, 32, false, 0},     // --heuristic-berkminrandom
-    {7, 37, 32, false, 0},     // --heuristic-random=37
-    {15, 0, 100, true, 0},     // --heuristic-berkminlimitedactivity --geometric-restarts=100
-    {11, 0, 32, false, 0},     // --heuristic-mixedprelookahead
-    {0, 0, 100, true, 0},      // --heuristic-berkmin --geometric-restarts=100
-    {15, 0, 32, false, 0},     // --heuristic-berkminlimitedactivity
-    {5, 0, 100, true, 0},      // --heuristic-berkmintwolight --geometric-restarts=100
-    {7, 1009, 64, false, 3},   // --heuristic-random=1009 --restarts=64 --delete=3
-    {4, 0, 32, false, 0},      // --heuristic-berkminmoms
-    {0, 0, 256, false, 3},     // --heuristic-berkmin --restarts=256 --delete=3
-    {14, 0, 100, true, 2},     // --heuristic-berkminrandom --geometric-restarts=100 --delete=2
-    {8, 0, 32, false, 0},      // --heuristic-prelookahead
-    {13, 0, 32, false, 0},     // --heuristic-berkminbalancedmo
+    {HEURISTIC_BERKMIN_RANDOM, 0, 32, false, 0},  // --heuristic-berkminrandom
+    {HEURISTIC_RANDOM, 37, 32, false, 0},  // --heuristic-random=37
+    {HEURISTIC_BERKMIN_LIMITED_ACTIVITY, 0, 100, true, 0},  // --heuristic-berkminlimitedactivity --geometric-restarts=100
+    {HEURISTIC_MIXED_PRELOOKAHEAD, 0, 32, false, 0},  // --heuristic-mixedprelookahead
+    {HEURISTIC_BERKMIN, 0, 100, true, 0},  // --heuristic-berkmin --geometric-restarts=100
+    {HEURISTIC_BERKMIN_LIMITED_ACTIVITY, 0, 32, false, 0},  // --heuristic-berkminlimitedactivity
+    {HEURISTIC_BERKMIN_TWO_LIGHT, 0, 100, true, 0},  // --heuristic-berkmintwolight --geometric-restarts=100
+    {HEURISTIC_RANDOM, 1009, 64, false, 3},  // --heuristic-random=1009 --restarts=64 --delete=3
+    {HEURISTIC_BERKMIN_MOMS, 0, 32, false, 0},  // --heuristic-berkminmoms
+    {HEURISTIC_BERKMIN, 0, 256, false, 3},  // --heuristic-berkmin --restarts=256 --delete=3
+    {HEURISTIC_BERKMIN_RANDOM, 0, 100, true, 2},  // --heuristic-berkminrandom --geometric-restarts=100 --delete=2
+    {HEURISTIC_PRELOOKAHEAD, 0, 32, false, 0},  // --heuristic-prelookahead
+    {HEURISTIC_BERKMIN_BALANCED_MO, 0, 32, false, 0},  // --heuristic-berkminbalancedmo
 };
 const unsigned fixedPortfolioSize = sizeof(fixedPortfolio) / sizeof(fixedPortfolio[0]);
 
-const char* heuristicOption(int code) {
-    switch (code) {
-        case 0: return "--heuristic-berkmin";
-        case 1: return "--heuristic-firstundefined";
-        case 2: return "--heuristic-lookahead";
-        case 3: return "--heuristic-lookahead-berkmin";
-        case 4: return "--heuristic-berkminmoms";
-        case 5: return "--heuristic-berkmintwolight";
-        case 6: return "--heuristic-berkmintwo";
-        case 7: return "--heuristic-random";
-        case 8: return "--heuristic-prelookahead";
-        case 9: return "--heuristic-prelookaheadlight";
-        case 10: return "--heuristic-mixed";
-        case 11: return "--heuristic-mixedprelookahead";
-        case 12: return "--heuristic-mixedrestartlookahead";
-        case 13: return "--heuristic-berkminbalancedmo";
-        case 14: return "--heuristic-berkminrandom";
-        case 15: return "--heuristic-berkminlimitedactivity";
-        case 16: return "--heuristic-vsids";
-        case HEURISTIC_DEFAULT: return "(default heuristic)";
-        default: return "--heuristic-unknown";
-    }
-}
-
-bool seeded(int heuristic) { return heuristic == 4 || heuristic == 7; }
+bool seeded(int heuristic) { return heuristic == HEURISTIC_BERKMIN_MOMS || heuristic == HEURISTIC_RANDOM; }
 
 }  // namespace
 
 SearchConfiguration configurationOf(const Options& options) {
     SearchConfiguration c;
     c.heuristic = options.heuristic;
-    c.seed = options.heuristic == 4 ? options.momsSeed : options.randomSeed;
+    c.seed = options.heuristic == HEURISTIC_BERKMIN_MOMS ? options.momsSeed : options.randomSeed;
     c.restartConflicts = options.restartConflicts;
     c.geometricRestarts = options.geometricRestarts;
     c.deletionPolicy = options.deletionPolicy;
@@ -101,7 +78,7 @@ SearchConfiguration configurationOf(const Options& options) {
 void applyConfiguration(const SearchConfiguration& c, Options& options) {
     options.heuristic = c.heuristic;
     if (c.seed != 0) {
-        if (c.heuristic == 4)
+        if (c.heuristic == HEURISTIC_BERKMIN_MOMS)
             options.momsSeed = c.seed;
         else
             options.randomSeed = c.seed;
@@ -122,7 +99,7 @@ SearchConfiguration fixedConfiguration(const Options& commandLine, unsigned k) {
         c.restartConflicts = c.restartConflicts * (1u + round);
     }
     // Seeds the options record would keep (the heuristic has none, or 0 was given).
-    if (c.seed == 0 && seeded(c.heuristic)) c.seed = c.heuristic == 4 ? commandLine.momsSeed : commandLine.randomSeed;
+    if (c.seed == 0 && seeded(c.heuristic)) c.seed = c.heuristic == HEURISTIC_BERKMIN_MOMS ? commandLine.momsSeed : commandLine.randomSeed;
     return c;
 }
 
@@ -140,7 +117,7 @@ SearchConfiguration portfolioConfiguration(const Options& commandLine, unsigned 
 }
 
 std::string describeConfiguration(const SearchConfiguration& c) {
-    std::string text = heuristicOption(c.heuristic);
+    std::string text = heuristics::heuristicOption(c.heuristic);
     if (seeded(c.heuristic) && c.seed != 0) text += "=" + std::to_string(c.seed);
     text += c.geometricRestarts ? " --geometric-restarts=" : " --restarts=";
     text += std::to_string(c.restartConflicts);

@@ -4,28 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 
 #include "checker/ModelChecker.h"
 #include "model/ExitStatus.h"
 #include "engine/Settings.h"
 #include "engine/ModelGenerator.h"
-#include "heuristics/BerkminHeuristic.h"
-#include "heuristics/BerkminHeuristicBalancedMO.h"
-#include "heuristics/BerkminHeuristicLimitedActivity.h"
-#include "heuristics/VsidsHeuristic.h"
-#include "heuristics/BerkminHeuristicMoms.h"
-#include "heuristics/BerkminHeuristicTwo.h"
-#include "heuristics/BerkminHeuristicTwoLight.h"
-#include "heuristics/BerkminHeuristicWeakConstraints.h"
-#include "heuristics/BerkminRandomHeuristic.h"
-#include "heuristics/DecisionHeuristic.h"
-#include "heuristics/FirstUndefinedHeuristic.h"
-#include "heuristics/MixedHeuristic.h"
-#include "heuristics/MixedHeuristicPrelookahead.h"
-#include "heuristics/MixedHeuristicPrelookaheadRestart.h"
-#include "heuristics/PrelookaheadHeuristic.h"
-#include "heuristics/PrelookaheadHeuristicLight.h"
-#include "heuristics/RandomHeuristic.h"
+#include "engine/DecisionHeuristic.h"
+#include "heuristics/HeuristicRegistry.h"
 #include "input/InputHandler.h"
 #include "input/ProgramBuilder.h"
 
@@ -79,55 +65,13 @@ namespace {
     std::exit(vesk::EXIT_FATAL);
 }
 
-// The decision heuristic of a heuristic code; ends the process for an unsupported one.
+// The decision heuristic of a heuristic code, with the parameters of the settings; ends the
+// process for an unsupported one.
 DecisionHeuristic* newHeuristic(ModelGenerator* engine, int code) {
-    const unsigned atomCount = static_cast<unsigned>(engine->program.atoms.size());
-    switch (code) {
-        case vesk::HEURISTIC_DEFAULT:
-            if (engine->program.weakConstraintAggregate != nullptr)
-                return new BerkminHeuristicWeakConstraints(engine, atomCount);
-            return new VsidsHeuristic(engine, atomCount);
-        case 0:
-            if (engine->program.weakConstraintAggregate != nullptr)
-                return new BerkminHeuristicWeakConstraints(engine, atomCount);
-            return new BerkminHeuristic(engine, atomCount);
-        case 1:
-            return new FirstUndefinedHeuristic(engine, atomCount);
-        case 4:
-            srandom(static_cast<unsigned>(vesk::settings.momsSeed));
-            return new BerkminHeuristicMoms(engine, atomCount);
-        case 5:
-            return new BerkminHeuristicTwoLight(engine, atomCount);
-        case 6:
-            return new BerkminHeuristicTwo(engine, atomCount);
-        case 7:
-            srandom(static_cast<unsigned>(vesk::settings.randomSeed));
-            return new RandomHeuristic(engine, atomCount);
-        case 8:
-            return new PrelookaheadHeuristic(engine, atomCount);
-        case 9:
-            return new PrelookaheadHeuristicLight(engine, atomCount);
-        case 10:
-            return new MixedHeuristic(engine, atomCount, new FirstUndefinedHeuristic(engine, atomCount),
-                                      new BerkminHeuristic(engine, atomCount));
-        case 11:
-            return new MixedHeuristicPrelookahead(engine, atomCount, new FirstUndefinedHeuristic(engine, atomCount),
-                                                  new BerkminHeuristic(engine, atomCount));
-        case 12:
-            return new MixedHeuristicPrelookaheadRestart(engine, atomCount,
-                                                         new FirstUndefinedHeuristic(engine, atomCount),
-                                                         new BerkminHeuristic(engine, atomCount));
-        case 13:
-            return new BerkminHeuristicBalancedMO(engine, atomCount);
-        case 14:
-            return new BerkminRandomHeuristic(engine, atomCount);
-        case 15:
-            return new BerkminHeuristicLimitedActivity(engine, atomCount);
-        case 16:
-            return new VsidsHeuristic(engine, atomCount);
-        default:  // 2, 3 and anything else
-            unsupportedHeuristic();
-    }
+    std::unique_ptr<DecisionHeuristic> heuristic =
+        heuristics::buildHeuristic(code, engine->searchView, vesk::settings);
+    if (heuristic == nullptr) unsupportedHeuristic();
+    return heuristic.release();
 }
 
 }  // namespace
@@ -186,7 +130,7 @@ void ModelGenerator::chooseDeletionPolicy() {
     // the learned constraints newest first at every decision, and is faster with few.
     deletionPolicy = vesk::settings.deletionPolicy;
     if (deletionPolicy == vesk::DELETE_DEFAULT)
-        deletionPolicy = dynamic_cast<VsidsHeuristic*>(decisionHeuristic) != nullptr ? vesk::DELETE_BY_QUALITY : 0;
+        deletionPolicy = decisionHeuristic->prefersQualityDeletion() ? vesk::DELETE_BY_QUALITY : 0;
 }
 
 void ModelGenerator::reconfigure(int code) {

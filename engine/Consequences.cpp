@@ -9,7 +9,7 @@
 
 #include "engine/AnswerSink.h"
 #include "engine/ModelGenerator.h"
-#include "heuristics/DecisionHeuristic.h"
+#include "engine/DecisionHeuristic.h"
 
 void ModelGenerator::foldIntoConsequences() {
     const unsigned n = static_cast<unsigned>(program.atoms.size());

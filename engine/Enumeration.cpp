@@ -24,7 +24,7 @@
 #include "engine/ProofLog.h"
 #include "engine/SearchCompanion.h"
 #include "engine/AnswerSink.h"
-#include "heuristics/DecisionHeuristic.h"
+#include "engine/DecisionHeuristic.h"
 
 void ModelGenerator::configureAnswerSetControl() {
     const vesk::Settings& o = vesk::settings;

@@ -6,7 +6,7 @@
 
 #include "engine/ModelGenerator.h"
 #include "engine/ProofLog.h"
-#include "heuristics/DecisionHeuristic.h"
+#include "engine/DecisionHeuristic.h"
 
 namespace {
 

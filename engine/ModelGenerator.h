@@ -24,6 +24,7 @@
 #include "model/VeskRule.h"
 #include "engine/Watches.h"
 #include "engine/Reason.h"
+#include "engine/SearchView.h"
 #include "engine/Statistics.h"
 
 class AnswerSink;
@@ -535,6 +536,8 @@ public:
     bool answerSetFoundElsewhere = false;
     // Counters for --stats.
     Statistics statistics;
+    // What the heuristic reads of the search.
+    SearchView searchView{*this, interpretation, atomLevels, program, constraintWatches, backtrackingStack, statistics};
 };
 
 inline void ModelGenerator::pushAtomInStack(unsigned id, unsigned value) {

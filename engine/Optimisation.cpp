@@ -5,7 +5,7 @@
 // comparison here is unsigned 64-bit.
 
 #include "engine/ModelGenerator.h"
-#include "heuristics/DecisionHeuristic.h"
+#include "engine/DecisionHeuristic.h"
 
 LearnedVeskRuleFromModel* ModelGenerator::insertConstraintFromModel(std::vector<unsigned>& atomIds) {
     const unsigned n = static_cast<unsigned>(atomIds.size());

@@ -10,7 +10,7 @@
 #include "engine/ModelGenerator.h"
 #include "engine/ProofLog.h"
 #include "engine/SearchCompanion.h"
-#include "heuristics/DecisionHeuristic.h"
+#include "engine/DecisionHeuristic.h"
 
 void ModelGenerator::onModelFound() {
     noteAnswerSet();

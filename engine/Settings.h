@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/HeuristicId.h"
+
 namespace vesk {
 
 // --enum-mode: how the answer sets after the first are found, or which consequences.
@@ -16,9 +18,6 @@ enum class ProjectMode { Off, Auto, Show, Project };
 const int DELETE_BY_QUALITY = 4;
 // No --delete: DELETE_BY_QUALITY under the VSIDS heuristic, 0 under the others.
 const int DELETE_DEFAULT = -1;
-// No heuristic option: BerkminHeuristicWeakConstraints for programs with weak constraints,
-// the VSIDS heuristic (code 16) for the others.
-const int HEURISTIC_DEFAULT = 17;
 
 // What the search, the heuristics, the model checker and the printers run with: plain values,
 // filled by the driver from the command line. A record built by hand has these defaults.

@@ -12,7 +12,7 @@
 
 #include "engine/Settings.h"
 #include "engine/ModelGenerator.h"
-#include "heuristics/DecisionHeuristic.h"
+#include "engine/DecisionHeuristic.h"
 #include "model/DependencyGraph.h"
 
 namespace {

@@ -4,45 +4,25 @@
 #include <climits>
 #include <cstdint>
 
-#include "engine/Settings.h"
-#include "engine/ModelGenerator.h"
-#include "heuristics/LearnedConstraintScan.h"
-#include "heuristics/UnrollScan.h"
+#include "heuristics/Lookahead.h"
 
-BerkminHeuristic::BerkminHeuristic(ModelGenerator* engine, unsigned numberOfAtoms)
-    : DecisionHeuristic(engine), numberOfAtoms(numberOfAtoms) {
-    positiveActivity.reserve(numberOfAtoms);
-    negativeActivity.reserve(numberOfAtoms);
-    totalActivity.reserve(numberOfAtoms);
-    positiveLiteralActivity.reserve(numberOfAtoms);
-    negativeLiteralActivity.reserve(numberOfAtoms);
-    positiveOccurrences.reserve(numberOfAtoms);
-    negativeOccurrences.reserve(numberOfAtoms);
+BerkminHeuristic::BerkminHeuristic(SearchView& search, const vesk::Settings& settings)
+    : DecisionHeuristic(search),
+      numberOfAtoms(search.atomCount()),
+      counts(numberOfAtoms),
+      positiveOccurrences(numberOfAtoms, 0),
+      negativeOccurrences(numberOfAtoms, 0),
+      settings(settings) {
     candidateScratch.reserve(16);
-    pushElement();
-    for (unsigned i = 1; i < numberOfAtoms; ++i) {
-        pushElement();
-        // Not virtual here: a subclass is not constructed yet.
-        BerkminHeuristic::computeOccurrencesForAtom(i);
-    }
-}
-
-void BerkminHeuristic::pushElement() {
-    positiveActivity.push_back(0);
-    negativeActivity.push_back(0);
-    totalActivity.push_back(0);
-    positiveLiteralActivity.push_back(0);
-    negativeLiteralActivity.push_back(0);
-    positiveOccurrences.push_back(0);
-    negativeOccurrences.push_back(0);
+    for (unsigned i = 1; i < numberOfAtoms; ++i) computeOccurrencesForAtom(i);
 }
 
 void BerkminHeuristic::computeOccurrencesForAtom(unsigned i) {
-    const Atom& atom = *engine->program.atoms[i];
-    positiveOccurrences[i] = atom.positiveBodyRules.size() + engine->constraintWatches[2 * i + 1].size() +
+    const Atom& atom = search.atom(i);
+    positiveOccurrences[i] = atom.positiveBodyRules.size() + search.watchingConstraints(i, true).size() +
                              atom.getPositiveOccurrencesAggregates();
     negativeOccurrences[i] = atom.negativeBodyRules.size() + atom.headRules.size() +
-                             engine->constraintWatches[2 * i].size() + atom.getNegativeOccurrencesAggregates();
+                             search.watchingConstraints(i, false).size() + atom.getNegativeOccurrencesAggregates();
 }
 
 void BerkminHeuristic::onProgramReduction() {
@@ -51,29 +31,15 @@ void BerkminHeuristic::onProgramReduction() {
 }
 
 inline void BerkminHeuristic::countActivity(unsigned atomId, bool isTrue) {
-    if (atomId >= numberOfAtoms) return;
-    ++totalActivity[atomId];
-    if (isTrue) {
-        ++positiveActivity[atomId];
-        if (positiveLiteralActivity[atomId] != UINT_MAX) ++positiveLiteralActivity[atomId];
-    } else {
-        ++negativeActivity[atomId];
-        if (negativeLiteralActivity[atomId] != UINT_MAX) ++negativeLiteralActivity[atomId];
-    }
-    if (orderBuilt && !orderStale && orderIndex[atomId] != NOT_IN_ORDER) siftUp(orderIndex[atomId]);
+    if (!counts.count(atomId, isTrue)) return;
+    if (orderBuilt && !orderStale && order.contains(atomId)) order.moveUp(atomId);
 }
 
 void BerkminHeuristic::onUIPComputationTraversal(unsigned atomId, bool isTrue) { countActivity(atomId, isTrue); }
 void BerkminHeuristic::onLearnedVeskRule(unsigned atomId, bool isTrue) { countActivity(atomId, isTrue); }
 
 void BerkminHeuristic::onReachedANumberOfConflicts() {
-    unsigned* positive = positiveActivity.data();
-    unsigned* negative = negativeActivity.data();
-    for (unsigned i = 1; i < numberOfAtoms; ++i) {
-        positive[i] >>= 2;
-        negative[i] >>= 2;
-        totalActivity[i] = positive[i] + negative[i];
-    }
+    counts.decay();
     // Order is kept where activities were distinct, but new ties are settled by id.
     orderStale = true;
 }
@@ -87,17 +53,14 @@ void BerkminHeuristic::makeAChoice() {
 bool BerkminHeuristic::pickLiteralFromLearnedConstraints() { return topMostUndefinedLearnedConstraint(); }
 
 bool BerkminHeuristic::topMostUndefinedLearnedConstraint() {
-    const unsigned* values = engine->interpretation.values;
     unsigned first = 0;
     const unsigned* codes = nullptr;
-    const Program& program = engine->program;
-    VeskRule* rule = learnedScan.top(program.learnedConstraints, program.learnedConstraintsVersion, values,
-                                     engine->atomLevels.data(), static_cast<unsigned>(vesk::settings.berkminParameter), first,
-                                     codes);
+    VeskRule* rule = learnedScan.top(search, static_cast<unsigned>(settings.berkminParameter), first, codes);
     if (rule == nullptr) return false;
+    const unsigned* values = search.values();
 
     const unsigned size = static_cast<unsigned>(rule->literals.size());
-    const unsigned* total = totalActivity.data();
+    const unsigned* total = counts.total.data();
     unsigned best = codes[first] >> 1;
     // Scores are shifted by one so that an assigned atom (0) never ties.
     std::uint64_t bestScore = std::uint64_t(total[best]) + 1;
@@ -135,11 +98,11 @@ bool BerkminHeuristic::topMostUndefinedLearnedConstraint() {
         candidates.push_back(id);
     }
     scanCachePositions.resize(kept);
-    scanCacheLevel = engine->currentLevel();
+    scanCacheLevel = search.decisionLevel();
     scanCacheValid = true;
     if (candidates.size() >= 2 && tieBreak(candidates)) return true;
     choiceAtom = best;
-    choiceValue = polarityByLiteralActivity(best);
+    choiceValue = counts.polarity(best);
     return true;
 }
 
@@ -147,7 +110,7 @@ bool BerkminHeuristic::tieBreak(std::vector<unsigned>& candidates) {
     unsigned bestK = 0, bestM = 0;
     unsigned kAtom = 0, mAtom = 0;
     for (unsigned c : candidates) {
-        const Atom& atom = *engine->program.atoms[c];
+        const Atom& atom = search.atom(c);
         unsigned k = 0, m = 0;
         for (const VeskRule* rule : atom.negativeBodyRules)
             if (rule->supportStatus != 3 && rule->supportStatus != 7) ++k;
@@ -185,97 +148,47 @@ bool BerkminHeuristic::scanWindow() {
 
 void BerkminHeuristic::prepareOrder() {
     if (!orderBuilt) {
-        const Interpretation& interpretation = getInterpretation();
-        const unsigned n = numberOfAtoms < interpretation.size ? numberOfAtoms : interpretation.size;
+        const unsigned n = numberOfAtoms < search.valueCount() ? numberOfAtoms : search.valueCount();
         rank.assign(numberOfAtoms, 0);
-        orderIndex.assign(numberOfAtoms, NOT_IN_ORDER);
-        order.clear();
-        order.reserve(numberOfAtoms);
+        order.reset(numberOfAtoms);
         for (unsigned i = 1; i < n; ++i) {
             rank[i] = fallbackScore(i);
-            if (truth::isUndefined(interpretation.values[i])) {
-                orderIndex[i] = static_cast<unsigned>(order.size());
-                order.push_back(i);
-            }
+            if (search.isUndefined(i)) order.pushUnordered(i);
         }
         orderBuilt = true;
         orderStale = true;
     }
     if (orderStale) {
-        for (unsigned p = static_cast<unsigned>(order.size()) / 2; p-- > 0;) siftDown(p);
+        order.heapify();
         orderStale = false;
     }
 }
 
 unsigned BerkminHeuristic::topUndefined() {
     prepareOrder();
-    const unsigned* values = engine->interpretation.values;
+    const unsigned* values = search.values();
     while (!order.empty()) {
-        const unsigned top = order[0];
+        const unsigned top = order.top();
         if (truth::isUndefined(values[top])) return top;
-        orderPopTop();
+        order.popTop();
     }
     return 0;
 }
 
 void BerkminHeuristic::onUnroll(unsigned level) {
     learnedScan.onUnroll(level);
-    if (level <= scanCacheLevel && level < engine->backtrackingStack.levelStarts.size()) scanCacheValid = false;
+    if (level <= scanCacheLevel && level <= search.decisionLevel()) scanCacheValid = false;
     if (!orderBuilt || lookaheadUnroll) return;
-    heuristics::forEachAtomUndefinedAgain(engine->backtrackingStack, engine->interpretation, numberOfAtoms, level,
-                                          [this](unsigned id) {
-                                              if (orderIndex[id] == NOT_IN_ORDER) orderInsert(id);
-                                          });
-}
-
-void BerkminHeuristic::orderInsert(unsigned id) {
-    orderIndex[id] = static_cast<unsigned>(order.size());
-    order.push_back(id);
-    if (!orderStale) siftUp(orderIndex[id]);
-}
-
-void BerkminHeuristic::orderPopTop() {
-    orderIndex[order[0]] = NOT_IN_ORDER;
-    const unsigned last = order.back();
-    order.pop_back();
-    if (order.empty()) return;
-    order[0] = last;
-    orderIndex[last] = 0;
-    siftDown(0);
-}
-
-void BerkminHeuristic::siftUp(unsigned position) {
-    const unsigned id = order[position];
-    while (position > 0) {
-        const unsigned parent = (position - 1) / 2;
-        if (!precedes(id, order[parent])) break;
-        order[position] = order[parent];
-        orderIndex[order[position]] = position;
-        position = parent;
-    }
-    order[position] = id;
-    orderIndex[id] = position;
-}
-
-void BerkminHeuristic::siftDown(unsigned position) {
-    const unsigned id = order[position];
-    const unsigned size = static_cast<unsigned>(order.size());
-    for (;;) {
-        unsigned child = 2 * position + 1;
-        if (child >= size) break;
-        if (child + 1 < size && precedes(order[child + 1], order[child])) ++child;
-        if (!precedes(order[child], id)) break;
-        order[position] = order[child];
-        orderIndex[order[position]] = position;
-        position = child;
-    }
-    order[position] = id;
-    orderIndex[id] = position;
+    search.forEachAtomUndefinedAgain(numberOfAtoms, level, [this](unsigned id) {
+        if (order.contains(id)) return;
+        if (orderStale) order.pushUnordered(id);
+        else order.insert(id);
+    });
 }
 
 bool BerkminHeuristic::pickLiteralWithActivity() {
     if (!higherGlobalCounter()) return false;
-    choosePolarity(*engine->program.atoms[choiceAtom]);
+    choosePolarity(choiceAtom);
     return true;
 }
 
@@ -286,30 +199,24 @@ void BerkminHeuristic::doMostOccurrences() {
 
 void BerkminHeuristic::pickLiteralWithNoActivity() { doMostOccurrences(); }
 
-bool BerkminHeuristic::tryValue(Atom& atom, unsigned value, std::size_t& trail) {
-    engine->nextLevel();
-    engine->markChosen(atom.id);
-    engine->setDecisionReason(atom);
-    engine->pushAtomInStack(atom, value);
-    const bool ok = engine->propagate();
-    trail = engine->backtrackingStack.entries.size();
+bool BerkminHeuristic::tryValue(unsigned atomId, unsigned value, std::size_t& trail) {
     // Every atom this undoes was undefined before the trial, so it is still in the order.
     lookaheadUnroll = true;
-    engine->unrollOne();
+    const bool ok = lookahead::probe(search, atomId, value, trail);
     lookaheadUnroll = false;
     return ok;
 }
 
-void BerkminHeuristic::choosePolarity(Atom& atom) {
-    const unsigned r = polarityByOccurrences(atom.id);
+void BerkminHeuristic::choosePolarity(unsigned atomId) {
+    const unsigned r = polarityByOccurrences(atomId);
     const unsigned s = r == truth::TRUE_VALUE ? truth::FALSE_VALUE : truth::TRUE_VALUE;
     std::size_t trailS = 0, trailR = 0;
     // A polarity whose propagation fails is taken: conflict analysis learns from it.
-    if (!tryValue(atom, s, trailS)) {
+    if (!tryValue(atomId, s, trailS)) {
         choiceValue = s;
         return;
     }
-    if (!tryValue(atom, r, trailR)) {
+    if (!tryValue(atomId, r, trailR)) {
         choiceValue = r;
         return;
     }

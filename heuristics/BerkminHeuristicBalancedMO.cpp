@@ -1,9 +1,7 @@
 #include "heuristics/BerkminHeuristicBalancedMO.h"
 
-#include "engine/ModelGenerator.h"
-
 bool BerkminHeuristicBalancedMO::pickLiteralWithActivity() {
     if (!scanWindow()) return false;
-    choosePolarity(*engine->program.atoms[choiceAtom]);
+    choosePolarity(choiceAtom);
     return true;
 }

@@ -5,7 +5,8 @@
 // Berkmin whose zero-activity fallback prefers atoms occurring both positively and negatively.
 class BerkminHeuristicBalancedMO : public BerkminHeuristic {
 public:
-    BerkminHeuristicBalancedMO(ModelGenerator* engine, unsigned numberOfAtoms) : BerkminHeuristic(engine, numberOfAtoms) {}
+    BerkminHeuristicBalancedMO(SearchView& search, const vesk::Settings& settings)
+        : BerkminHeuristic(search, settings) {}
     bool pickLiteralWithActivity() override;
     // n + p + 1024 * n * p over the occurrence counts, 32-bit unsigned.
     unsigned balancedScore(unsigned i) const {

@@ -1,7 +1,5 @@
 #include "heuristics/BerkminHeuristicLimitedActivity.h"
 
-#include "engine/ModelGenerator.h"
-
 bool BerkminHeuristicLimitedActivity::onRestart(unsigned) {
     activityChoices = 0;
     return true;
@@ -12,7 +10,7 @@ bool BerkminHeuristicLimitedActivity::pickLiteralWithActivity() {
     if (activityChoices <= maximumActivityChoices) {
         if (!higherGlobalCounter()) return false;
         ++activityChoices;
-        choosePolarity(*engine->program.atoms[choiceAtom]);
+        choosePolarity(choiceAtom);
         return true;
     }
     choiceAtom = firstUndefinedAtom();

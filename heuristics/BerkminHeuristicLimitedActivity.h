@@ -6,8 +6,8 @@
 // undefined atom with its polarity by occurrences.
 class BerkminHeuristicLimitedActivity : public BerkminHeuristic {
 public:
-    BerkminHeuristicLimitedActivity(ModelGenerator* engine, unsigned numberOfAtoms)
-        : BerkminHeuristic(engine, numberOfAtoms), activityChoices(0) {}
+    BerkminHeuristicLimitedActivity(SearchView& search, const vesk::Settings& settings)
+        : BerkminHeuristic(search, settings), activityChoices(0) {}
     bool onRestart(unsigned restartCount) override;
     bool pickLiteralWithActivity() override;
 

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <iostream>
 
-#include "model/ExitStatus.h"
-#include "engine/ModelGenerator.h"
+#include "model/Literal.h"
 
-BerkminHeuristicMoms::BerkminHeuristicMoms(ModelGenerator* engine, unsigned numberOfAtoms)
-    : BerkminHeuristic(engine, numberOfAtoms), momsChoices(0) {
+BerkminHeuristicMoms::BerkminHeuristicMoms(SearchView& search, const vesk::Settings& settings)
+    : BerkminHeuristic(search, settings), momsChoices(0) {
     best.reserve(numberOfAtoms);
 }
 
@@ -23,20 +21,20 @@ void BerkminHeuristicMoms::makeAChoice() {
     doMostOccurrences();
 }
 
-unsigned BerkminHeuristicMoms::higherGlobalCounterRandom() {
+BerkminHeuristicMoms::RandomPick BerkminHeuristicMoms::higherGlobalCounterRandom() {
     const unsigned top = topUndefined();
     if (top == 0) {
         choiceAtom = 0;
-        return 1;
+        return RandomPick::NoActivity;
     }
     const unsigned maximum = activity(top);
     if (maximum == 0) {
         // No activity yet: the order puts the most occurrences first, else the first undefined atom.
         choiceAtom = top;
-        return 1;
+        return RandomPick::NoActivity;
     }
     // The undefined atoms of highest activity, by id: in the heap they form a subtree at the root.
-    const unsigned* values = engine->interpretation.values;
+    const unsigned* values = search.values();
     best.clear();
     pending.clear();
     pending.push_back(0);
@@ -44,7 +42,7 @@ unsigned BerkminHeuristicMoms::higherGlobalCounterRandom() {
     while (!pending.empty()) {
         const unsigned p = pending.back();
         pending.pop_back();
-        const unsigned id = order[p];
+        const unsigned id = order.at(p);
         if (activity(id) != maximum) continue;
         if (truth::isUndefined(values[id])) best.push_back(id);
         if (2 * p + 1 < size) pending.push_back(2 * p + 1);
@@ -54,28 +52,25 @@ unsigned BerkminHeuristicMoms::higherGlobalCounterRandom() {
     choiceAtom = best[static_cast<unsigned>(rand()) % best.size()];
     if (best.size() >= 2) {
         choiceValue = truth::FALSE_VALUE;
-        return 0;
+        return RandomPick::Chosen;
     }
-    if (momsChoices <= 5) return 2;
+    if (momsChoices <= 5) return RandomPick::PolarityOpen;
     choiceValue = truth::FALSE_VALUE;
-    return 0;
+    return RandomPick::Chosen;
 }
 
 bool BerkminHeuristicMoms::pickLiteralWithActivity() {
     switch (higherGlobalCounterRandom()) {
-        case 0:
+        case RandomPick::Chosen:
             return true;
-        case 1:
+        case RandomPick::NoActivity:
             return false;
-        case 2:
-            // The single atom of highest activity gets its polarity from the MOMS estimates.
-            choosePolarity(*engine->program.atoms[choiceAtom]);
-            return true;
-        default:
-            std::cout.flush();
-            std::cerr << "Error while picking a literal." << std::endl;
-            std::exit(vesk::EXIT_FATAL);
+        case RandomPick::PolarityOpen:
+            break;
     }
+    // The single atom of highest activity gets its polarity from the MOMS estimates.
+    choosePolarity(choiceAtom);
+    return true;
 }
 
 bool BerkminHeuristicMoms::tieBreak(std::vector<unsigned>& candidates) {
@@ -83,9 +78,9 @@ bool BerkminHeuristicMoms::tieBreak(std::vector<unsigned>& candidates) {
     unsigned winner = 0;
     unsigned winnerValue = truth::FALSE_VALUE;
     for (unsigned c : candidates) {
-        Atom* atom = engine->program.atoms[c];
-        const unsigned b = estimateShortVeskRulesPropagation(Literal::negative(atom));
-        const unsigned t = estimateShortVeskRulesPropagation(Literal::positive(atom));
+        Atom* atom = search.atomPointer(c);
+        const unsigned b = search.shortRulePropagationEstimate(Literal::negative(atom));
+        const unsigned t = search.shortRulePropagationEstimate(Literal::positive(atom));
         const unsigned score = b + t + 1024u * b * t;
         if (score > bestScore) {
             bestScore = score;
@@ -99,9 +94,10 @@ bool BerkminHeuristicMoms::tieBreak(std::vector<unsigned>& candidates) {
     return true;
 }
 
-void BerkminHeuristicMoms::choosePolarity(Atom& atom) {
-    const unsigned b = estimateShortVeskRulesPropagation(Literal::negative(&atom));
-    const unsigned t = estimateShortVeskRulesPropagation(Literal::positive(&atom));
+void BerkminHeuristicMoms::choosePolarity(unsigned atomId) {
+    Atom* atom = search.atomPointer(atomId);
+    const unsigned b = search.shortRulePropagationEstimate(Literal::negative(atom));
+    const unsigned t = search.shortRulePropagationEstimate(Literal::positive(atom));
     choiceValue = b < t ? truth::TRUE_VALUE : truth::FALSE_VALUE;
     ++momsChoices;
 }

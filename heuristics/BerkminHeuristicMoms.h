@@ -6,15 +6,18 @@
 // estimates.
 class BerkminHeuristicMoms : public BerkminHeuristic {
 public:
-    BerkminHeuristicMoms(ModelGenerator* engine, unsigned numberOfAtoms);
+    BerkminHeuristicMoms(SearchView& search, const vesk::Settings& settings);
     void makeAChoice() override;
     bool onRestart(unsigned restartCount) override;
     bool pickLiteralWithActivity() override;
     bool tieBreak(std::vector<unsigned>& candidates) override;
-    void choosePolarity(Atom& atom) override;
-    // 0: chosen with polarity; 1: no active atom, choiceAtom by occurrences; 2: one atom of
-    // highest activity, polarity still to choose.
-    virtual unsigned higherGlobalCounterRandom();
+    void choosePolarity(unsigned atomId) override;
+    enum class RandomPick {
+        Chosen,        // atom and polarity chosen
+        NoActivity,    // no active atom: choiceAtom by occurrences
+        PolarityOpen,  // the one atom of highest activity, polarity still to choose
+    };
+    virtual RandomPick higherGlobalCounterRandom();
 
     unsigned momsChoices;
 

@@ -1,6 +1,7 @@
 #include "heuristics/BerkminHeuristicTwo.h"
 
-#include "engine/ModelGenerator.h"
+#include "model/Literal.h"
+#include "model/VeskRule.h"
 
 namespace {
 constexpr unsigned COUNT_CAP = 100;
@@ -12,8 +13,8 @@ bool hasUndefinedLiteral(const VeskRule& rule, const unsigned* values) {
 }
 }  // namespace
 
-BerkminHeuristicTwo::BerkminHeuristicTwo(ModelGenerator* engine, unsigned numberOfAtoms)
-    : BerkminHeuristic(engine, numberOfAtoms),
+BerkminHeuristicTwo::BerkminHeuristicTwo(SearchView& search, const vesk::Settings& settings)
+    : BerkminHeuristic(search, settings),
       binaryCountIfTrue(numberOfAtoms, 0),
       binaryCountIfFalse(numberOfAtoms, 0) {}
 
@@ -26,7 +27,7 @@ unsigned BerkminHeuristicTwo::otherLiteralCount(const VeskRule& rule, unsigned a
 
 void BerkminHeuristicTwo::computeTwoValues(const RuleContainer<VeskRule*>& rules, unsigned& count, unsigned atomId,
                                            bool weighted) {
-    const unsigned* values = engine->interpretation.values;
+    const unsigned* values = search.values();
     for (const VeskRule* r : rules) {
         if (count > COUNT_CAP) return;
         const VeskRule& rule = *r;
@@ -38,7 +39,7 @@ void BerkminHeuristicTwo::computeTwoValues(const RuleContainer<VeskRule*>& rules
 
 void BerkminHeuristicTwo::computeTwoValuesConstraints(const WatchList& constraints, unsigned& count,
                                                       unsigned atomId, bool weighted) {
-    const unsigned* values = engine->interpretation.values;
+    const unsigned* values = search.values();
     for (const auto& entry : constraints) {
         if (count > COUNT_CAP) return;
         const VeskRule& rule = *entry.rule;
@@ -51,15 +52,15 @@ void BerkminHeuristicTwo::computeTwoValuesConstraints(const WatchList& constrain
 }
 
 void BerkminHeuristicTwo::countFor(unsigned j, bool weighted) {
-    const Atom& atom = *engine->program.atoms[j];
+    const Atom& atom = search.atom(j);
     unsigned& ifTrue = binaryCountIfTrue[j];
     unsigned& ifFalse = binaryCountIfFalse[j];
     computeTwoValues(atom.positiveBodyRules, ifTrue, j, weighted);
-    if (ifTrue <= COUNT_CAP - 1) computeTwoValuesConstraints(engine->constraintWatches[2 * j + 1], ifTrue, j, weighted);
+    if (ifTrue <= COUNT_CAP - 1) computeTwoValuesConstraints(search.watchingConstraints(j, true), ifTrue, j, weighted);
     computeTwoValues(atom.negativeBodyRules, ifFalse, j, weighted);
     if (ifFalse > COUNT_CAP - 1) return;
     computeTwoValues(atom.headRules, ifFalse, j, weighted);
-    if (ifFalse <= COUNT_CAP - 1) computeTwoValuesConstraints(engine->constraintWatches[2 * j], ifFalse, j, weighted);
+    if (ifFalse <= COUNT_CAP - 1) computeTwoValuesConstraints(search.watchingConstraints(j, false), ifFalse, j, weighted);
 }
 
 void BerkminHeuristicTwo::calculateTwoInit(unsigned j) {
@@ -70,8 +71,7 @@ void BerkminHeuristicTwo::calculateTwoInit(unsigned j) {
 
 void BerkminHeuristicTwo::calculateTwoFinal(unsigned i) { countFor(i, true); }
 
-void BerkminHeuristicTwo::choosePolarity(Atom& atom) {
-    const unsigned i = atom.id;
+void BerkminHeuristicTwo::choosePolarity(unsigned i) {
     if (binaryCountIfFalse[i] > COUNT_CAP) {
         choiceValue = truth::FALSE_VALUE;
         return;
@@ -80,11 +80,10 @@ void BerkminHeuristicTwo::choosePolarity(Atom& atom) {
         choiceValue = truth::TRUE_VALUE;
         return;
     }
-    const Interpretation& interpretation = engine->interpretation;
-    const unsigned* values = interpretation.values;
-    unsigned last = interpretation.lastUndefined;
+    const unsigned* values = search.values();
+    unsigned last = search.lastUndefined();
     if (last >= numberOfAtoms) last = numberOfAtoms - 1;
-    for (unsigned j = interpretation.firstUndefined == 0 ? 1 : interpretation.firstUndefined; j <= last; ++j)
+    for (unsigned j = search.firstUndefined() == 0 ? 1 : search.firstUndefined(); j <= last; ++j)
         if (truth::isUndefined(values[j])) calculateTwoInit(j);
     calculateTwoFinal(i);
     choiceValue = binaryCountIfFalse[i] < binaryCountIfTrue[i] ? truth::TRUE_VALUE : truth::FALSE_VALUE;

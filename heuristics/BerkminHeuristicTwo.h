@@ -12,8 +12,8 @@ class VeskRule;
 // unit (capped at 101 per count).
 class BerkminHeuristicTwo : public BerkminHeuristic {
 public:
-    BerkminHeuristicTwo(ModelGenerator* engine, unsigned numberOfAtoms);
-    void choosePolarity(Atom& atom) override;
+    BerkminHeuristicTwo(SearchView& search, const vesk::Settings& settings);
+    void choosePolarity(unsigned atomId) override;
 
     // First-order counts of atom j, from zero.
     void calculateTwoInit(unsigned j);

@@ -1,18 +1,15 @@
 #include "heuristics/BerkminHeuristicTwoLight.h"
 
-#include "engine/ModelGenerator.h"
-
 bool BerkminHeuristicTwoLight::onRestart(unsigned) {
     fullPolarityPending = true;
     return true;
 }
 
-void BerkminHeuristicTwoLight::choosePolarity(Atom& atom) {
+void BerkminHeuristicTwoLight::choosePolarity(unsigned atomId) {
     if (fullPolarityPending) {
-        BerkminHeuristicTwo::choosePolarity(atom);
+        BerkminHeuristicTwo::choosePolarity(atomId);
         fullPolarityPending = false;
         return;
     }
-    const unsigned i = atom.id;
-    choiceValue = binaryCountIfFalse[i] < binaryCountIfTrue[i] ? truth::TRUE_VALUE : truth::FALSE_VALUE;
+    choiceValue = binaryCountIfFalse[atomId] < binaryCountIfTrue[atomId] ? truth::TRUE_VALUE : truth::FALSE_VALUE;
 }

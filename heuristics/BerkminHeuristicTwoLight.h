@@ -6,10 +6,10 @@
 // compares the stored ones.
 class BerkminHeuristicTwoLight : public BerkminHeuristicTwo {
 public:
-    BerkminHeuristicTwoLight(ModelGenerator* engine, unsigned numberOfAtoms)
-        : BerkminHeuristicTwo(engine, numberOfAtoms), fullPolarityPending(true) {}
+    BerkminHeuristicTwoLight(SearchView& search, const vesk::Settings& settings)
+        : BerkminHeuristicTwo(search, settings), fullPolarityPending(true) {}
     bool onRestart(unsigned restartCount) override;
-    void choosePolarity(Atom& atom) override;
+    void choosePolarity(unsigned atomId) override;
 
     bool fullPolarityPending;
 };

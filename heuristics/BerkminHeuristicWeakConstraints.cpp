@@ -1,6 +1,6 @@
 #include "heuristics/BerkminHeuristicWeakConstraints.h"
 
-#include "engine/ModelGenerator.h"
+#include "model/Aggregate.h"
 
 void BerkminHeuristicWeakConstraints::makeAChoice() {
     if (makeAChoiceUsingWeakConstraints()) return;
@@ -8,9 +8,9 @@ void BerkminHeuristicWeakConstraints::makeAChoice() {
 }
 
 bool BerkminHeuristicWeakConstraints::makeAChoiceUsingWeakConstraints() {
-    const Aggregate* aggregate = engine->program.weakConstraintAggregate;
+    const Aggregate* aggregate = search.weakConstraintAggregate();
     if (aggregate == nullptr || aggregate->literals.empty()) return false;
-    const unsigned* values = engine->interpretation.values;
+    const unsigned* values = search.values();
     const unsigned size = aggregate->size();
     unsigned last = aggregate->lastUndefinedPosition;
     if (last >= size) last = size - 1;

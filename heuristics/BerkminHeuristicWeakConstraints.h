@@ -6,8 +6,8 @@
 // linear weight, so the most important level first), so that each one does not cost.
 class BerkminHeuristicWeakConstraints : public BerkminHeuristic {
 public:
-    BerkminHeuristicWeakConstraints(ModelGenerator* engine, unsigned numberOfAtoms)
-        : BerkminHeuristic(engine, numberOfAtoms) {}
+    BerkminHeuristicWeakConstraints(SearchView& search, const vesk::Settings& settings)
+        : BerkminHeuristic(search, settings) {}
     void makeAChoice() override;
     virtual bool makeAChoiceUsingWeakConstraints();
 };

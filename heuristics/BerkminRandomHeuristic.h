@@ -1,34 +1,28 @@
 #pragma once
 
-#include <vector>
-
-#include "heuristics/DecisionHeuristic.h"
+#include "engine/DecisionHeuristic.h"
+#include "heuristics/ConflictCounts.h"
+#include "engine/Settings.h"
 #include "heuristics/LearnedConstraintScan.h"
 
 // The learned-constraint stage of the Berkmin choice; otherwise the first undefined atom,
 // made false.
 class BerkminRandomHeuristic : public DecisionHeuristic {
 public:
-    BerkminRandomHeuristic(ModelGenerator* engine, unsigned numberOfAtoms);
-    ~BerkminRandomHeuristic() override {}
+    BerkminRandomHeuristic(SearchView& search, const vesk::Settings& settings);
 
     void makeAChoice() override;
-    void onUIPComputationTraversal(unsigned atomId, bool isTrue) override;
-    void onLearnedVeskRule(unsigned atomId, bool isTrue) override;
-    void onReachedANumberOfConflicts() override;
-    void onProgramReduction() override {}
+    void onUIPComputationTraversal(unsigned atomId, bool isTrue) override { counts.count(atomId, isTrue); }
+    void onLearnedVeskRule(unsigned atomId, bool isTrue) override { counts.count(atomId, isTrue); }
+    void onReachedANumberOfConflicts() override { counts.decay(); }
     void onUnroll(unsigned level) override { learnedScan.onUnroll(level); }
 
     virtual bool pickLiteralFromLearnedConstraints();
     bool topMostUndefinedLearnedConstraint();
 
-    std::vector<unsigned> positiveActivity;
-    std::vector<unsigned> negativeActivity;
-    std::vector<unsigned> positiveLiteralActivity;
-    std::vector<unsigned> negativeLiteralActivity;
-    unsigned numberOfAtoms;
+    heuristics::ConflictCounts counts;
 
 private:
-    void countActivity(unsigned atomId, bool isTrue);
+    const vesk::Settings& settings;  // berkminParameter: passes over at most this + 1
     heuristics::LearnedConstraintScanner learnedScan;
 };

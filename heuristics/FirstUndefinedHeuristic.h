@@ -1,10 +1,10 @@
 #pragma once
 
-#include "heuristics/DecisionHeuristic.h"
+#include "engine/DecisionHeuristic.h"
 
 // The undefined atom with the smallest id, made false.
 class FirstUndefinedHeuristic : public DecisionHeuristic {
 public:
-    FirstUndefinedHeuristic(ModelGenerator* engine, unsigned /*numberOfAtoms*/) : DecisionHeuristic(engine) {}
+    explicit FirstUndefinedHeuristic(SearchView& search) : DecisionHeuristic(search) {}
     void makeAChoice() override;
 };

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/Atom.h"
+#include "engine/SearchView.h"
 #include "model/Interpretation.h"
 #include "model/List.h"
 #include "model/VeskRule.h"
@@ -17,40 +17,11 @@ inline bool contradicted(unsigned code, const unsigned* values) {
     return (code & 1u) != 0 ? truth::isFalsePropagated(v) : truth::isTruePropagated(v);
 }
 
-// The newest learned constraint whose two watched literals are not contradicted and that has
-// more than one literal, walking newest first and passing over at most limit + 1 constraints.
-// `firstUndefined` receives the index of its first literal with an undefined atom; a
-// constraint without one is passed over too. Null when there is none. `codes` receives the
-// constraint's literal codes.
-inline VeskRule* topMostOpenLearnedConstraint(const List<VeskRule*>& constraints, const unsigned* values,
-                                              unsigned limit, unsigned& firstUndefined, const unsigned*& codes) {
-    unsigned passed = 0;
-    for (ListNode<VeskRule*>* node = constraints.last(); node != nullptr; node = node->previous) {
-        if (passed > limit) return nullptr;
-        VeskRule& rule = *node->element;
-        const unsigned size = static_cast<unsigned>(rule.literals.size());
-        if (size <= 1) {
-            ++passed;
-            continue;
-        }
-        const unsigned* c = rule.getCodes();
-        if (contradicted(c[rule.firstWatch], values) || contradicted(c[rule.secondWatch], values)) {
-            ++passed;
-            continue;
-        }
-        for (unsigned i = 0; i < size; ++i) {
-            if (truth::isUndefined(values[c[i] >> 1])) {
-                firstUndefined = i;
-                codes = c;
-                return &rule;
-            }
-        }
-        ++passed;
-    }
-    return nullptr;
-}
-
-// The same choice, remembering the constraints it passed over. A constraint is passed over
+// The choice of the first Berkmin stage: the newest learned constraint whose two watched
+// literals are not contradicted, that has more than one literal and an undefined one, walking
+// newest first and passing over at most limit + 1 constraints.
+//
+// The scanner remembers the constraints it passed over. A constraint is passed over
 // for as long as the assignments that made it so stand: a contradicted watch never moves
 // while it is contradicted, and "no undefined literal" or "one literal" only grow. So each
 // passed-over constraint waits under the decision level that keeps it so (the lowest level of
@@ -60,9 +31,11 @@ inline VeskRule* topMostOpenLearnedConstraint(const List<VeskRule*>& constraints
 // list's version) rebuilds everything.
 class LearnedConstraintScanner {
 public:
-    VeskRule* top(const List<VeskRule*>& constraints, std::uint64_t version, const unsigned* values,
-                  const int* levels, unsigned limit, unsigned& firstUndefined, const unsigned*& codes) {
-        sync(constraints, version);
+    // Null when there is none; else `firstUndefined` receives the index of its first literal
+    // with an undefined atom and `codes` the constraint's literal codes.
+    VeskRule* top(const SearchView& search, unsigned limit, unsigned& firstUndefined, const unsigned*& codes) {
+        sync(search.learnedConstraints(), search.learnedConstraintsVersion());
+        const unsigned* values = search.values();
         const unsigned n = static_cast<unsigned>(nodes.size());
         if (n == 0) return nullptr;
         // When position i is examined, the n - 1 - i newer ones have been passed over.
@@ -82,8 +55,8 @@ public:
             const unsigned a = c[rule.firstWatch], b = c[rule.secondWatch];
             const bool brokenA = contradicted(a, values), brokenB = contradicted(b, values);
             if (brokenA || brokenB) {
-                int level = brokenA ? levels[a >> 1] : levels[b >> 1];
-                if (brokenA && brokenB && levels[b >> 1] < level) level = levels[b >> 1];
+                int level = brokenA ? search.level(a >> 1) : search.level(b >> 1);
+                if (brokenA && brokenB && search.level(b >> 1) < level) level = search.level(b >> 1);
                 wait(position, level);
                 continue;
             }
@@ -92,7 +65,7 @@ public:
             for (; i < size; ++i) {
                 const unsigned id = c[i] >> 1;
                 if (truth::isUndefined(values[id])) break;
-                if (levels[id] > level) level = levels[id];
+                if (search.level(id) > level) level = search.level(id);
             }
             if (i < size) {
                 firstUndefined = i;

@@ -1,58 +1,49 @@
 #include "heuristics/Lookahead.h"
 
-#include "engine/ModelGenerator.h"
-
 namespace lookahead {
 
-bool tryValue(ModelGenerator& engine, Atom& atom, unsigned value, std::size_t& trail) {
-    engine.nextLevel();
-    engine.markChosen(atom.id);
-    engine.setDecisionReason(atom);
-    engine.pushAtomInStack(atom, value);
-    const bool ok = engine.propagate();
-    ++engine.statistics.lookaheadProbes;
-    engine.statistics.lookaheadFailed += !ok;
-    trail = engine.backtrackingStack.entries.size();
-    engine.unrollOne();
+bool tryValue(SearchView& search, unsigned atom, unsigned value, std::size_t& trail) {
+    const bool ok = probe(search, atom, value, trail);
+    search.countLookaheadProbe(!ok);
     return ok;
 }
 
-int assertAndPropagate(ModelGenerator& engine, Atom* atom, unsigned value) {
-    if (atom != nullptr) {
-        engine.setDecisionReason(*atom);
-        engine.pushAtomInStack(*atom, value);
-    }
-    if (engine.propagationStack.empty() && engine.conflictAtom == 0) return 1;
-    const bool gus = engine.callComputeGUS;
-    engine.callComputeGUS = true;
-    const bool ok = engine.propagate();
-    engine.callComputeGUS = gus;
+int assertAndPropagate(SearchView& search, unsigned atom, unsigned value) {
+    if (atom != 0) search.assertFact(atom, value);
+    if (!search.propagationPending()) return 1;
+    const bool unfoundedSets = search.setUnfoundedSetChecks(true);
+    const bool ok = search.propagate();
+    search.setUnfoundedSetChecks(unfoundedSets);
     return ok ? -1 : 0;
+}
+
+int testAtom(SearchView& search, unsigned atom, unsigned first, std::size_t& trailFirst, std::size_t& trailSecond) {
+    const unsigned second = first == truth::TRUE_VALUE ? truth::FALSE_VALUE : truth::TRUE_VALUE;
+    if (!tryValue(search, atom, first, trailFirst)) return assertAndPropagate(search, atom, second);
+    if (!tryValue(search, atom, second, trailSecond)) return assertAndPropagate(search, atom, first);
+    return BOTH_PROPAGATE;
 }
 
 namespace {
 // The look-ahead passes with unfounded sets off, then one unfounded-set computation.
-bool lookaheadAndUnfoundedSets(ModelGenerator& engine, const std::function<bool()>& initial) {
-    engine.callComputeGUS = false;
+bool lookaheadAndUnfoundedSets(SearchView& search, const std::function<bool()>& initial) {
+    search.setUnfoundedSetChecks(false);
     const bool ok = initial();
-    engine.callComputeGUS = true;
+    search.setUnfoundedSetChecks(true);
     if (!ok) return false;
-    engine.computeGUS();
-    return engine.conflictAtom == 0;
+    return search.computeUnfoundedSets();
 }
 }  // namespace
 
-bool initPhase(ModelGenerator& engine, unsigned numberOfAtoms, const std::function<bool()>& initial) {
-    if (!lookaheadAndUnfoundedSets(engine, initial)) return false;
-    if (engine.propagationStack.empty()) return true;
-    const std::size_t queued = engine.propagationStack.size();
-    if (!engine.propagate()) return false;
+bool initPhase(SearchView& search, unsigned numberOfAtoms, const std::function<bool()>& initial) {
+    if (!lookaheadAndUnfoundedSets(search, initial)) return false;
+    if (search.queuedAssignments() == 0) return true;
+    const std::size_t queued = search.queuedAssignments();
+    if (!search.propagate()) return false;
     if (queued <= 100) return true;
     if (queued <= static_cast<std::size_t>(9) * numberOfAtoms / 10) return true;
-    if (!lookaheadAndUnfoundedSets(engine, initial)) return false;
-    return engine.propagationStack.empty() || engine.propagate();
+    if (!lookaheadAndUnfoundedSets(search, initial)) return false;
+    return search.queuedAssignments() == 0 || search.propagate();
 }
-
-bool atLevelZero(const ModelGenerator& engine) { return engine.currentLevel() == 0; }
 
 }  // namespace lookahead

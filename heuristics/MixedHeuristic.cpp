@@ -1,8 +1,7 @@
 #include "heuristics/MixedHeuristic.h"
 
-MixedHeuristic::MixedHeuristic(ModelGenerator* engine, unsigned numberOfAtoms, DecisionHeuristic* first,
-                               DecisionHeuristic* second)
-    : DecisionHeuristic(engine), heuristics{first, second}, currentHeuristic(0), numberOfAtoms(numberOfAtoms) {}
+MixedHeuristic::MixedHeuristic(SearchView& search, DecisionHeuristic* first, DecisionHeuristic* second)
+    : DecisionHeuristic(search), heuristics{first, second}, currentHeuristic(0), numberOfAtoms(search.atomCount()) {}
 
 MixedHeuristic::~MixedHeuristic() {
     for (DecisionHeuristic* h : heuristics) delete h;

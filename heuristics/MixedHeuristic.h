@@ -2,15 +2,14 @@
 
 #include <vector>
 
-#include "heuristics/DecisionHeuristic.h"
+#include "engine/DecisionHeuristic.h"
 
 // Two heuristics taking turns: the current one changes at every restart whose count is a
 // multiple of 4.
 class MixedHeuristic : public DecisionHeuristic {
 public:
     // Takes ownership of both.
-    MixedHeuristic(ModelGenerator* engine, unsigned numberOfAtoms, DecisionHeuristic* first,
-                   DecisionHeuristic* second);
+    MixedHeuristic(SearchView& search, DecisionHeuristic* first, DecisionHeuristic* second);
     ~MixedHeuristic() override;
 
     void makeAChoice() override;

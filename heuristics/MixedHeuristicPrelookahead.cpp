@@ -1,26 +1,20 @@
 #include "heuristics/MixedHeuristicPrelookahead.h"
 
-#include "engine/Settings.h"
-#include "engine/ModelGenerator.h"
 #include "heuristics/Lookahead.h"
 
 int MixedHeuristicPrelookahead::performLookahead(unsigned atomId) {
-    Atom& atom = *engine->program.atoms[atomId];
-    std::size_t trail = 0;
-    if (!lookahead::tryValue(*engine, atom, truth::TRUE_VALUE, trail))
-        return lookahead::assertAndPropagate(*engine, &atom, truth::FALSE_VALUE);
-    if (!lookahead::tryValue(*engine, atom, truth::FALSE_VALUE, trail))
-        return lookahead::assertAndPropagate(*engine, &atom, truth::TRUE_VALUE);
-    return lookahead::assertAndPropagate(*engine, nullptr, 0);
+    std::size_t trailTrue = 0, trailFalse = 0;
+    const int tested = lookahead::testAtom(search, atomId, truth::TRUE_VALUE, trailTrue, trailFalse);
+    return tested != lookahead::BOTH_PROPAGATE ? tested : lookahead::assertAndPropagate(search, 0, 0);
 }
 
 bool MixedHeuristicPrelookahead::lookaheadInitial() {
-    return lookahead::windowPasses(engine->interpretation, static_cast<unsigned>(vesk::settings.lookaheadIterations),
+    return lookahead::windowPasses(search, static_cast<unsigned>(settings.lookaheadIterations),
                                    [this](unsigned j) { return performLookahead(j); });
 }
 
 bool MixedHeuristicPrelookahead::onInit() {
-    if (engine->program.rules.size() > 500000) return true;
-    if (!lookahead::atLevelZero(*engine)) return true;
-    return lookahead::initPhase(*engine, numberOfAtoms, [this]() { return lookaheadInitial(); });
+    if (search.ruleCount() > 500000) return true;
+    if (!lookahead::atLevelZero(search)) return true;
+    return lookahead::initPhase(search, numberOfAtoms, [this]() { return lookaheadInitial(); });
 }

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "engine/Settings.h"
 #include "heuristics/MixedHeuristic.h"
 
 // The mixed heuristic after a failed-literal look-ahead at level 0 (true tried first),
 // skipped for programs of more than 500000 rules.
 class MixedHeuristicPrelookahead : public MixedHeuristic {
 public:
-    MixedHeuristicPrelookahead(ModelGenerator* engine, unsigned numberOfAtoms, DecisionHeuristic* first,
+    MixedHeuristicPrelookahead(SearchView& search, const vesk::Settings& settings, DecisionHeuristic* first,
                                DecisionHeuristic* second)
-        : MixedHeuristic(engine, numberOfAtoms, first, second) {}
+        : MixedHeuristic(search, first, second), settings(settings) {}
 
     bool onInit() override;
 
@@ -16,4 +17,6 @@ protected:
     bool lookaheadInitial();
     // 1: nothing asserted; -1: a failed value asserted and propagated; 0: conflict at level 0.
     int performLookahead(unsigned atomId);
+
+    const vesk::Settings& settings;  // lookaheadIterations: passes over the window, -1 until one finds nothing
 };

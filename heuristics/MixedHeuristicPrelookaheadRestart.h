@@ -5,9 +5,9 @@
 // The mixed heuristic with its look-ahead run once, at the restart numbered lookaheadRestarts.
 class MixedHeuristicPrelookaheadRestart : public MixedHeuristicPrelookahead {
 public:
-    MixedHeuristicPrelookaheadRestart(ModelGenerator* engine, unsigned numberOfAtoms, DecisionHeuristic* first,
-                                      DecisionHeuristic* second)
-        : MixedHeuristicPrelookahead(engine, numberOfAtoms, first, second) {}
+    MixedHeuristicPrelookaheadRestart(SearchView& search, const vesk::Settings& settings,
+                                      DecisionHeuristic* first, DecisionHeuristic* second)
+        : MixedHeuristicPrelookahead(search, settings, first, second) {}
 
     bool onInit() override { return true; }
     bool onRestart(unsigned restartCount) override;

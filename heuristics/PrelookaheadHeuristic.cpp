@@ -5,37 +5,28 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/Settings.h"
-#include "engine/ModelGenerator.h"
 #include "heuristics/Lookahead.h"
-#include "heuristics/UnrollScan.h"
 
-int PrelookaheadHeuristic::performLookahead(unsigned atomId, Program& program,
-                                            std::vector<std::pair<unsigned, unsigned>>&, Stack<unsigned int>&) {
-    Atom& atom = *program.atoms[atomId];
+int PrelookaheadHeuristic::performLookahead(unsigned atomId) {
     const unsigned r = polarityByOccurrences(atomId);
     const unsigned s = r == truth::TRUE_VALUE ? truth::FALSE_VALUE : truth::TRUE_VALUE;
     std::size_t trailS = 0, trailR = 0;
-    if (!lookahead::tryValue(*engine, atom, s, trailS)) return lookahead::assertAndPropagate(*engine, &atom, r);
-    if (!lookahead::tryValue(*engine, atom, r, trailR)) return lookahead::assertAndPropagate(*engine, &atom, s);
+    const int tested = lookahead::testAtom(search, atomId, s, trailS, trailR);
+    if (tested != lookahead::BOTH_PROPAGATE) return tested;
     const std::size_t sum = trailS + trailR;
     lookaheadResults.push_back(
         LookaheadResult{atomId, trailS < trailR ? r : s, sum > UINT_MAX ? UINT_MAX : static_cast<unsigned>(sum)});
-    return lookahead::assertAndPropagate(*engine, nullptr, 0);
+    return lookahead::assertAndPropagate(search, 0, 0);
 }
 
 bool PrelookaheadHeuristic::lookaheadInitial() {
-    Program& program = engine->program;
-    return lookahead::windowPasses(engine->interpretation, static_cast<unsigned>(vesk::settings.lookaheadIterations),
-                                   [&](unsigned j) {
-                                       return performLookahead(j, program, engine->propagationStack,
-                                                               engine->backtrackingStack);
-                                   });
+    return lookahead::windowPasses(search, static_cast<unsigned>(settings.lookaheadIterations),
+                                   [this](unsigned j) { return performLookahead(j); });
 }
 
 bool PrelookaheadHeuristic::onInit() {
-    if (!lookahead::atLevelZero(*engine)) return true;
-    return lookahead::initPhase(*engine, numberOfAtoms, [this]() { return lookaheadInitial(); });
+    if (!lookahead::atLevelZero(search)) return true;
+    return lookahead::initPhase(search, numberOfAtoms, [this]() { return lookaheadInitial(); });
 }
 
 void PrelookaheadHeuristic::indexRecords() {
@@ -53,7 +44,7 @@ void PrelookaheadHeuristic::indexRecords() {
         recordRankOfAtom[atom] = static_cast<unsigned>(recordAtRank.size());
         recordAtRank.push_back(index);
     }
-    const unsigned* values = engine->interpretation.values;
+    const unsigned* values = search.values();
     rankQueued.assign(numberOfAtoms, 0);
     rankHeap.clear();
     for (unsigned rank = 0; rank < recordAtRank.size(); ++rank) {
@@ -70,19 +61,17 @@ void PrelookaheadHeuristic::indexRecords() {
 void PrelookaheadHeuristic::onUnroll(unsigned level) {
     BerkminHeuristic::onUnroll(level);
     if (!recordsBuilt || lookaheadUnroll) return;
-    heuristics::forEachAtomUndefinedAgain(engine->backtrackingStack, engine->interpretation, numberOfAtoms, level,
-                                          [this](unsigned atom) {
-                                              if (rankQueued[atom] || recordRankOfAtom[atom] == ~0u) return;
-                                              rankQueued[atom] = 1;
-                                              rankHeap.push_back(recordRankOfAtom[atom]);
-                                              std::push_heap(rankHeap.begin(), rankHeap.end(),
-                                                             std::greater<unsigned>());
-                                          });
+    search.forEachAtomUndefinedAgain(numberOfAtoms, level, [this](unsigned atom) {
+        if (rankQueued[atom] || recordRankOfAtom[atom] == ~0u) return;
+        rankQueued[atom] = 1;
+        rankHeap.push_back(recordRankOfAtom[atom]);
+        std::push_heap(rankHeap.begin(), rankHeap.end(), std::greater<unsigned>());
+    });
 }
 
 void PrelookaheadHeuristic::pickLiteralWithNoActivity() {
     if (!recordsBuilt || recordsIndexed != lookaheadResults.size()) indexRecords();
-    const unsigned* values = engine->interpretation.values;
+    const unsigned* values = search.values();
     while (!rankHeap.empty()) {
         const LookaheadResult& best = lookaheadResults[recordAtRank[rankHeap.front()]];
         if (truth::isUndefined(values[best.atomId])) {

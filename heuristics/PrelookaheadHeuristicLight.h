@@ -8,8 +8,8 @@
 // The look-ahead restricted to atoms occurring more than 30 times, fewest occurrences first.
 class PrelookaheadHeuristicLight : public PrelookaheadHeuristic {
 public:
-    PrelookaheadHeuristicLight(ModelGenerator* engine, unsigned numberOfAtoms)
-        : PrelookaheadHeuristic(engine, numberOfAtoms) {}
+    PrelookaheadHeuristicLight(SearchView& search, const vesk::Settings& settings)
+        : PrelookaheadHeuristic(search, settings) {}
 
     bool onInit() override;
     bool lookaheadInitial() override;

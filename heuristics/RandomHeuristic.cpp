@@ -2,17 +2,13 @@
 
 #include <cstdlib>
 
-#include "engine/ModelGenerator.h"
-
-RandomHeuristic::RandomHeuristic(ModelGenerator* engine, unsigned numberOfAtoms)
-    : DecisionHeuristic(engine), cacheSize(5) {
-    candidates.reserve(numberOfAtoms);
+RandomHeuristic::RandomHeuristic(SearchView& search) : DecisionHeuristic(search), cacheSize(5) {
+    candidates.reserve(search.atomCount());
     cache.reserve(cacheSize);
 }
 
 void RandomHeuristic::makeAChoice() {
-    const Interpretation& interpretation = engine->interpretation;
-    const unsigned* values = interpretation.values;
+    const unsigned* values = search.values();
     bool found = false;
     while (!cache.empty()) {
         unsigned atom = cache.back();
@@ -24,9 +20,9 @@ void RandomHeuristic::makeAChoice() {
         }
     }
     if (!found) {
-        unsigned last = interpretation.lastUndefined;
-        if (last >= interpretation.size) last = interpretation.size - 1;
-        for (unsigned i = interpretation.firstUndefined; i <= last && i != 0; ++i)
+        unsigned last = search.lastUndefined();
+        if (last >= search.valueCount()) last = search.valueCount() - 1;
+        for (unsigned i = search.firstUndefined(); i <= last && i != 0; ++i)
             if (truth::isUndefined(values[i])) candidates.push_back(i);
         const unsigned n = static_cast<unsigned>(candidates.size());
         if (n == 0) {

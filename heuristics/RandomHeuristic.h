@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "heuristics/DecisionHeuristic.h"
+#include "engine/DecisionHeuristic.h"
 
 // A random undefined atom with a random value. A scan of the window also draws cacheSize
 // atoms for the next decisions.
 class RandomHeuristic : public DecisionHeuristic {
 public:
-    RandomHeuristic(ModelGenerator* engine, unsigned numberOfAtoms);
+    explicit RandomHeuristic(SearchView& search);
     void makeAChoice() override;
 
     std::vector<unsigned> candidates;  // scratch: the undefined atoms of the window

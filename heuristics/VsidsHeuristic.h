@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "heuristics/DecisionHeuristic.h"
+#include "engine/DecisionHeuristic.h"
+#include "heuristics/IndexedHeap.h"
 
 // Conflict-driven activity with progress saving. Every atom met by conflict analysis (the
 // first-UIP search and the literals of the learned constraint) gains activity; the bump
@@ -14,12 +15,13 @@
 // never assigned is tried false.
 class VsidsHeuristic : public DecisionHeuristic {
 public:
-    VsidsHeuristic(ModelGenerator* engine, unsigned numberOfAtoms);
+    explicit VsidsHeuristic(SearchView& search);
 
     void makeAChoice() override;
     void onUIPComputationTraversal(unsigned atomId, bool isTrue) override;
     void onLearnedVeskRule(unsigned atomId, bool isTrue) override;
     void onUnroll(unsigned level) override;
+    bool prefersQualityDeletion() const override { return true; }
 
     double activityOf(unsigned atomId) const { return atomId < activity.size() ? activity[atomId] : 0.0; }
     unsigned savedValueOf(unsigned atomId) const { return atomId < savedValue.size() ? savedValue[atomId] : 0; }
@@ -29,22 +31,20 @@ public:
 
 private:
     void bump(unsigned atomId);
-    bool precedes(unsigned a, unsigned b) const {
-        return activity[a] > activity[b] || (activity[a] == activity[b] && a < b);
-    }
-    void insert(unsigned atomId);
-    void popTop();
-    void siftUp(unsigned position);
-    void siftDown(unsigned position);
+    struct ByActivity {
+        const std::vector<double>* activity;
+        bool operator()(unsigned a, unsigned b) const {
+            const double x = (*activity)[a], y = (*activity)[b];
+            return x > y || (x == y && a < b);
+        }
+    };
 
     unsigned numberOfAtoms;
     std::vector<double> activity;
     std::vector<unsigned> savedValue;  // 2 true, 4 false, 0 never assigned
     double increment = 1.0;
-    std::uint64_t conflictsSeen = 0;   // the engine's conflict count at the last bump
-    // Binary heap of atoms by activity; atoms assigned are dropped lazily from the top and
-    // come back when an unroll makes them undefined.
-    std::vector<unsigned> heap;
-    std::vector<unsigned> heapIndex;   // position in heap, NOT_IN_HEAP when absent
-    static constexpr unsigned NOT_IN_HEAP = 0xFFFFFFFFu;
+    std::uint64_t conflictsSeen = 0;   // the search's conflict count at the last bump
+    // Atoms by activity; atoms assigned are dropped lazily from the top and come back when an
+    // unroll makes them undefined.
+    heuristics::IndexedHeap<ByActivity> heap{ByActivity{&activity}};
 };

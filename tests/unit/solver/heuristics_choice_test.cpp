@@ -121,10 +121,10 @@ TEST(HeuristicsChoice, BerkminPrefersTheHighestActivityAndDecays) {
     h.makeAChoice();
     EXPECT_EQ(h.choiceAtom, 3u);
     h.onReachedANumberOfConflicts();
-    EXPECT_EQ(h.positiveActivity[3], 1u);
-    EXPECT_EQ(h.negativeActivity[1], 0u);
-    EXPECT_EQ(h.positiveLiteralActivity[3], 7u);  // polarity counts do not decay
-    EXPECT_EQ(h.negativeLiteralActivity[1], 1u);
+    EXPECT_EQ(h.counts.positive[3], 1u);
+    EXPECT_EQ(h.counts.negative[1], 0u);
+    EXPECT_EQ(h.counts.positiveLiteral[3], 7u);  // polarity counts do not decay
+    EXPECT_EQ(h.counts.negativeLiteral[1], 1u);
 }
 
 TEST(HeuristicsChoice, LearnedConstraintStageAndItsLimit) {
@@ -345,12 +345,12 @@ TEST(HeuristicsChoice, TwoWithAFullFalseCountDoesNotRecompute) {
     BerkminHeuristicTwo& h = heuristicOf<BerkminHeuristicTwo>(*engine);
     h.binaryCountIfFalse[2] = 101;
     h.binaryCountIfTrue[1] = 7;
-    h.choosePolarity(*engine->getProgram().atoms[2]);
+    h.choosePolarity(2);
     EXPECT_EQ(h.choiceValue, 4u);
     EXPECT_EQ(h.binaryCountIfTrue[1], 7u);
     // Recomputed: a :- not b and b :- not a are binary rules over "not b" (b false -> counts).
     h.binaryCountIfFalse[2] = 0;
-    h.choosePolarity(*engine->getProgram().atoms[2]);
+    h.choosePolarity(2);
     EXPECT_EQ(h.binaryCountIfTrue[1], 0u);
     EXPECT_GT(h.binaryCountIfFalse[2], 0u);
     EXPECT_EQ(h.choiceValue, 4u);

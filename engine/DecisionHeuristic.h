@@ -1,21 +1,15 @@
 #pragma once
 
-#include <vector>
-
-#include "model/Stack.h"
-
-class ModelGenerator;
-class Atom;
-class Interpretation;
-class Program;
-class Literal;
+#include "engine/SearchView.h"
 
 // Chooses the next decision of the search. The engine owns one and calls the hooks below;
-// the heuristic reads and drives the engine through the forwarding operations.
+// the heuristic reads the search, and asks for trial propagation, through its view.
 class DecisionHeuristic {
 public:
-    explicit DecisionHeuristic(ModelGenerator* engine) : choiceAtom(0), choiceValue(4), engine(engine) {}
+    explicit DecisionHeuristic(SearchView& search) : choiceAtom(0), choiceValue(4), search(search) {}
     virtual ~DecisionHeuristic() {}
+    DecisionHeuristic(const DecisionHeuristic&) = delete;
+    DecisionHeuristic& operator=(const DecisionHeuristic&) = delete;
 
     // Leaves an undefined atom in choiceAtom and 2 (true) or 4 (false) in choiceValue.
     virtual void makeAChoice() = 0;
@@ -30,30 +24,25 @@ public:
     // After the level-0 propagation; false: no answer set.
     virtual bool onInit() { return true; }
     virtual void onProgramReduction() {}
-    // The engine is about to undo the decision levels from `level` on (its undo stack still
-    // holds the entries).
+    // The engine is about to undo the decision levels from `level` on (the view still shows
+    // what they assigned).
     virtual void onUnroll(unsigned /*level*/) {}
-
-    // Forwarding to the engine.
-    Atom* getAtom(unsigned id);
-    Atom* getAtomPointer(unsigned id);
-    Stack<unsigned int>& getBacktrackingStack();
-    std::vector<std::pair<unsigned, unsigned>>& getPropagationStack();
-    Interpretation& getInterpretation();
-    Program& getProgram();
-    void setCallComputeGUS(bool on);
-    bool conflictLiteralIsSetted();
-    void pushAtomInStack(Atom& atom, unsigned value);
-    void nextLevel();
-    void unrollOne();
-    bool propagate();
-    void computeGUS();
-    unsigned estimateShortVeskRulesPropagation(const Literal& literal) const;
+    // Whether the search keeps its learned constraints by their quality when no deletion
+    // policy is asked for: it pays where decisions do not read the learned constraints.
+    virtual bool prefersQualityDeletion() const { return false; }
 
     // The undefined atom with the smallest id in the window; 0 when there is none.
-    unsigned firstUndefinedAtom();
+    unsigned firstUndefinedAtom() const {
+        unsigned last = search.lastUndefined();
+        if (last >= search.valueCount()) last = search.valueCount() - 1;
+        for (unsigned i = search.firstUndefined(); i <= last && i != 0; ++i)
+            if (search.isUndefined(i)) return i;
+        return 0;
+    }
 
     unsigned choiceAtom;
     unsigned choiceValue;  // 2 true, 4 false
-    ModelGenerator* engine;
+
+protected:
+    SearchView& search;
 };

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/Statistics.h"
+#include "engine/Watches.h"
+#include "model/Atom.h"
+#include "model/Interpretation.h"
+#include "model/List.h"
+#include "model/Program.h"
+#include "model/Stack.h"
+
+class Aggregate;
+class Literal;
+class ModelGenerator;
+class VeskRule;
+
+// What a decision heuristic sees of the search: the assignment and the levels, the program it
+// scores, the learned constraints it scans, counters; and the trial propagation a look-ahead
+// asks for. The readers are inline over the engine's own data; the trials call the engine.
+// The engine owns one view and hands it to the heuristic it builds.
+class SearchView {
+public:
+    SearchView(ModelGenerator& engine, Interpretation& interpretation, const std::vector<int>& levels, Program& program,
+               const std::vector<WatchList>& constraintWatches, Stack<unsigned int>& undo, Statistics& statistics)
+        : engine(&engine), interpretation(&interpretation), levels(&levels), program(&program),
+          constraintWatches(&constraintWatches), undo(&undo), statistics(&statistics) {}
+
+    // ---- The assignment (codes of model/Interpretation.h)
+
+    // One value word per atom id, for scans; entry 0 is the placeholder.
+    const unsigned* values() const { return interpretation->values; }
+    unsigned value(unsigned atom) const { return interpretation->values[atom]; }
+    bool isUndefined(unsigned atom) const { return truth::isUndefined(interpretation->values[atom]); }
+    // Entries of values(), the placeholder included.
+    unsigned valueCount() const { return interpretation->size; }
+    // Every atom below firstUndefined() and above lastUndefined() is assigned.
+    unsigned firstUndefined() const { return interpretation->firstUndefined; }
+    unsigned lastUndefined() const { return interpretation->lastUndefined; }
+    // The decision level of an assigned atom, -1 for an unassigned one.
+    int level(unsigned atom) const { return (*levels)[atom]; }
+    unsigned decisionLevel() const { return static_cast<unsigned>(undo->levelStarts.size()) - 1; }
+    // The number of changes recorded since the search began: what a trial propagated shows as
+    // its growth.
+    std::size_t trailSize() const { return undo->entries.size(); }
+
+    // Calls f(id), in trail order, for each atom below `limit` whose value was set from decision
+    // level `level` on while it was undefined: the atoms an undo of `level` makes undefined
+    // again. Called from DecisionHeuristic::onUnroll, before the undo.
+    template <typename F>
+    void forEachAtomUndefinedAgain(unsigned limit, unsigned level, F&& f) const;
+
+    // ---- The program
+
+    unsigned atomCount() const { return static_cast<unsigned>(program->atoms.size()); }
+    const Atom& atom(unsigned id) const { return *program->atoms[id]; }
+    Atom* atomPointer(unsigned id) const { return program->atoms[id]; }
+    std::size_t ruleCount() const { return program->rules.size(); }
+    // The constraints (input and learned) watching the literal `atom` (positive) or `not atom`.
+    const WatchList& watchingConstraints(unsigned atom, bool positive) const {
+        return (*constraintWatches)[2 * atom + (positive ? 1 : 0)];
+    }
+    // The aggregate over the weak constraints' literals; null without costs.
+    const Aggregate* weakConstraintAggregate() const { return program->weakConstraintAggregate; }
+    // Oldest first; the version moves with every append and removal.
+    const List<VeskRule*>& learnedConstraints() const { return program->learnedConstraints; }
+    std::uint64_t learnedConstraintsVersion() const { return program->learnedConstraintsVersion; }
+
+    // ---- Counters
+
+    std::uint64_t conflicts() const { return statistics->conflicts; }
+    void countLookaheadProbe(bool failed) {
+        ++statistics->lookaheadProbes;
+        statistics->lookaheadFailed += failed;
+    }
+
+    // ---- Trial propagation
+
+    // Opens a decision level and assigns `value` (2 true, 4 false) to the undefined atom as its
+    // decision, not yet propagated.
+    void assume(unsigned atom, unsigned value);
+    // Gives the atom `value` as a fact of the current level (a decision's reason), queued.
+    void assertFact(unsigned atom, unsigned value);
+    // Propagates the queue to a fixpoint; false on a conflict.
+    bool propagate();
+    // Whether assignments wait for propagation or a conflict is recorded.
+    bool propagationPending() const;
+    std::size_t queuedAssignments() const;
+    bool conflictRecorded() const;
+    // Undoes the current decision level.
+    void undoLevel();
+    // Whether propagate() runs the unfounded-set computation; the old setting.
+    bool setUnfoundedSetChecks(bool on);
+    // Runs the unfounded-set computation on the candidates collected so far; false on a conflict.
+    bool computeUnfoundedSets();
+    // MOMS estimate of the literal's propagation over the engine's short rules.
+    unsigned shortRulePropagationEstimate(const Literal& literal) const;
+
+private:
+    ModelGenerator* engine;
+    Interpretation* interpretation;
+    const std::vector<int>* levels;
+    Program* program;
+    const std::vector<WatchList>* constraintWatches;
+    Stack<unsigned int>* undo;
+    Statistics* statistics;
+};
+
+template <typename F>
+inline void SearchView::forEachAtomUndefinedAgain(unsigned limit, unsigned level, F&& f) const {
+    if (level >= undo->levelStarts.size()) return;
+    const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(interpretation->values);
+    if (limit > interpretation->size) limit = interpretation->size;
+    const std::uintptr_t end = base + std::uintptr_t(limit) * sizeof(unsigned);
+    const auto* e = undo->entries.data();
+    for (std::size_t i = undo->levelStarts[level], n = undo->entries.size(); i < n; ++i) {
+        const std::uintptr_t address = e[i].address;
+        // 64-bit words have bit 0 set and fall outside the range test as well.
+        if (address < base || address >= end || (address & 1u) != 0) continue;
+        if ((e[i].oldValue & 1u) == 0) continue;  // not undefined before this change
+        f(static_cast<unsigned>((address - base) / sizeof(unsigned)));
+    }
+}

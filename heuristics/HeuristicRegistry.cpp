@@ -1,0 +1,121 @@
+#include "heuristics/HeuristicRegistry.h"
+
+#include <cstdlib>
+
+#include "heuristics/BerkminHeuristic.h"
+#include "heuristics/BerkminHeuristicBalancedMO.h"
+#include "heuristics/BerkminHeuristicLimitedActivity.h"
+#include "heuristics/BerkminHeuristicMoms.h"
+#include "heuristics/BerkminHeuristicTwo.h"
+#include "heuristics/BerkminHeuristicTwoLight.h"
+#include "heuristics/BerkminHeuristicWeakConstraints.h"
+#include "heuristics/BerkminRandomHeuristic.h"
+#include "heuristics/FirstUndefinedHeuristic.h"
+#include "heuristics/MixedHeuristic.h"
+#include "heuristics/MixedHeuristicPrelookahead.h"
+#include "heuristics/MixedHeuristicPrelookaheadRestart.h"
+#include "heuristics/PrelookaheadHeuristic.h"
+#include "heuristics/PrelookaheadHeuristicLight.h"
+#include "heuristics/RandomHeuristic.h"
+#include "heuristics/VsidsHeuristic.h"
+
+namespace heuristics {
+
+namespace {
+
+using namespace vesk;
+using Settings = vesk::Settings;
+
+template <class H>
+DecisionHeuristic* withSettings(SearchView& search, const Settings& settings) {
+    return new H(search, settings);
+}
+
+template <class H>
+DecisionHeuristic* plain(SearchView& search, const Settings&) {
+    return new H(search);
+}
+
+// Programs with weak constraints decide their cost atoms first.
+template <class H>
+DecisionHeuristic* unlessWeakConstraints(SearchView& search, const Settings& settings) {
+    if (search.weakConstraintAggregate() != nullptr) return new BerkminHeuristicWeakConstraints(search, settings);
+    return withSettings<H>(search, settings);
+}
+
+DecisionHeuristic* vsidsUnlessWeakConstraints(SearchView& search, const Settings& settings) {
+    if (search.weakConstraintAggregate() != nullptr) return new BerkminHeuristicWeakConstraints(search, settings);
+    return new VsidsHeuristic(search);
+}
+
+DecisionHeuristic* moms(SearchView& search, const Settings& settings) {
+    srandom(static_cast<unsigned>(settings.momsSeed));
+    return new BerkminHeuristicMoms(search, settings);
+}
+
+DecisionHeuristic* random(SearchView& search, const Settings& settings) {
+    srandom(static_cast<unsigned>(settings.randomSeed));
+    return new RandomHeuristic(search);
+}
+
+// First undefined and Berkmin taking turns.
+template <class H>
+DecisionHeuristic* mixed(SearchView& search, const Settings& settings) {
+    return new H(search, settings, new FirstUndefinedHeuristic(search), new BerkminHeuristic(search, settings));
+}
+
+DecisionHeuristic* mixedPlain(SearchView& search, const Settings& settings) {
+    return new MixedHeuristic(search, new FirstUndefinedHeuristic(search), new BerkminHeuristic(search, settings));
+}
+
+// By code: table[i].id == i.
+constexpr HeuristicEntry table[] = {
+    {HEURISTIC_BERKMIN, "--heuristic-berkmin", unlessWeakConstraints<BerkminHeuristic>},
+    {HEURISTIC_FIRST_UNDEFINED, "--heuristic-firstundefined", plain<FirstUndefinedHeuristic>},
+    {HEURISTIC_LOOKAHEAD, "--heuristic-lookahead", nullptr},
+    {HEURISTIC_LOOKAHEAD_BERKMIN, "--heuristic-lookahead-berkmin", nullptr},
+    {HEURISTIC_BERKMIN_MOMS, "--heuristic-berkminmoms", moms},
+    {HEURISTIC_BERKMIN_TWO_LIGHT, "--heuristic-berkmintwolight", withSettings<BerkminHeuristicTwoLight>},
+    {HEURISTIC_BERKMIN_TWO, "--heuristic-berkmintwo", withSettings<BerkminHeuristicTwo>},
+    {HEURISTIC_RANDOM, "--heuristic-random", random},
+    {HEURISTIC_PRELOOKAHEAD, "--heuristic-prelookahead", withSettings<PrelookaheadHeuristic>},
+    {HEURISTIC_PRELOOKAHEAD_LIGHT, "--heuristic-prelookaheadlight", withSettings<PrelookaheadHeuristicLight>},
+    {HEURISTIC_MIXED, "--heuristic-mixed", mixedPlain},
+    {HEURISTIC_MIXED_PRELOOKAHEAD, "--heuristic-mixedprelookahead", mixed<MixedHeuristicPrelookahead>},
+    {HEURISTIC_MIXED_RESTART_LOOKAHEAD, "--heuristic-mixedrestartlookahead",
+     mixed<MixedHeuristicPrelookaheadRestart>},
+    {HEURISTIC_BERKMIN_BALANCED_MO, "--heuristic-berkminbalancedmo", withSettings<BerkminHeuristicBalancedMO>},
+    {HEURISTIC_BERKMIN_RANDOM, "--heuristic-berkminrandom", withSettings<BerkminRandomHeuristic>},
+    {HEURISTIC_BERKMIN_LIMITED_ACTIVITY, "--heuristic-berkminlimitedactivity",
+     withSettings<BerkminHeuristicLimitedActivity>},
+    {HEURISTIC_VSIDS, "--heuristic-vsids", plain<VsidsHeuristic>},
+    {HEURISTIC_DEFAULT, "(default heuristic)", vsidsUnlessWeakConstraints},
+};
+constexpr int TABLE_SIZE = static_cast<int>(sizeof(table) / sizeof(table[0]));
+
+constexpr bool indexedByCode() {
+    for (int i = 0; i < TABLE_SIZE; ++i)
+        if (table[i].id != i) return false;
+    return true;
+}
+static_assert(indexedByCode(), "the heuristic table is indexed by code");
+
+}  // namespace
+
+const HeuristicEntry* findHeuristic(int id) {
+    if (id < 0 || id >= TABLE_SIZE) return nullptr;
+    return &table[id];
+}
+
+const char* heuristicOption(int id) {
+    const HeuristicEntry* entry = findHeuristic(id);
+    return entry != nullptr ? entry->option : "--heuristic-unknown";
+}
+
+std::unique_ptr<DecisionHeuristic> buildHeuristic(int id, SearchView& search, const vesk::Settings& settings) {
+    const HeuristicEntry* entry = findHeuristic(id);
+    if (entry == nullptr || entry->build == nullptr) return nullptr;
+    return std::unique_ptr<DecisionHeuristic>(entry->build(search, settings));
+}
+
+}  // namespace heuristics

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/DecisionHeuristic.h"
+#include "engine/HeuristicId.h"
+#include "engine/Settings.h"
+
+namespace heuristics {
+
+// One row per heuristic code: the option that selects it and how it is built (null for the
+// codes that are accepted but have no heuristic).
+struct HeuristicEntry {
+    vesk::HeuristicId id;
+    const char* option;  // "--heuristic-..."; the default has a description in parentheses
+    DecisionHeuristic* (*build)(SearchView& search, const vesk::Settings& settings);
+};
+
+// The row of a code; null for a code outside the table.
+const HeuristicEntry* findHeuristic(int id);
+
+// The option of a code, "--heuristic-unknown" for a code outside the table.
+const char* heuristicOption(int id);
+
+// The heuristic of a code over the search; null when the code has none.
+std::unique_ptr<DecisionHeuristic> buildHeuristic(int id, SearchView& search, const vesk::Settings& settings);
+
+}  // namespace heuristics
