@@ -5,15 +5,6 @@
 #include "engine/ProofLog.h"
 #include "model/AggregateAtomGreater.h"
 
-namespace {
-
-const std::vector<Rule*>* findRules(const ComponentAtomRules& relation, unsigned component, unsigned atom) {
-    auto it = relation.find(std::make_pair(component, atom));
-    return it == relation.end() ? nullptr : &it->second;
-}
-
-}  // namespace
-
 void ModelGenerator::haveToCalculateGUS(Atom& atom, Rule* rule) {
     if (atom.isFalse() || atomSupportingRules[atom.id] != rule) return;
     backtrackingStack.push(&atomSupported[atom.id]);
@@ -33,46 +24,27 @@ void ModelGenerator::computeGUS(List<Atom*>& candidates) {
     if (candidates.empty()) return;
     const unsigned c = candidates.first()->element->componentId;
 
-    // The relations of (c, atom) and of (c, rule), read from the program's flat per-atom
-    // index; the maps stay the authority for an atom of another component.
+    // The relations of (c, atom) and of (c, rule); an atom of another component has none.
     typedef Program::ComponentRuleRef Ref;
-    const std::vector<Program::ComponentAtomIndex>& index = program.componentAtomIndex;
+    const Program::ComponentAtomIndex* index = program.componentAtomIndex.data();
     const Ref* refs = program.componentRuleRefs.data();
-    static std::vector<Ref> fallback;  // rare: an atom outside the index
-    auto resolve = [&](Rule* rule) {
-        Ref r{rule, nullptr, nullptr};
-        auto h = program.headAtomsInComponent.find(std::make_pair(c, rule));
-        if (h != program.headAtomsInComponent.end()) r.heads = &h->second;
-        auto b = program.positiveBodyAtomsInComponent.find(std::make_pair(c, rule));
-        if (b != program.positiveBodyAtomsInComponent.end()) r.body = &b->second;
-        return r;
-    };
+    const unsigned* ruleAtoms = program.componentRuleAtoms.data();
+    Rule* const* externalRules = program.componentExternalRules.data();
     // [begin, end) of the spreading rules (which = 0) or internal supporting rules (which = 1).
     auto rulesOf = [&](const Atom* a, int which, const Ref*& begin, const Ref*& end) {
-        if (a->componentId == c && a->id < index.size()) {
-            const Program::ComponentAtomIndex& x = index[a->id];
-            begin = refs + (which == 0 ? x.spreadingBegin : x.internalBegin);
-            end = refs + (which == 0 ? x.spreadingEnd : x.internalEnd);
+        if (a->componentId != c) {
+            begin = end = refs;
             return;
         }
-        fallback.clear();
-        const ComponentAtomRules& relation =
-            which == 0 ? program.rulesWithPositiveBodyAtomInComponent : program.internalSupportingRules;
-        if (const std::vector<Rule*>* rules = findRules(relation, c, a->id))
-            for (Rule* r : *rules) fallback.push_back(resolve(r));
-        begin = fallback.data();
-        end = begin + fallback.size();
-    };
-    auto externalOf = [&](const Atom* a) -> const std::vector<Rule*>* {
-        if (a->componentId == c && a->id < index.size()) return index[a->id].external;
-        return findRules(program.externalSupportingRules, c, a->id);
+        const Program::ComponentAtomIndex& x = index[a->id];
+        begin = refs + (which == 0 ? x.spreadingBegin : x.internalBegin);
+        end = refs + (which == 0 ? x.spreadingEnd : x.internalEnd);
     };
     unsigned* supported = atomSupported.data();
     Rule** supportingRule = atomSupportingRules.data();
-    auto bodySupported = [supported](const Ref& r) -> bool {
-        if (r.body == nullptr) return true;
-        for (Atom* b : *r.body)
-            if (supported[b->id] == 0) return false;
+    auto bodySupported = [supported, ruleAtoms](const Ref& r) -> bool {
+        for (unsigned k = r.bodyBegin; k < r.bodyEnd; ++k)
+            if (supported[ruleAtoms[k]] == 0) return false;
         return true;
     };
     const unsigned* values = interpretation.values;
@@ -90,8 +62,8 @@ void ModelGenerator::computeGUS(List<Atom*>& candidates) {
         const Ref* end;
         rulesOf(a, 0, begin, end);
         for (const Ref* r = begin; r != end; ++r) {
-            if (r->heads == nullptr) continue;
-            for (unsigned hid : *r->heads) {
+            for (unsigned k = r->headsBegin; k < r->headsEnd; ++k) {
+                const unsigned hid = ruleAtoms[k];
                 if (truth::isFalse(values[hid]) || supportingRule[hid] != r->rule || supported[hid] == 0) continue;
                 candidates.pushBack(program.atoms[hid]);
                 backtrackingStack.push(&supported[hid]);
@@ -112,10 +84,11 @@ void ModelGenerator::computeGUS(List<Atom*>& candidates) {
             continue;
         }
         Rule* found = nullptr;
-        if (const std::vector<Rule*>* ext = externalOf(a)) {
-            for (Rule* r : *ext)
-                if (r->isRuleActiveForAtom(a->id)) {
-                    found = r;
+        if (a->componentId == c) {
+            const Program::ComponentAtomIndex& x = index[a->id];
+            for (unsigned k = x.externalBegin; k < x.externalEnd; ++k)
+                if (externalRules[k]->isRuleActiveForAtom(a->id)) {
+                    found = externalRules[k];
                     break;
                 }
         }
@@ -147,8 +120,8 @@ void ModelGenerator::computeGUS(List<Atom*>& candidates) {
             const Ref* end;
             rulesOf(d, 0, begin, end);
             for (const Ref* w = begin; w != end; ++w) {
-                if (w->heads == nullptr) continue;
-                for (unsigned zid : *w->heads) {
+                for (unsigned k = w->headsBegin; k < w->headsEnd; ++k) {
+                    const unsigned zid = ruleAtoms[k];
                     if (supported[zid] != 0 || !w->rule->isRuleActiveForAtom(zid) || !bodySupported(*w)) continue;
                     backtrackingStack.push(&supported[zid]);
                     supported[zid] = 1;

@@ -220,9 +220,8 @@ void Program::componentsStrongConnected() {
     for (unsigned c = 1; c < numberOfComponents; ++c)
         for (unsigned atomId : components[c].atoms) atoms[atomId]->componentId = c;
 
-    // Classify first, so that the relation maps can be sized once.
+    // Classify first, so that the relations can be sized once.
     std::size_t ruleEntries = 0;
-    std::size_t atomEntries = 0;
     for (unsigned c = 1; c < numberOfComponents; ++c) {
         Component& component = components[c];
         if (component.atoms.size() == 1 && !dependencyGraph.existSelfLoop(component.atoms[0])) continue;
@@ -232,97 +231,107 @@ void Program::componentsStrongConnected() {
             continue;
         }
         headCycleFreeComponents.push_back(c);
-        atomEntries += component.atoms.size();
         for (unsigned atomId : component.atoms)
             ruleEntries += atoms[atomId]->headRules.size() + atoms[atomId]->headChoiceRules.size();
     }
     if (headCycleFreeComponents.empty()) return;
-    headAtomsInComponent.reserve(ruleEntries);
-    positiveBodyAtomsInComponent.reserve(ruleEntries);
-    externalSupportingRules.reserve(atomEntries);
-    internalSupportingRules.reserve(atomEntries);
-    rulesWithPositiveBodyAtomInComponent.reserve(atomEntries);
-
-    for (unsigned c : headCycleFreeComponents) {
-        Component& component = components[c];
-
-        // Supporting rules of each atom, split by whether they depend on the component.
-        for (unsigned atomId : component.atoms) {
-            Atom* atom = atoms[atomId];
-            if (atom->trueSupported) continue;
-            std::vector<Rule*> internal;
-            std::vector<Rule*> external;
-            for (VeskRule* rule : atom->headRules) {
-                std::pair<unsigned, Rule*> key(c, rule);
-                headAtomsInComponent[key].push_back(atomId);
-                std::vector<Atom*> inComponent;
-                for (std::size_t j = rule->headSize; j < rule->literals.size(); ++j) {
-                    const Literal& literal = rule->literals[j];
-                    if (literal.isPositive() && literal.getAtom()->componentId == c) inComponent.push_back(literal.getAtom());
-                }
-                bool isInternal = !inComponent.empty();
-                positiveBodyAtomsInComponent[key] = std::move(inComponent);
-                (isInternal ? internal : external).push_back(rule);
-            }
-            for (ChoiceRule* rule : atom->headChoiceRules) {
-                std::pair<unsigned, Rule*> key(c, rule);
-                headAtomsInComponent[key].push_back(atomId);
-                std::vector<Atom*> inComponent;
-                for (const Literal& literal : rule->body) {
-                    if (literal.isPositive() && literal.getAtom()->componentId == c) inComponent.push_back(literal.getAtom());
-                }
-                bool isInternal = !inComponent.empty();
-                positiveBodyAtomsInComponent[key] = std::move(inComponent);
-                (isInternal ? internal : external).push_back(rule);
-            }
-            std::pair<unsigned, unsigned> atomKey(c, atomId);
-            externalSupportingRules.emplace(atomKey, std::move(external));
-            internalSupportingRules.emplace(atomKey, std::move(internal));
-        }
-
-        // Rules through which a change of the atom's support spreads inside the component:
-        // those with an entry in headAtomsInComponent for c.
-        for (unsigned atomId : component.atoms) {
-            Atom* atom = atoms[atomId];
-            std::vector<Rule*> spreading;
-            for (VeskRule* rule : atom->positiveBodyRules)
-                if (hasRelevantHeadInComponent(rule, c)) spreading.push_back(rule);
-            for (ChoiceRule* rule : atom->positiveBodyChoiceRules)
-                if (hasRelevantHeadInComponent(rule, c)) spreading.push_back(rule);
-            rulesWithPositiveBodyAtomInComponent.emplace(std::pair<unsigned, unsigned>(c, atomId), std::move(spreading));
-        }
-    }
-    buildComponentAtomIndex();
+    buildComponentAtomIndex(ruleEntries);
 }
 
-void Program::buildComponentAtomIndex() {
+namespace {
+
+// The head atoms of a rule that are in component c and not declared true, by ascending id
+// (an atom heading the rule twice is there twice); the positive body atoms in c, in order.
+void relevantHeads(const VeskRule& rule, unsigned c, std::vector<unsigned>& out) {
+    for (unsigned i = 0; i < rule.headSize; ++i) {
+        const Atom* head = rule.literals[i].getAtom();
+        if (head->componentId == c && !head->trueSupported) out.push_back(head->id);
+    }
+}
+void relevantHeads(const ChoiceRule& rule, unsigned c, std::vector<unsigned>& out) {
+    for (const Atom* head : rule.heads)
+        if (head->componentId == c && !head->trueSupported) out.push_back(head->id);
+}
+void bodyInComponent(const VeskRule& rule, unsigned c, std::vector<unsigned>& out) {
+    for (std::size_t j = rule.headSize; j < rule.literals.size(); ++j) {
+        const Literal& literal = rule.literals[j];
+        if (literal.isPositive() && literal.getAtom()->componentId == c) out.push_back(literal.getAtomId());
+    }
+}
+void bodyInComponent(const ChoiceRule& rule, unsigned c, std::vector<unsigned>& out) {
+    for (const Literal& literal : rule.body)
+        if (literal.isPositive() && literal.getAtom()->componentId == c) out.push_back(literal.getAtomId());
+}
+
+}  // namespace
+
+void Program::buildComponentAtomIndex(std::size_t ruleEntries) {
     componentAtomIndex.assign(atoms.size(), ComponentAtomIndex());
     componentRuleRefs.clear();
-    auto ref = [&](unsigned c, Rule* rule) {
-        ComponentRuleRef r{rule, nullptr, nullptr};
-        auto h = headAtomsInComponent.find(std::make_pair(c, rule));
-        if (h != headAtomsInComponent.end()) r.heads = &h->second;
-        auto b = positiveBodyAtomsInComponent.find(std::make_pair(c, rule));
-        if (b != positiveBodyAtomsInComponent.end()) r.body = &b->second;
+    componentRuleAtoms.clear();
+    componentExternalRules.clear();
+    componentRuleRefs.reserve(2 * ruleEntries);
+    componentExternalRules.reserve(ruleEntries);
+    std::vector<char> headCycleFree(numberOfComponents, 0);
+    for (unsigned c : headCycleFreeComponents) headCycleFree[c] = 1;
+
+    std::vector<unsigned> scratch;
+    auto ref = [&](unsigned c, Rule* rule, auto& typed) {
+        ComponentRuleRef r;
+        r.rule = rule;
+        scratch.clear();
+        relevantHeads(typed, c, scratch);
+        std::stable_sort(scratch.begin(), scratch.end());
+        r.headsBegin = static_cast<unsigned>(componentRuleAtoms.size());
+        componentRuleAtoms.insert(componentRuleAtoms.end(), scratch.begin(), scratch.end());
+        r.headsEnd = r.bodyBegin = static_cast<unsigned>(componentRuleAtoms.size());
+        bodyInComponent(typed, c, componentRuleAtoms);
+        r.bodyEnd = static_cast<unsigned>(componentRuleAtoms.size());
         componentRuleRefs.push_back(r);
     };
+    std::vector<VeskRule*> internalRules;
+    std::vector<ChoiceRule*> internalChoiceRules;
+    std::vector<unsigned> body;
     for (std::size_t id = 1; id < atoms.size(); ++id) {
-        const unsigned c = atoms[id]->componentId;
-        const std::pair<unsigned, unsigned> key(c, static_cast<unsigned>(id));
+        const Atom& atom = *atoms[id];
+        const unsigned c = atom.componentId;
+        if (c >= numberOfComponents || !headCycleFree[c]) continue;
         ComponentAtomIndex& index = componentAtomIndex[id];
-        auto spreading = rulesWithPositiveBodyAtomInComponent.find(key);
+
+        // Rules through which a change of the atom's support spreads inside the component.
         index.spreadingBegin = static_cast<unsigned>(componentRuleRefs.size());
-        if (spreading != rulesWithPositiveBodyAtomInComponent.end())
-            for (Rule* rule : spreading->second) ref(c, rule);
+        for (VeskRule* rule : atom.positiveBodyRules)
+            if (hasRelevantHeadInComponent(rule, c)) ref(c, rule, *rule);
+        for (ChoiceRule* rule : atom.positiveBodyChoiceRules)
+            if (hasRelevantHeadInComponent(rule, c)) ref(c, rule, *rule);
         index.spreadingEnd = static_cast<unsigned>(componentRuleRefs.size());
-        auto internal = internalSupportingRules.find(key);
-        index.internalBegin = static_cast<unsigned>(componentRuleRefs.size());
-        if (internal != internalSupportingRules.end())
-            for (Rule* rule : internal->second) ref(c, rule);
+
+        // Supporting rules, split by whether their positive body reaches into the component.
+        index.internalBegin = index.internalEnd = static_cast<unsigned>(componentRuleRefs.size());
+        index.externalBegin = index.externalEnd = static_cast<unsigned>(componentExternalRules.size());
+        if (atom.trueSupported) continue;
+        internalRules.clear();
+        internalChoiceRules.clear();
+        for (VeskRule* rule : atom.headRules) {
+            body.clear();
+            bodyInComponent(*rule, c, body);
+            if (body.empty()) componentExternalRules.push_back(rule);
+            else internalRules.push_back(rule);
+        }
+        for (ChoiceRule* rule : atom.headChoiceRules) {
+            body.clear();
+            bodyInComponent(*rule, c, body);
+            if (body.empty()) componentExternalRules.push_back(rule);
+            else internalChoiceRules.push_back(rule);
+        }
+        index.externalEnd = static_cast<unsigned>(componentExternalRules.size());
+        for (VeskRule* rule : internalRules) ref(c, rule, *rule);
+        for (ChoiceRule* rule : internalChoiceRules) ref(c, rule, *rule);
         index.internalEnd = static_cast<unsigned>(componentRuleRefs.size());
-        auto external = externalSupportingRules.find(key);
-        if (external != externalSupportingRules.end()) index.external = &external->second;
     }
+    componentRuleRefs.shrink_to_fit();
+    componentRuleAtoms.shrink_to_fit();
+    componentExternalRules.shrink_to_fit();
 }
 
 void Program::writeNames(std::ostream& out, unsigned id, const char* separator, bool trailing, bool& first) const {

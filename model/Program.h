@@ -17,22 +17,6 @@
 #include "model/VeskRule.h"
 #include "model/WeakConstraint.h"
 
-// (first, second) -> first * 53 + second, 32-bit.
-struct IntegerPairHasher {
-    std::size_t operator()(const std::pair<unsigned, unsigned>& p) const {
-        return static_cast<unsigned>(p.first * 53u + p.second);
-    }
-};
-
-// (first, rule) -> first * 53 + address of the rule, 32-bit.
-struct RuleIntegerPairHasher {
-    std::size_t operator()(const std::pair<unsigned, Rule*>& p) const {
-        return static_cast<unsigned>(p.first * 53u + static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(p.second)));
-    }
-};
-
-typedef std::unordered_map<std::pair<unsigned, unsigned>, std::vector<Rule*>, IntegerPairHasher> ComponentAtomRules;
-
 // The ground program. Filled by VeskProgramBuilder, completed by its endProgram, then read
 // by the engine, which appends (and deletes) learned constraints.
 //
@@ -60,31 +44,31 @@ public:
     DependencyGraph dependencyGraph;
     bool errorFromGrounding;
     std::vector<Atom*> falseAtoms;
-    std::unordered_map<std::pair<unsigned, Rule*>, std::vector<unsigned>, RuleIntegerPairHasher> headAtomsInComponent;
     List<VeskRule*> learnedConstraints;       // owned
     std::uint64_t learnedConstraintsVersion = 0;  // bumped by every append to or removal from it
     bool queryAnsweredByGrounding;
-    ComponentAtomRules rulesWithPositiveBodyAtomInComponent;
-    ComponentAtomRules externalSupportingRules;
-    ComponentAtomRules internalSupportingRules;
-    std::unordered_map<std::pair<unsigned, Rule*>, std::vector<Atom*>, RuleIntegerPairHasher> positiveBodyAtomsInComponent;
-    // The relation maps above, flattened per atom for the unfounded-set computation: the
-    // entries of (componentId of the atom, atom id), with each rule's entries of
-    // headAtomsInComponent and positiveBodyAtomsInComponent resolved (null when absent).
-    // Filled by componentsStrongConnected; an atom without entries has empty ranges.
+    // The relations of the head-cycle-free components, for the unfounded-set computation,
+    // by atom id in flat arrays (built by componentsStrongConnected; other atoms have empty
+    // ranges). For an atom a of component c: the rules through which a change of a's support
+    // spreads inside c (a in the positive body, a head atom in c not declared true), and the
+    // rules supporting a, internal (a positive body atom in c) or external. Each rule entry
+    // carries the rule's head atoms in c not declared true (by id) and its positive body atoms
+    // in c, as ranges of componentRuleAtoms.
     struct ComponentRuleRef {
         Rule* rule;
-        const std::vector<unsigned>* heads;  // headAtomsInComponent
-        const std::vector<Atom*>* body;      // positiveBodyAtomsInComponent
+        unsigned headsBegin, headsEnd;  // in componentRuleAtoms
+        unsigned bodyBegin, bodyEnd;
     };
     struct ComponentAtomIndex {
-        unsigned spreadingBegin = 0, spreadingEnd = 0;  // rulesWithPositiveBodyAtomInComponent
-        unsigned internalBegin = 0, internalEnd = 0;    // internalSupportingRules
-        const std::vector<Rule*>* external = nullptr;   // externalSupportingRules
+        unsigned spreadingBegin = 0, spreadingEnd = 0;  // in componentRuleRefs
+        unsigned internalBegin = 0, internalEnd = 0;    // in componentRuleRefs
+        unsigned externalBegin = 0, externalEnd = 0;    // in componentExternalRules
     };
     std::vector<ComponentAtomIndex> componentAtomIndex;  // by atom id
     std::vector<ComponentRuleRef> componentRuleRefs;
-    void buildComponentAtomIndex();
+    std::vector<unsigned> componentRuleAtoms;
+    std::vector<Rule*> componentExternalRules;
+    void buildComponentAtomIndex(std::size_t ruleEntries);
     bool allComponentsHeadCycleFree;
     std::vector<Atom*> trueSupportedAtoms;
     std::vector<Atom*> trueUnsupportedAtoms;

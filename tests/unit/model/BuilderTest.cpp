@@ -55,6 +55,21 @@ protected:
     Atom* atom(unsigned i) { return program.atoms[i]; }
     unsigned componentOf(unsigned i) { return atom(i)->componentId; }
 
+    // The flat relations of the unfounded-set computation, read back.
+    std::vector<Rule*> rulesOf(unsigned begin, unsigned end) {
+        std::vector<Rule*> out;
+        for (unsigned i = begin; i < end; ++i) out.push_back(program.componentRuleRefs[i].rule);
+        return out;
+    }
+    std::vector<Rule*> externalRules(unsigned id) {
+        const Program::ComponentAtomIndex& x = program.componentAtomIndex[id];
+        return std::vector<Rule*>(program.componentExternalRules.begin() + x.externalBegin,
+                                  program.componentExternalRules.begin() + x.externalEnd);
+    }
+    std::vector<unsigned> atomsOf(unsigned begin, unsigned end) {
+        return std::vector<unsigned>(program.componentRuleAtoms.begin() + begin, program.componentRuleAtoms.begin() + end);
+    }
+
     Program program;
     VeskProgramBuilder builder{&program};
 };
@@ -356,7 +371,7 @@ TEST_F(BuilderTest, PositiveLoopRelations) {
     VeskRule* ab = rule({1}, {2});
     VeskRule* ba = rule({2}, {1});
     VeskRule* ac = rule({1}, {3});
-    VeskRule* da = rule({4}, {1});
+    rule({4}, {1});  // d :- a.
     builder.endProgram();
     unsigned c = componentOf(1);
     ASSERT_EQ(c, componentOf(2));
@@ -365,14 +380,23 @@ TEST_F(BuilderTest, PositiveLoopRelations) {
     EXPECT_GT(c, componentOf(3));
     EXPECT_EQ(program.components[c].atoms, (std::vector<unsigned>{1, 2}));
     EXPECT_EQ(program.headCycleFreeComponents, (std::vector<unsigned>{c}));
-    EXPECT_EQ(program.internalSupportingRules.at({c, 1u}), (std::vector<Rule*>{ab}));
-    EXPECT_EQ(program.externalSupportingRules.at({c, 1u}), (std::vector<Rule*>{ac}));
-    EXPECT_EQ(program.rulesWithPositiveBodyAtomInComponent.at({c, 2u}), (std::vector<Rule*>{ab}));
-    EXPECT_EQ(program.rulesWithPositiveBodyAtomInComponent.at({c, 1u}), (std::vector<Rule*>{ba}));
-    EXPECT_EQ(program.headAtomsInComponent.at({c, ab}), (std::vector<unsigned>{1}));
-    EXPECT_TRUE(program.positiveBodyAtomsInComponent.at({c, ac}).empty());
-    EXPECT_EQ(program.positiveBodyAtomsInComponent.at({c, ba}), (std::vector<Atom*>{atom(1)}));
-    EXPECT_EQ(program.headAtomsInComponent.count({c, da}), 0u);
+    EXPECT_EQ(rulesOf(program.componentAtomIndex[1].internalBegin, program.componentAtomIndex[1].internalEnd),
+              (std::vector<Rule*>{ab}));
+    EXPECT_EQ(externalRules(1), (std::vector<Rule*>{ac}));
+    EXPECT_EQ(rulesOf(program.componentAtomIndex[2].spreadingBegin, program.componentAtomIndex[2].spreadingEnd),
+              (std::vector<Rule*>{ab}));
+    // d :- a heads no atom of the component: a spreads its support through ba only.
+    EXPECT_EQ(rulesOf(program.componentAtomIndex[1].spreadingBegin, program.componentAtomIndex[1].spreadingEnd),
+              (std::vector<Rule*>{ba}));
+    const Program::ComponentRuleRef& abRef = program.componentRuleRefs[program.componentAtomIndex[1].internalBegin];
+    EXPECT_EQ(atomsOf(abRef.headsBegin, abRef.headsEnd), (std::vector<unsigned>{1}));
+    EXPECT_EQ(atomsOf(abRef.bodyBegin, abRef.bodyEnd), (std::vector<unsigned>{2}));
+    const Program::ComponentRuleRef& baRef = program.componentRuleRefs[program.componentAtomIndex[1].spreadingBegin];
+    EXPECT_EQ(atomsOf(baRef.headsBegin, baRef.headsEnd), (std::vector<unsigned>{2}));
+    EXPECT_EQ(atomsOf(baRef.bodyBegin, baRef.bodyEnd), (std::vector<unsigned>{1}));
+    // Atoms outside head-cycle-free components have no relations.
+    EXPECT_EQ(program.componentAtomIndex[3].spreadingEnd, program.componentAtomIndex[3].spreadingBegin);
+    EXPECT_TRUE(externalRules(4).empty());
 }
 
 TEST_F(BuilderTest, DisjunctiveLoopIsNotHeadCycleFree) {
@@ -399,8 +423,10 @@ TEST_F(BuilderTest, ChoiceRulesDoNotBreakHeadCycleFreedom) {
     unsigned c = componentOf(1);
     EXPECT_TRUE(program.components[c].headCycleFree);
     EXPECT_TRUE(program.allComponentsHeadCycleFree);
-    EXPECT_EQ(program.externalSupportingRules.count({c, 2u}), 0u);
-    EXPECT_EQ(program.rulesWithPositiveBodyAtomInComponent.count({c, 2u}), 1u);
+    // b is declared true: it needs no support, but spreads its own.
+    EXPECT_TRUE(externalRules(2).empty());
+    EXPECT_EQ(program.componentAtomIndex[2].internalEnd, program.componentAtomIndex[2].internalBegin);
+    EXPECT_EQ(program.componentAtomIndex[2].spreadingEnd - program.componentAtomIndex[2].spreadingBegin, 1u);
 }
 
 }  // namespace
