@@ -6,16 +6,6 @@
 #include "engine/ModelGenerator.h"
 #include "model/AggregateAtomDoubleGuards.h"
 
-// The atoms' propagation functions point into the engine, so they are defined here.
-PropagationFunction Atom::getPropagationFunction() { return &ModelGenerator::aggregatesPropagationNothing; }
-PropagationFunction AtomInAnAggregateSet::getPropagationFunction() { return &ModelGenerator::aggregatesPropagationAtom; }
-PropagationFunction AggregateAtomGreater::getPropagationFunction() {
-    return &ModelGenerator::aggregatesPropagationGreater;
-}
-PropagationFunction AggregateAtomDoubleGuards::getPropagationFunction() {
-    return &ModelGenerator::aggregatesPropagationDoubleGuards;
-}
-
 // The window of undefined positions shrinks past assigned literals: from the front, up to
 // the last position at most, or from the back, down to the first.
 static inline void narrowFirstUndefined(Aggregate& aggregate, const unsigned* values, Stack<unsigned int>& stack) {

@@ -226,7 +226,6 @@ public:
     // Aggregate propagation
     // ---------------------------------------------------------------------------------
 
-    void aggregatesPropagationNothing(Atom&) {}
     void aggregatesPropagationAtom(Atom& atom);
     void aggregatesPropagationGreater(Atom& atom);
     void aggregatesPropagationDoubleGuards(Atom& atom);

@@ -88,7 +88,19 @@ bool ModelGenerator::propagate() {
                 }
             }
 
-            (this->*(atom.getPropagationFunction()))(atom);
+            switch (atom.kind) {
+                case AtomKind::Plain:
+                    break;
+                case AtomKind::InAggregateSets:
+                    aggregatesPropagationAtom(atom);
+                    break;
+                case AtomKind::AggregateGreater:
+                    aggregatesPropagationGreater(atom);
+                    break;
+                case AtomKind::AggregateDoubleGuards:
+                    aggregatesPropagationDoubleGuards(atom);
+                    break;
+            }
 
             if (!propagationStack.empty()) continue;
         } else if (conflictAtom != 0) {

@@ -5,8 +5,6 @@
 // The atom of an aggregate with two bounds (not supported by the propagation).
 class AggregateAtomDoubleGuards : public AggregateAtomGreater {
 public:
-    AggregateAtomDoubleGuards(unsigned id, std::string name) : AggregateAtomGreater(id, std::move(name)) {}
-
-    // &ModelGenerator::aggregatesPropagationDoubleGuards (defined by the engine).
-    PropagationFunction getPropagationFunction() override;
+    AggregateAtomDoubleGuards(unsigned id, std::string name)
+        : AggregateAtomGreater(id, std::move(name), AtomKind::AggregateDoubleGuards) {}
 };

@@ -8,12 +8,13 @@
 #include "model/AggregateAtomGreater.h"
 #include "model/Literal.h"
 
-Atom::Atom(unsigned id, std::string atomName)
+Atom::Atom(unsigned id, std::string atomName, AtomKind kind)
     : name(std::move(atomName)),
       componentId(0),
       id(id),
       supportCount(0),
-      trueSupported(false) {
+      trueSupported(false),
+      kind(kind) {
     if (!isShown(name)) name.clear();
 }
 

@@ -8,7 +8,6 @@
 
 class Atom;
 class ChoiceRule;
-class ModelGenerator;
 class Rule;
 class VeskRule;
 
@@ -16,18 +15,19 @@ class VeskRule;
 // "p(f(a,b),\"x,y\")". Commas inside nested terms and quoted strings do not count.
 unsigned nameArity(const std::string& name);
 
-// The aggregate propagation run when an atom is assigned.
-typedef void (ModelGenerator::*PropagationFunction)(Atom&);
+// The class of an atom, which tells the engine what to propagate beside its rules when the
+// atom is assigned.
+enum class AtomKind : unsigned char {
+    Plain,                  // Atom: rules only
+    InAggregateSets,        // AtomInAnAggregateSet: the sums of its aggregates
+    AggregateGreater,       // AggregateAtomGreater: the literals of its aggregate
+    AggregateDoubleGuards,  // AggregateAtomDoubleGuards: not supported by the propagation
+};
 
 // One ground atom. Created with `new` by the program builder, owned by Program.
-//
-// getPropagationFunction() of Atom and of its subclasses is defined by the engine
-// (engine/AggregatePropagation.cpp), since it takes the address of a ModelGenerator member.
-// Being the first out-of-line virtual, it also anchors the vtables there; the other virtuals
-// are inline.
 class Atom {
 public:
-    Atom(unsigned id, std::string name);
+    Atom(unsigned id, std::string name, AtomKind kind = AtomKind::Plain);
     // Whether the filter options let a name be printed.
     static bool isShown(const std::string& name);
     // Deleting through Atom* must reach the subclasses' members too.
@@ -38,9 +38,7 @@ public:
 
     virtual unsigned getNegativeOccurrencesAggregates() const { return 0; }
     virtual unsigned getPositiveOccurrencesAggregates() const { return 0; }
-    // Plain atom: &ModelGenerator::aggregatesPropagationNothing.
-    virtual PropagationFunction getPropagationFunction();
-    virtual bool isAggregate() const { return false; }
+    bool isAggregate() const { return kind == AtomKind::AggregateGreater || kind == AtomKind::AggregateDoubleGuards; }
 
     // Value queries on ::currentInterpretation (set by the engine), see Interpretation.h.
     unsigned getValue() const { return currentInterpretation->values[id]; }
@@ -57,6 +55,7 @@ public:
     unsigned id;              // position in Program::atoms and in the interpretation
     int supportCount;         // rules that may support the atom, as built; the engine starts from it
     bool trueSupported;       // declared true and supported by the input
+    AtomKind kind;
     RuleContainer<VeskRule*> negativeBodyRules;   // rules with head and weak constraints with "not a" in the body
     RuleContainer<VeskRule*> headRules;           // rules with a in the head (weak constraints: their aux atom)
     RuleContainer<VeskRule*> positiveBodyRules;   // rules with head and weak constraints with a in the body

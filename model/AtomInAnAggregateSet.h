@@ -12,12 +12,12 @@ class Aggregate;
 class AtomInAnAggregateSet : public Atom {
 public:
     AtomInAnAggregateSet(unsigned id, std::string name)
-        : Atom(id, std::move(name)), positiveAggregateOccurrences(0), negativeAggregateOccurrences(0) {}
+        : Atom(id, std::move(name), AtomKind::InAggregateSets),
+          positiveAggregateOccurrences(0),
+          negativeAggregateOccurrences(0) {}
 
     unsigned getNegativeOccurrencesAggregates() const override { return negativeAggregateOccurrences; }
     unsigned getPositiveOccurrencesAggregates() const override { return positiveAggregateOccurrences; }
-    // &ModelGenerator::aggregatesPropagationAtom (defined by the engine).
-    PropagationFunction getPropagationFunction() override;
 
     virtual void incrementNegativeOccurrencesForAggregates(unsigned k) { negativeAggregateOccurrences += k; }
     virtual void incrementPositiveOccurrencesForAggregates(unsigned k) { positiveAggregateOccurrences += k; }
