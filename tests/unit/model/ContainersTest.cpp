@@ -92,6 +92,8 @@ TEST(UnorderedSetTest, RemoveMovesLastIntoThePosition) {
 
 TEST(RuleContainerTest, AppendsInOrder) {
     RuleContainer<int*> container;
+    EXPECT_TRUE(container.empty());
+    EXPECT_EQ(container.begin(), container.end());
     std::vector<int> storage(100);
     for (int& x : storage) container.add(&x);
     ASSERT_EQ(container.size(), 100u);
