@@ -11,7 +11,6 @@
 #include "engine/Settings.h"
 #include "engine/ModelGenerator.h"
 #include "engine/DecisionHeuristic.h"
-#include "heuristics/HeuristicRegistry.h"
 #include "input/InputHandler.h"
 #include "input/ProgramBuilder.h"
 
@@ -69,7 +68,7 @@ namespace {
 // process for an unsupported one.
 DecisionHeuristic* newHeuristic(ModelGenerator* engine, int code) {
     std::unique_ptr<DecisionHeuristic> heuristic =
-        heuristics::buildHeuristic(code, engine->searchView, vesk::settings);
+        buildHeuristic(code, engine->searchView, vesk::settings);
     if (heuristic == nullptr) unsupportedHeuristic();
     return heuristic.release();
 }

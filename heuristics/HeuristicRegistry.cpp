@@ -112,10 +112,10 @@ const char* heuristicOption(int id) {
     return entry != nullptr ? entry->option : "--heuristic-unknown";
 }
 
-std::unique_ptr<DecisionHeuristic> buildHeuristic(int id, SearchView& search, const vesk::Settings& settings) {
-    const HeuristicEntry* entry = findHeuristic(id);
+}  // namespace heuristics
+
+std::unique_ptr<DecisionHeuristic> buildHeuristic(int code, SearchView& search, const vesk::Settings& settings) {
+    const heuristics::HeuristicEntry* entry = heuristics::findHeuristic(code);
     if (entry == nullptr || entry->build == nullptr) return nullptr;
     return std::unique_ptr<DecisionHeuristic>(entry->build(search, settings));
 }
-
-}  // namespace heuristics

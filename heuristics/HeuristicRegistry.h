@@ -22,7 +22,4 @@ const HeuristicEntry* findHeuristic(int id);
 // The option of a code, "--heuristic-unknown" for a code outside the table.
 const char* heuristicOption(int id);
 
-// The heuristic of a code over the search; null when the code has none.
-std::unique_ptr<DecisionHeuristic> buildHeuristic(int id, SearchView& search, const vesk::Settings& settings);
-
 }  // namespace heuristics
