@@ -8,11 +8,12 @@
 
 using Minisat::lbool;
 
-#include "engine/Settings.h"
-#include "engine/ModelGenerator.h"
-#include "engine/ProofLog.h"
-#include "engine/DecisionHeuristic.h"
+#include "model/Atom.h"
+#include "model/ChoiceRule.h"
+#include "model/Interpretation.h"
+#include "model/Literal.h"
 #include "model/Program.h"
+#include "model/VeskRule.h"
 
 // The incremental instance of one component C that is not head-cycle-free. Per atom a of C:
 // x_a (a is in the unfounded set X), t_a (a is true: an assumption) and y_a (a is true and
@@ -35,7 +36,7 @@ struct ModelChecker::ComponentSolver {
     Minisat::vec<Minisat::Lit> assumptions;
 };
 
-ModelChecker::ModelChecker(Program* program) : program(program) {}
+ModelChecker::ModelChecker(Program* program, int polarity) : program(program), solverPolarity(polarity) {}
 
 ModelChecker::~ModelChecker() = default;
 
@@ -119,9 +120,9 @@ ModelChecker::ComponentSolver& ModelChecker::componentSolver(unsigned c) {
     ComponentSolver& cs = *slot;
     Minisat::Solver& solver = cs.solver;
     using Minisat::mkLit;
-    if (vesk::settings.polarity == 2) solver.rnd_pol = true;
+    if (solverPolarity == 2) solver.rnd_pol = true;
     // Polarity of the x variables: default false; --polarity=1 prefers true.
-    const lbool polarity = vesk::settings.polarity == 1 ? l_False : l_Undef;
+    const lbool polarity = solverPolarity == 1 ? l_False : l_Undef;
     const std::vector<Atom*>& atoms = program->atoms;
     cs.atoms = program->components[c].atoms;
     cs.base.resize(cs.atoms.size());
@@ -280,7 +281,7 @@ bool ModelChecker::build_simple_minisat_instance(Minisat::Solver& solver, Interp
     using Minisat::mkLit;
     // Polarity of new variables: default false; --polarity=1 prefers true; --polarity=2 is
     // random (Solver::rnd_pol, set by performSATCheck).
-    const Minisat::lbool polarity = vesk::settings.polarity == 1 ? l_False : l_Undef;
+    const Minisat::lbool polarity = solverPolarity == 1 ? l_False : l_Undef;
     auto var = [&](unsigned atomId) {
         while (solver.nVars() <= static_cast<int>(atomId) - 1) solver.newVar(polarity, true);
         return static_cast<Minisat::Var>(atomId - 1);
@@ -352,7 +353,7 @@ bool ModelChecker::build_simple_minisat_instance(Minisat::Solver& solver, Interp
 
 bool ModelChecker::performSATCheck(Interpretation& interpretation) {
     Minisat::Solver solver;
-    if (vesk::settings.polarity == 2) solver.rnd_pol = true;
+    if (solverPolarity == 2) solver.rnd_pol = true;
     if (!build_simple_minisat_instance(solver, interpretation)) {
         // No rule can support any candidate: the first one is unfounded by itself.
         unsigned first = unfoundedSet[0];
@@ -370,172 +371,4 @@ bool ModelChecker::performSATCheck(Interpretation& interpretation) {
                 unfoundedSet.remove(id);
     }
     return result;
-}
-
-// ---------------------------------------------------------------------------------------
-// Learning from an unstable assignment
-// ---------------------------------------------------------------------------------------
-
-bool ModelGenerator::learnRuleModelCheckerFailure() {
-    const std::vector<Atom*>& atoms = program.atoms;
-    static std::vector<std::pair<unsigned, unsigned>> nogood;
-    // Atoms already in the nogood: stamp == epoch.
-    static std::vector<unsigned> seenStamp;
-    static unsigned seenEpoch = 0;
-    if (seenStamp.size() < atoms.size()) seenStamp.resize(atoms.size(), 0);
-    auto seenInsert = [&](unsigned id) {
-        if (seenStamp[id] == seenEpoch) return false;
-        seenStamp[id] = seenEpoch;
-        return true;
-    };
-    for (;;) {
-        const UnorderedSet<unsigned>& unfounded = modelChecker->unfoundedSet;
-        nogood.clear();
-        if (++seenEpoch == 0) {
-            std::fill(seenStamp.begin(), seenStamp.end(), 0);
-            seenEpoch = 1;
-        }
-        int highestLevel = 0, secondLevel = 0;
-        std::size_t highestPosition = 0, secondPosition = 0;
-        auto append = [&](unsigned atomId, unsigned value) {
-            int level = atomLevels[atomId];
-            if (level == 0) return;
-            std::size_t position = nogood.size();
-            nogood.emplace_back(atomId, value);
-            if (level > highestLevel) {
-                secondLevel = highestLevel;
-                secondPosition = highestPosition;
-                highestLevel = level;
-                highestPosition = position;
-            } else if (level > secondLevel) {
-                secondLevel = level;
-                secondPosition = position;
-            }
-        };
-        auto addInactivating = [&](const Atom& x) {
-            if (!seenInsert(x.id)) return;
-            append(x.id, x.isTrue() ? truth::TRUE_VALUE : truth::FALSE_VALUE);
-        };
-
-        for (unsigned p = 0; p < unfounded.size(); ++p) {
-            const Atom& a = *atoms[unfounded[p]];
-            if (seenInsert(a.id)) append(a.id, truth::TRUE_VALUE);
-            for (VeskRule* r : a.headRules) {
-                bool internal = false;
-                for (std::size_t i = r->headSize; i < r->literals.size() && !internal; ++i) {
-                    const Literal& l = r->literals[i];
-                    internal = l.isPositive() && unfounded.contains(l.getAtomId());
-                }
-                if (internal) continue;
-                for (std::size_t i = 0; i < r->literals.size(); ++i) {
-                    const Literal& l = r->literals[i];
-                    const Atom& x = *l.getAtom();
-                    if (unfounded.contains(x.id)) continue;
-                    // Head atoms are stored as "not h": a true one, like any false body
-                    // literal, is a false literal of the rule.
-                    if (l.isFalse()) {
-                        addInactivating(x);
-                        break;
-                    }
-                }
-            }
-            for (ChoiceRule* cr : a.headChoiceRules) {
-                bool internal = false;
-                for (const Literal& l : cr->body)
-                    if (l.isPositive() && unfounded.contains(l.getAtomId())) {
-                        internal = true;
-                        break;
-                    }
-                if (internal) continue;
-                for (const Literal& l : cr->body) {
-                    if (unfounded.contains(l.getAtomId())) continue;
-                    if (l.isFalse()) {
-                        addInactivating(*l.getAtom());
-                        break;
-                    }
-                }
-            }
-        }
-
-        if (nogood.empty()) {
-            // Unstable with nothing assumed: no answer set is left.
-            if (ProofLog::active) ProofLog::active->trustedEmptyClause();
-            return false;
-        }
-
-        const std::size_t n = nogood.size();
-        std::swap(nogood[0], nogood[highestPosition]);
-        if (secondPosition == 0) secondPosition = highestPosition;
-        if (n > 1) std::swap(nogood[n - 1], nogood[secondPosition]);
-
-        LearnedVeskRule* rule = insertConstraintFromLoopFormula(nogood);
-
-        unsigned target = n == 1 ? 1u
-                                 : static_cast<unsigned>(secondLevel) + (highestLevel != secondLevel ? 1u : 0u);
-        if (target < backjumpFloor()) target = backjumpFloor();
-        unroll(target);
-        trimChoices(target);
-
-        // Unit check on the two watches (0 and n - 1).
-        int toPropagate = -1;
-        if (n == 1) {
-            toPropagate = 0;
-        } else {
-            const Literal& first = rule->literals[0];
-            const Literal& last = rule->literals[rule->secondWatch];
-            if (last.isTruePropagated() && !first.isFalsePropagated()) {
-                unsigned start = rule->secondWatch;
-                unsigned i = start;
-                bool found = false;
-                for (;;) {
-                    i = (i + 1) % n;
-                    if (i == 0) i = 1;  // the first watch is the literal to propagate
-                    if (i == start) break;
-                    if (!rule->literals[i].isTruePropagated()) {
-                        found = true;
-                        break;
-                    }
-                }
-                if (found) {
-                    // Watch a literal that does not hold instead.
-                    removeWatch(*rule, 1);
-                    rule->secondWatch = i;
-                    addWatch(*rule, 1);
-                    // The first watch's hint named the old second watch.
-                    constraintWatches[rule->getCodes()[rule->firstWatch]][rule->watchIndex[0]].brokenValue = 8;
-                } else {
-                    toPropagate = 0;
-                }
-            }
-        }
-
-        if (toPropagate >= 0) {
-            const Literal& literal = rule->literals[static_cast<unsigned>(toPropagate)];
-            Atom& atom = *literal.getAtom();
-            setReason(atom, Reason(rule));
-            pushAtomInStack(atom, literal.isPositive() ? truth::FALSE_VALUE : truth::TRUE_VALUE);
-            backtrackingStack.push(&rule->lockCount);
-            rule->lockCount = 1;
-            updateInterpretationWatch();
-            return true;
-        }
-
-        if (vesk::settings.partialModelCheckingOff || choices.empty()) return true;
-        ++statistics.partialModelChecks;
-        if (modelChecker->isStable(interpretation)) return true;
-    }
-}
-
-LearnedVeskRule* ModelGenerator::insertConstraintFromLoopFormula(std::vector<std::pair<unsigned, unsigned>>& literals) {
-    const unsigned n = static_cast<unsigned>(literals.size());
-    ++statistics.loopFormulas;
-    LearnedVeskRule* rule = newLearnedConstraint(n);
-    for (const auto& pair : literals) {
-        bool isTrue = pair.second == truth::TRUE_VALUE;
-        decisionHeuristic->onLearnedVeskRule(pair.first, isTrue);
-        rule->literals.push_back(Literal(program.atoms[pair.first], isTrue));
-    }
-    fileLearnedConstraint(*rule);
-    if (ProofLog::active) ProofLog::active->trusted(*rule);
-    return rule;
 }

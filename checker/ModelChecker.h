@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/StabilityCheck.h"
 #include "model/UnorderedSet.h"
 
 namespace Minisat {
@@ -17,10 +18,11 @@ class VeskRule;
 class ChoiceRule;
 
 // Stability check of an assignment: looks for a non-empty unfounded set among the true
-// atoms, first with the support operator, then with SAT checks solved by MiniSat.
+// atoms, first with the support operator, then with SAT checks solved by MiniSat. It reads
+// the assignment and changes nothing: the engine learns from the set it finds.
 //
 // A choice rule whose body is not false supports each of its true head atoms like the rule
-// "h :- body." would, in the operator, in the SAT encoding and in the loop nogood.
+// "h :- body." would, in the operator and in the SAT encoding (and in the engine's loop nogood).
 //
 // An unfounded set exists exactly when one exists inside a single component of the positive
 // dependency graph. Head-cycle-free components are kept unfounded-free by the search, so
@@ -28,16 +30,18 @@ class ChoiceRule;
 // with one incremental solver that lives for the whole run: its variables are the
 // component's atoms (and one per rule that can support them), the assignment being checked
 // enters as assumptions, and what the solver learns stays for the next check.
-class ModelChecker {
+class ModelChecker : public StabilityCheck {
 public:
-    explicit ModelChecker(Program* program);
+    // `polarity`: the value the SAT solvers try first: 0 false, 1 true, 2 random.
+    ModelChecker(Program* program, int polarity);
     ~ModelChecker();
     ModelChecker(const ModelChecker&) = delete;
     ModelChecker& operator=(const ModelChecker&) = delete;
 
     // True when no non-empty unfounded set exists among the true atoms; otherwise
     // unfoundedSet holds the one found.
-    bool isStable(Interpretation& interpretation);
+    bool isStable(Interpretation& interpretation) override;
+    const UnorderedSet<unsigned>& unfoundedAtoms() const override { return unfoundedSet; }
     // One pass of the support operator over unfoundedSet; whether anything was removed.
     bool operatorR(Interpretation& interpretation);
     // Whether the rule gives a clause: its body is not false, and it has a true head atom
@@ -55,6 +59,7 @@ public:
 
     Program* program;
     UnorderedSet<unsigned> unfoundedSet;
+    int solverPolarity;
 
 private:
     struct ComponentSolver;

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "checker/ModelChecker.h"
 #include "driver/ExitStatus.h"
 #include "driver/InputFile.h"
 #include "driver/Interrupt.h"
@@ -152,6 +153,8 @@ int runMode() {
     statisticsAfterReading(mg);
     AnswerSink& sink = choosePrinter(mg.program.queryType != -1);
     mg.setAnswerSink(&sink);
+    ModelChecker checker(&mg.program, vesk::options.polarity);
+    mg.setStabilityCheck(&checker);
     if (ProofLog::active && !mg.program.allComponentsHeadCycleFree)
         writeStderr("vesk: the program has components that are not head-cycle-free: the loop formulas of their "
                     "stability checks are trusted steps of the proof\n");

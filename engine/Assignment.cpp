@@ -6,7 +6,6 @@
 #include <iostream>
 #include <memory>
 
-#include "checker/ModelChecker.h"
 #include "model/ExitStatus.h"
 #include "engine/Settings.h"
 #include "engine/ModelGenerator.h"
@@ -35,7 +34,6 @@ ModelGenerator::ModelGenerator(int heuristicCode, const std::function<void(Progr
       decisionHeuristic(nullptr),
       restartCount(1),
       currentChoice(1, 2),
-      modelChecker(nullptr),
       answerSetCount(0),
       restartThreshold(0),
       initialRuleCount(0),
@@ -49,7 +47,6 @@ ModelGenerator::ModelGenerator(int heuristicCode, const std::function<void(Progr
 }
 
 ModelGenerator::~ModelGenerator() {
-    delete modelChecker;
     delete decisionHeuristic;
     for (std::vector<unsigned>* list : reasonPool) delete list;
     for (std::vector<unsigned>* list : reasonListStore) delete list;
@@ -100,7 +97,6 @@ void ModelGenerator::init(int code) {
     chooseDeletionPolicy();
     interpretation.init(atomCount);
     currentChoice = AtomValue(1, 2);
-    modelChecker = new ModelChecker(&program);
     activityIncrement = 1.0;
     activityFactor = 1.001001001001001;
     answerSetCount = 0;

@@ -29,7 +29,7 @@
 
 class AnswerSink;
 class DecisionHeuristic;
-class ModelChecker;
+class StabilityCheck;
 class SearchCompanion;
 
 // An assignment waiting for propagation, or a decision: (atom id, 2 true / 4 false).
@@ -38,8 +38,9 @@ typedef std::pair<unsigned, unsigned> AtomValue;
 // The i-th term (i >= 1) of the Luby sequence: 1, 1, 2, 1, 1, 2, 4, ...
 int computeRestartNumber(int i);
 
-// The search engine. One per process: it owns the program, the heuristic, the model checker
-// and the reason lists of the current branch; it reports the run to an answer sink.
+// The search engine. One per process: it owns the program, the heuristic and the reason lists
+// of the current branch; it reports the run to an answer sink and asks a stability check
+// about the answer sets of programs that are not head-cycle-free.
 //
 // Every change of search state is recorded on backtrackingStack before it is made
 // (backtrackingStack.push(&word)); unroll() writes the old values back. Watch positions,
@@ -152,7 +153,8 @@ public:
     unsigned restartCount;
     AtomValue currentChoice;
     Interpretation interpretation;
-    ModelChecker* modelChecker;           // owned
+    StabilityCheck* stabilityCheck = nullptr;  // of components that are not head-cycle-free; not owned
+    void setStabilityCheck(StabilityCheck* check) { stabilityCheck = check; }
     unsigned answerSetCount;
     unsigned restartThreshold;
     Program program;
@@ -505,7 +507,11 @@ public:
     // Model checking
     // ---------------------------------------------------------------------------------
 
+    // Learns the loop nogood of the unfounded set the stability check found, backjumps and
+    // asserts it; false when no answer set is left (engine/LoopNogoods.cpp).
     bool learnRuleModelCheckerFailure();
+    std::vector<std::pair<unsigned, unsigned>> loopNogood;  // (atom id, value) scratch
+    AtomStampSet loopNogoodAtoms;                           // the atoms of loopNogood
     LearnedVeskRule* insertConstraintFromLoopFormula(std::vector<std::pair<unsigned, unsigned>>& literals);
 
     // ---------------------------------------------------------------------------------

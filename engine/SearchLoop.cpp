@@ -2,7 +2,6 @@
 
 #include <iostream>
 
-#include "checker/ModelChecker.h"
 #include "driver/Interrupt.h"
 #include "output/Progress.h"
 #include "engine/Settings.h"
@@ -11,6 +10,7 @@
 #include "engine/ProofLog.h"
 #include "engine/SearchCompanion.h"
 #include "engine/DecisionHeuristic.h"
+#include "engine/StabilityCheck.h"
 
 void ModelGenerator::onModelFound() {
     noteAnswerSet();
@@ -75,7 +75,7 @@ void ModelGenerator::mg() {
             sink->incoherent();
             return;
         }
-    } else if (program.allComponentsHeadCycleFree || (++statistics.modelChecks, modelChecker->isStable(interpretation))) {
+    } else if (program.allComponentsHeadCycleFree || (++statistics.modelChecks, stabilityCheck->isStable(interpretation))) {
         reportAnswerSetWithoutSearch();
     } else {
         if (ProofLog::active) {
@@ -109,7 +109,7 @@ void ModelGenerator::backtracking() {
         // A bound imposed from outside first: the assignment is looked at again under it.
         if (answerSetMode == AnswerSetMode::Optimise && hasPendingCostBound()) return applyPendingCostBound();
         if (!program.allComponentsHeadCycleFree) ++statistics.modelChecks;
-        if (program.allComponentsHeadCycleFree || modelChecker->isStable(interpretation)) return onAnswerSet(maxModels);
+        if (program.allComponentsHeadCycleFree || stabilityCheck->isStable(interpretation)) return onAnswerSet(maxModels);
         ++statistics.unstableModels;
         if (currentLevel() <= enumerationFrontier) {
             if (ProofLog::active) ProofLog::active->trustedEmptyClause();

@@ -18,7 +18,7 @@ TEST(ModelChecker, MinimalModelIsStable) {
     ASSERT_TRUE(mg->propagate());
     ASSERT_EQ(valueOf(*mg, "b"), truth::TRUE_VALUE);
     ASSERT_EQ(valueOf(*mg, "c"), truth::FALSE_VALUE);
-    EXPECT_TRUE(mg->modelChecker->isStable(mg->interpretation));
+    EXPECT_TRUE(mg->stabilityCheck->isStable(mg->interpretation));
 }
 
 TEST(ModelChecker, NonMinimalModelYieldsAnUnfoundedSetAndALoopNogood) {
@@ -41,7 +41,7 @@ TEST(ModelChecker, NonMinimalModelYieldsAnUnfoundedSetAndALoopNogood) {
         r->supportAtom = r->headSize == 3 ? c : r->literals[0].getAtomId();
         r->secondSupportAtom = r->headSize == 3 ? a : 0u;
     }
-    ModelChecker& checker = *mg->modelChecker;
+    ModelChecker& checker = static_cast<ModelChecker&>(*mg->stabilityCheck);
     ASSERT_FALSE(checker.isStable(mg->interpretation));
     std::set<unsigned> found(checker.unfoundedSet.begin(), checker.unfoundedSet.end());
     ASSERT_TRUE(found == std::set<unsigned>({c}) || found == std::set<unsigned>({a, b}));
@@ -74,7 +74,7 @@ TEST(ModelChecker, RepeatedChecksFollowTheAssignment) {
             r->secondSupportAtom = r->headSize == 3 ? (cTrue ? a : b) : 0u;
         }
     };
-    ModelChecker& checker = *mg->modelChecker;
+    ModelChecker& checker = static_cast<ModelChecker&>(*mg->stabilityCheck);
     for (bool cTrue : {true, false, true, false}) {
         assign(cTrue);
         EXPECT_EQ(checker.isStable(mg->interpretation), !cTrue) << "c " << cTrue;
