@@ -76,6 +76,8 @@ public:
     virtual void onPropagationFailed() {}
     // The run is over.
     virtual void onRunEnd(const ModelGenerator& engine, RunEnd end) = 0;
+    // --verbose: the search goes on (every 64th turn of its loop); nothing by default.
+    virtual void onProgress(const ModelGenerator& engine) {}
 
 protected:
     virtual void onAnswerSetFound(Interpretation& interpretation, Program& program) = 0;

@@ -160,6 +160,7 @@ public:
     Program program;
     AnswerSink* sink = nullptr;           // where the run is reported; not owned
     void setAnswerSink(AnswerSink* answerSink) { sink = answerSink; }
+    unsigned progressPolls = 0;           // turns of the search loop, for the sink's progress lines
     unsigned initialRuleCount;
     std::vector<AtomValue> propagationStack;  // last in, first out
     std::vector<std::vector<unsigned>*> reasonPool;  // kind-2 reason lists of the branch, owned

@@ -3,7 +3,6 @@
 #include <iostream>
 
 #include "driver/Interrupt.h"
-#include "output/Progress.h"
 #include "engine/Settings.h"
 #include "engine/AnswerSink.h"
 #include "engine/ModelGenerator.h"
@@ -123,7 +122,8 @@ void ModelGenerator::backtracking() {
             interrupted = true;
             return;
         }
-        vesk::pollProgress(*this);
+        // With --verbose the sink reads the clock only every 64th turn: the loop pays a counter.
+        if (vesk::settings.verbose && (++progressPolls & 63u) == 0) sink->onProgress(*this);
 
         updateInterpretationWatch();
         if (propagationStack.empty() && conflictAtom == 0) {

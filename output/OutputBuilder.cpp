@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <iostream>
 
+#include "output/Progress.h"
+
 void OutputBuilder::printTrueAtoms(Interpretation& interpretation, Program& program, const char* separator,
                                    bool trailing) {
     std::ostream& out = std::cout;
@@ -68,6 +70,8 @@ void OutputBuilder::onPartialInterpretation(Interpretation& interpretation, Prog
     }
     out << "}" << std::endl;
 }
+
+void OutputBuilder::onProgress(const ModelGenerator& engine) { vesk::printProgressWhenDue(engine); }
 
 void OutputBuilder::onOptimumFound() { std::cout << "OPTIMUM" << std::endl; }
 

@@ -41,6 +41,8 @@ public:
     void onPartialInterpretation(Interpretation& interpretation, Program& program) override;
     // Nothing by default.
     void onRunEnd(const ModelGenerator& engine, RunEnd end) override {}
+    // A line of the progress table on standard error, about once a second.
+    void onProgress(const ModelGenerator& engine) override;
 
     // The costs of the current assignment, highest level first (empty without weak constraints).
     static std::vector<std::int64_t> currentCosts(Program& program);

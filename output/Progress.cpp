@@ -8,8 +8,6 @@
 
 namespace vesk {
 
-unsigned progressPolls = 0;
-
 namespace {
 Statistics::Clock::time_point nextProgressLine{};
 }  // namespace

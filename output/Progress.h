@@ -1,7 +1,5 @@
 #pragma once
 
-#include "engine/Settings.h"
-
 class ModelGenerator;
 
 namespace vesk {
@@ -13,15 +11,7 @@ namespace vesk {
 void printProgressHeader();
 void printProgressLine(const ModelGenerator& engine);
 
-// Turns of the search loop since the clock was last read.
-extern unsigned progressPolls;
 // Prints a line when a second has passed since the last one.
 void printProgressWhenDue(const ModelGenerator& engine);
-
-// Called at every turn of the search loop: with --verbose it reads the clock only every
-// 64th turn, so the loop pays a counter increment.
-inline void pollProgress(const ModelGenerator& engine) {
-    if (settings.verbose && (++progressPolls & 63u) == 0) printProgressWhenDue(engine);
-}
 
 }  // namespace vesk
