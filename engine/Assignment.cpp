@@ -84,8 +84,10 @@ void ModelGenerator::init(int code) {
         atomSupportCounts[i] = program.atoms[i]->supportCount;
         atomSupported[i] = program.atoms[i]->trueSupported ? 1 : 0;
     }
-    ruleWatches.assign(2 * static_cast<std::size_t>(atomCount), WatchList());
-    constraintWatches.assign(2 * static_cast<std::size_t>(atomCount), WatchList());
+    ruleWatches.clear();
+    ruleWatches.resize(2 * static_cast<std::size_t>(atomCount));
+    constraintWatches.clear();
+    constraintWatches.resize(2 * static_cast<std::size_t>(atomCount));
     for (VeskRule* rule : program.watchedRules) watchRule(*rule);
     std::vector<VeskRule*>().swap(program.watchedRules);
     decisionHeuristic = newHeuristic(this, code);
@@ -178,6 +180,20 @@ void ModelGenerator::unroll(unsigned level) {
     // The heuristic sees the entries about to be undone (atoms becoming undefined again).
     if (decisionHeuristic != nullptr) decisionHeuristic->onUnroll(level);
     backtrackingStack.unroll(level);
+    if (level < trailLevelStarts.size()) {
+        const std::size_t start = trailLevelStarts[level];
+        unsigned* values = interpretation.values;
+        for (std::size_t i = start; i < trail.size(); ++i) {
+            const unsigned id = trail[i];
+            values[id] = truth::UNDEFINED;
+            atomLevels[id] = -1;
+            atomReasons[id] = Reason();
+        }
+        trail.resize(start);
+        trailLevelStarts.resize(level);
+        assignmentWords = assignmentWordLevelStarts[level];
+        assignmentWordLevelStarts.resize(level);
+    }
     if (level < reasonPoolLevelMarks.size()) {
         const std::size_t mark = reasonPoolLevelMarks[level];
         for (std::size_t i = reasonPool.size(); i > mark; --i) {

@@ -42,9 +42,11 @@ int computeRestartNumber(int i);
 // of the current branch; it reports the run to an answer sink and asks a stability check
 // about the answer sets of programs that are not head-cycle-free.
 //
-// Every change of search state is recorded on backtrackingStack before it is made
-// (backtrackingStack.push(&word)); unroll() writes the old values back. Watch positions,
-// source pointers of unfounded sets and the cost bound are the only exceptions.
+// Assignments are undone from the trail: unroll() makes the atoms of the levels it closes
+// undefined again, with no level and no reason. Every other change of search state is
+// recorded on backtrackingStack before it is made (backtrackingStack.push(&word)); unroll()
+// writes the old values back. Watch positions, source pointers of unfounded sets and the
+// cost bound are the only exceptions.
 class ModelGenerator {
 public:
     explicit ModelGenerator(int heuristicCode);
@@ -81,8 +83,20 @@ public:
     // Opens a decision level without a decision.
     void nextLevel() {
         backtrackingStack.levelStarts.push_back(static_cast<unsigned>(backtrackingStack.entries.size()));
+        trailLevelStarts.push_back(static_cast<unsigned>(trail.size()));
+        assignmentWordLevelStarts.push_back(assignmentWords);
         reasonPoolLevelMarks.push_back(static_cast<unsigned>(reasonPool.size()));
     }
+
+    // Every atom that takes a value (queued, or decided), in order: the undo of assignments.
+    std::vector<unsigned> trail;
+    std::vector<unsigned> trailLevelStarts = std::vector<unsigned>(1, 0);  // trail.size() when each level began
+    // The words the assignments would take on an undo stack that recorded each of them
+    // (queued value, level, value and reason), and their number when each level began:
+    // undoSize() is that stack's size, which the look-ahead heuristics compare between trials.
+    std::size_t assignmentWords = 0;
+    std::vector<std::size_t> assignmentWordLevelStarts = std::vector<std::size_t>(1, 0);
+    std::size_t undoSize() const { return backtrackingStack.entries.size() + assignmentWords; }
     unsigned currentLevel() const { return static_cast<unsigned>(backtrackingStack.levelStarts.size()) - 1; }
 
     // Asks the heuristic for a decision and opens a level for it (the value is not assigned).
@@ -214,7 +228,7 @@ public:
     void setReason(unsigned id, Reason reason) {
         Reason& word = atomReasons[id];
         if (word.isNone()) {
-            backtrackingStack.push(&word.word);
+            ++assignmentWords;
             word = reason;
         } else if (conflictReason.isNone()) {
             conflictReason = reason;
@@ -543,7 +557,8 @@ public:
     // Counters for --stats.
     Statistics statistics;
     // What the heuristic reads of the search.
-    SearchView searchView{*this, interpretation, atomLevels, program, constraintWatches, backtrackingStack, statistics};
+    SearchView searchView{*this, interpretation, atomLevels, program, constraintWatches,
+                          backtrackingStack, trail, trailLevelStarts, statistics};
 };
 
 inline void ModelGenerator::pushAtomInStack(unsigned id, unsigned value) {
@@ -551,7 +566,8 @@ inline void ModelGenerator::pushAtomInStack(unsigned id, unsigned value) {
     unsigned v = *word;
     if (value == truth::TRUE_VALUE) {
         if (v == truth::UNDEFINED) {
-            backtrackingStack.push(word);
+            trail.push_back(id);
+            ++assignmentWords;
             *word = truth::TRUE_QUEUED;
             propagationStack.emplace_back(id, truth::TRUE_VALUE);
         } else if (v == truth::FALSE_VALUE || v == truth::FALSE_QUEUED) {
@@ -562,7 +578,8 @@ inline void ModelGenerator::pushAtomInStack(unsigned id, unsigned value) {
         }
     } else {
         if (v == truth::UNDEFINED) {
-            backtrackingStack.push(word);
+            trail.push_back(id);
+            ++assignmentWords;
             *word = truth::FALSE_QUEUED;
             propagationStack.emplace_back(id, value);
         } else if (v == truth::TRUE_VALUE || v == truth::TRUE_QUEUED) {

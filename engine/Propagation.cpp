@@ -69,12 +69,12 @@ bool ModelGenerator::propagate() {
             propagationStack.pop_back();
             ++statistics.propagations;
             Atom& atom = *program.atoms[entry.first];
-            int& level = atomLevels[entry.first];
-            backtrackingStack.push(&level);
-            level = static_cast<int>(backtrackingStack.levelStarts.size()) - 1;
+            atomLevels[entry.first] = static_cast<int>(backtrackingStack.levelStarts.size()) - 1;
             unsigned* word = &interpretation.values[entry.first];
-            backtrackingStack.push(word);
+            // A decision comes straight to the queue, undefined; a queued atom is on the trail.
+            if (*word == truth::UNDEFINED) trail.push_back(entry.first);
             *word = entry.second;
+            assignmentWords += 2;
 
             unitPropagation(atom);
 
@@ -121,9 +121,8 @@ bool ModelGenerator::propagate() {
     // Report the conflict.
     propagationStack.clear();
     if (conflictType != 1) {
-        unsigned* word = &interpretation.values[conflictAtom];
-        backtrackingStack.push(word);
-        *word = conflictType;
+        interpretation.values[conflictAtom] = conflictType;  // queued at this level: on the trail
+        ++assignmentWords;
     }
     conflictType = 1;
     lastConflictAtom = conflictAtom;

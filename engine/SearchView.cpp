@@ -16,6 +16,8 @@ void SearchView::assertFact(unsigned atom, unsigned value) {
 
 bool SearchView::propagate() { return engine->propagate(); }
 
+std::size_t SearchView::trailSize() const { return engine->undoSize(); }
+
 bool SearchView::propagationPending() const {
     return !engine->propagationStack.empty() || engine->conflictAtom != 0;
 }

@@ -24,9 +24,11 @@ class VeskRule;
 class SearchView {
 public:
     SearchView(ModelGenerator& engine, Interpretation& interpretation, const std::vector<int>& levels, Program& program,
-               const std::vector<WatchList>& constraintWatches, Stack<unsigned int>& undo, Statistics& statistics)
+               const std::vector<WatchList>& constraintWatches, Stack<unsigned int>& undo,
+               const std::vector<unsigned>& trail, const std::vector<unsigned>& trailLevelStarts, Statistics& statistics)
         : engine(&engine), interpretation(&interpretation), levels(&levels), program(&program),
-          constraintWatches(&constraintWatches), undo(&undo), statistics(&statistics) {}
+          constraintWatches(&constraintWatches), undo(&undo), trail(&trail), trailLevelStarts(&trailLevelStarts),
+          statistics(&statistics) {}
 
     // ---- The assignment (codes of model/Interpretation.h)
 
@@ -43,8 +45,8 @@ public:
     int level(unsigned atom) const { return (*levels)[atom]; }
     unsigned decisionLevel() const { return static_cast<unsigned>(undo->levelStarts.size()) - 1; }
     // The number of changes recorded since the search began: what a trial propagated shows as
-    // its growth.
-    std::size_t trailSize() const { return undo->entries.size(); }
+    // its growth (ModelGenerator::undoSize()).
+    std::size_t trailSize() const;
 
     // Calls f(id), in trail order, for each atom below `limit` whose value was set from decision
     // level `level` on while it was undefined: the atoms an undo of `level` makes undefined
@@ -105,21 +107,15 @@ private:
     Program* program;
     const std::vector<WatchList>* constraintWatches;
     Stack<unsigned int>* undo;
+    const std::vector<unsigned>* trail;
+    const std::vector<unsigned>* trailLevelStarts;
     Statistics* statistics;
 };
 
 template <typename F>
 inline void SearchView::forEachAtomUndefinedAgain(unsigned limit, unsigned level, F&& f) const {
-    if (level >= undo->levelStarts.size()) return;
-    const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(interpretation->values);
-    if (limit > interpretation->size) limit = interpretation->size;
-    const std::uintptr_t end = base + std::uintptr_t(limit) * sizeof(unsigned);
-    const auto* e = undo->entries.data();
-    for (std::size_t i = undo->levelStarts[level], n = undo->entries.size(); i < n; ++i) {
-        const std::uintptr_t address = e[i].address;
-        // 64-bit words have bit 0 set and fall outside the range test as well.
-        if (address < base || address >= end || (address & 1u) != 0) continue;
-        if ((e[i].oldValue & 1u) == 0) continue;  // not undefined before this change
-        f(static_cast<unsigned>((address - base) / sizeof(unsigned)));
-    }
+    if (level >= trailLevelStarts->size()) return;
+    const std::vector<unsigned>& atoms = *trail;
+    for (std::size_t i = (*trailLevelStarts)[level], n = atoms.size(); i < n; ++i)
+        if (atoms[i] < limit) f(atoms[i]);
 }
