@@ -50,7 +50,8 @@ public:
 
     // Calls f(id), in trail order, for each atom below `limit` whose value was set from decision
     // level `level` on while it was undefined: the atoms an undo of `level` makes undefined
-    // again. Called from DecisionHeuristic::onUnroll, before the undo.
+    // again (an atom may come more than once). Called from DecisionHeuristic::onUnroll, before
+    // the undo.
     template <typename F>
     void forEachAtomUndefinedAgain(unsigned limit, unsigned level, F&& f) const;
 
