@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <limits>
@@ -36,6 +38,13 @@ namespace vesk {
 namespace {
 
 const std::uint64_t NO_COST = std::numeric_limits<std::uint64_t>::max();
+
+// The first search runs what -t 1 runs; the others take the cores it leaves idle. They
+// start this long after it (a search that ends sooner runs alone) and at this niceness, so
+// that on a machine with fewer idle cores than searches they take little from the first.
+// Not the lowest priority: a search killed after a winner has to be scheduled to die.
+const std::chrono::milliseconds OTHER_SEARCHES_DELAY(100);
+const int OTHER_SEARCHES_NICENESS = 10;
 
 // ------------------------------------------------------------------ configurations
 
@@ -350,6 +359,9 @@ public:
 
 private:
     bool start();
+    bool startSearch();
+    bool othersPending() const;
+    void startOthers();
     void loop();
     void readMessages(Search& search);
     void readDiagnostics(Search& search);
@@ -383,6 +395,8 @@ private:
     bool answerPrinted = false;
     int printedExitCode = 0;
     double startSeconds = 0;  // forking the searches
+    pid_t parent = -1;
+    std::chrono::steady_clock::time_point othersDue;  // when the searches after the first start
 };
 
 void closeFd(int& fd) {
@@ -410,53 +424,69 @@ bool Portfolio::start() {
     std::cout.flush();
     std::fflush(stdout);
     std::fflush(stderr);
-    const pid_t parent = ::getpid();
-    const unsigned n = options.parallelSearches;
+    parent = ::getpid();
+    searches.reserve(options.parallelSearches);  // never moves: the loop holds pointers into it
+    if (!startSearch()) return false;
+    othersDue = std::chrono::steady_clock::now() + OTHER_SEARCHES_DELAY;
+    return true;
+}
+
+bool Portfolio::othersPending() const {
+    return searches.size() < options.parallelSearches && !stopping && !killed;
+}
+
+void Portfolio::startOthers() {
+    while (othersPending())
+        if (!startSearch()) break;  // the searches started run on; `Searches` says how many
+}
+
+bool Portfolio::startSearch() {
     const auto forkStarted = std::chrono::steady_clock::now();
-    searches.resize(n);
-    for (unsigned i = 0; i < n; ++i) {
-        Search& search = searches[i];
-        search.configuration = portfolioConfiguration(options, i);
-        int messagePipe[2], errorPipe[2];
-        if (::pipe2(messagePipe, O_CLOEXEC) != 0) return false;
-        if (::pipe2(errorPipe, O_CLOEXEC) != 0) {
-            ::close(messagePipe[0]);
-            ::close(messagePipe[1]);
-            return false;
-        }
-        const pid_t pid = ::fork();
-        if (pid < 0) {
-            for (int fd : {messagePipe[0], messagePipe[1], errorPipe[0], errorPipe[1]}) ::close(fd);
-            return false;
-        }
-        if (pid == 0) {
-            // The search dies with the parent, whatever kills the parent.
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (::getppid() != parent) ::_exit(EXIT_INTERRUPTED);
-            for (unsigned j = 0; j < i; ++j) {
-                closeFd(searches[j].messages);
-                closeFd(searches[j].diagnostics);
-            }
-            closeFd(wakeUpPipe[0]);
-            closeFd(wakeUpPipe[1]);
-            ::close(messagePipe[0]);
-            ::close(errorPipe[0]);
-            ::dup2(errorPipe[1], STDERR_FILENO);
-            ::close(errorPipe[1]);
-            const int devNull = ::open("/dev/null", O_WRONLY);
-            if (devNull >= 0) {
-                ::dup2(devNull, STDOUT_FILENO);
-                ::close(devNull);
-            }
-            runSearch(engine, i, search.configuration, messagePipe[1], shared);
-        }
-        search.pid = pid;
+    const unsigned i = static_cast<unsigned>(searches.size());
+    const SearchConfiguration configuration = portfolioConfiguration(options, i);
+    int messagePipe[2], errorPipe[2];
+    if (::pipe2(messagePipe, O_CLOEXEC) != 0) return false;
+    if (::pipe2(errorPipe, O_CLOEXEC) != 0) {
+        ::close(messagePipe[0]);
         ::close(messagePipe[1]);
-        ::close(errorPipe[1]);
-        search.messages = messagePipe[0];
-        search.diagnostics = errorPipe[0];
+        return false;
     }
-    startSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - forkStarted).count();
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        for (int fd : {messagePipe[0], messagePipe[1], errorPipe[0], errorPipe[1]}) ::close(fd);
+        return false;
+    }
+    if (pid == 0) {
+        // The search dies with the parent, whatever kills the parent.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) ::_exit(EXIT_INTERRUPTED);
+        for (Search& other : searches) {
+            closeFd(other.messages);
+            closeFd(other.diagnostics);
+        }
+        closeFd(wakeUpPipe[0]);
+        closeFd(wakeUpPipe[1]);
+        ::close(messagePipe[0]);
+        ::close(errorPipe[0]);
+        ::dup2(errorPipe[1], STDERR_FILENO);
+        ::close(errorPipe[1]);
+        const int devNull = ::open("/dev/null", O_WRONLY);
+        if (devNull >= 0) {
+            ::dup2(devNull, STDOUT_FILENO);
+            ::close(devNull);
+        }
+        if (i > 0) ::setpriority(PRIO_PROCESS, 0, OTHER_SEARCHES_NICENESS);
+        runSearch(engine, i, configuration, messagePipe[1], shared);
+    }
+    searches.emplace_back();
+    Search& search = searches.back();
+    search.configuration = configuration;
+    search.pid = pid;
+    ::close(messagePipe[1]);
+    ::close(errorPipe[1]);
+    search.messages = messagePipe[0];
+    search.diagnostics = errorPipe[0];
+    startSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - forkStarted).count();
     return true;
 }
 
@@ -599,7 +629,7 @@ void Portfolio::loop() {
     int signalsSeen = 0;
     std::vector<pollfd> fds;
     std::vector<std::pair<Search*, bool>> owners;  // (search, messages?) of each fds entry
-    while (!allReaped()) {
+    while (!allReaped() || othersPending()) {
         // Signals: the first stops every search at its next complete output, the second kills.
         const int signals = parentSignals;
         if (signals > signalsSeen) {
@@ -617,6 +647,11 @@ void Portfolio::loop() {
         if (stopping && !killed && std::chrono::steady_clock::now() >= killAt) {
             signalAll(SIGKILL);
             killed = true;
+        }
+        // The others start when they are due, or at once when the first failed before.
+        if (othersPending() && (allReaped() || std::chrono::steady_clock::now() >= othersDue)) {
+            startOthers();
+            if (allReaped()) break;
         }
 
         fds.clear();
@@ -639,9 +674,9 @@ void Portfolio::loop() {
             break;
         }
         int timeout = -1;
-        if (stopping && !killed) {
+        if ((stopping && !killed) || othersPending()) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                killAt - std::chrono::steady_clock::now());
+                (othersPending() ? othersDue : killAt) - std::chrono::steady_clock::now());
             timeout = left.count() < 0 ? 0 : static_cast<int>(left.count()) + 1;
         }
         const int ready = ::poll(fds.data(), fds.size(), timeout);
@@ -694,10 +729,14 @@ void Portfolio::writeStatistics() const {
     out << line("Result", interruptedRun && winner == nullptr ? "interrupted" : "completed");
     printProgramStatistics(engine, statisticsLevel(), out);
     out << "Portfolio\n";
-    out << line("Searches", std::to_string(searches.size()) + ", each in a process forked after reading");
-    char started[32];
-    std::snprintf(started, sizeof started, "%.3f s", startSeconds);
-    out << line("Forking", started);
+    const std::string started = searches.size() == options.parallelSearches
+                                    ? std::to_string(searches.size())
+                                    : std::to_string(searches.size()) + " of " +
+                                          std::to_string(options.parallelSearches) + " started";
+    out << line("Searches", started + ", each in a process forked after reading");
+    char forking[32];
+    std::snprintf(forking, sizeof forking, "%.3f s", startSeconds);
+    out << line("Forking", forking);
     if (winner != nullptr)
         out << line("Won by", "search " + std::to_string(winner - searches.data() + 1) + ": " +
                                   describeConfiguration(winner->configuration));
@@ -804,9 +843,12 @@ int Portfolio::run() {
 
 }  // namespace
 
-int runPortfolio(ModelGenerator& engine) {
+void runPortfolio(ModelGenerator& engine) {
     Portfolio portfolio(engine);
-    return portfolio.run();
+    const int status = portfolio.run();
+    // The output is complete: the process ends without tearing the engine down. Its pages
+    // were shared with the searches, and each one freed would be another write fault.
+    std::exit(status);
 }
 
 }  // namespace vesk

@@ -42,8 +42,8 @@ std::string describeConfiguration(const SearchConfiguration& configuration);
 bool portfolioApplies(const ModelGenerator& engine);
 
 // Runs the portfolio on the program `engine` has read; prints the output, "INTERRUPTED"
-// and the statistics as a single search would, and returns the exit status. No search
-// process outlives the call.
-int runPortfolio(ModelGenerator& engine);
+// and the statistics as a single search would, and ends the process with the exit status.
+// No search process outlives it.
+[[noreturn]] void runPortfolio(ModelGenerator& engine);
 
 }  // namespace vesk

@@ -158,7 +158,7 @@ int runMode() {
     if (ProofLog::active && !mg.program.allComponentsHeadCycleFree)
         writeStderr("vesk: the program has components that are not head-cycle-free: the loop formulas of their "
                     "stability checks are trusted steps of the proof\n");
-    if (vesk::portfolioApplies(mg)) return vesk::runPortfolio(mg);
+    if (vesk::portfolioApplies(mg)) vesk::runPortfolio(mg);
     // From here a first signal only asks the search to stop; a signal that
     // comes after the search ended, while the engine is torn down, is
     // ignored, since the output is complete.
