@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <memory>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <unordered_set>
@@ -444,19 +448,32 @@ TEST(Help, SectionTitlesArePaddedTo39Characters) {
     EXPECT_EQ(4, titles);
 }
 
+// Either flag prints the screen of [help] byte for byte and exits 0, before a bad option later
+// on the line is looked at. The screen goes to a file named in the environment, which a
+// death test's child inherits.
 TEST(Help, DashHAndHelpPrintTheScreenAndExitZero) {
+    const std::string want = expectedHelp();
+    ASSERT_FALSE(want.empty());
+    const std::string path = testing::TempDir() + "vesk-help-" + std::to_string(::getpid()) + ".out";
+    ::setenv("VESK_HELP_SCREEN", path.c_str(), 1);
     for (const char* flag : {"-h", "--help"}) {
         SCOPED_TRACE(flag);
+        std::remove(path.c_str());
         EXPECT_EXIT(
             {
-                std::freopen("/dev/null", "w", stdout);
+                std::freopen(std::getenv("VESK_HELP_SCREEN"), "w", stdout);
                 Argv a({"--det", flag, "--bogus"});
                 vesk::Options o;
                 o.parse(a.argc(), a.argv());
                 std::exit(7);  // not reached
             },
             testing::ExitedWithCode(0), "^$");
+        std::ifstream in(path, std::ios::binary);
+        const std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(want, got);
     }
+    std::remove(path.c_str());
+    ::unsetenv("VESK_HELP_SCREEN");
 }
 
 TEST(Options, VersionPrintsAndExitsZero) {
