@@ -5,22 +5,14 @@
 #include <csignal>
 #include <string>
 
+#include "engine/SearchStop.h"
 #include "model/ExitStatus.h"
+#include "output/AbortOutput.h"
 
 namespace vesk {
 
-// Set by SIGINT, SIGTERM and the time limit (--time-limit). The search polls it
-// and, once it is set, stops at the next point where its output is complete:
-// it prints no further answer set and neither "INCOHERENT" nor "OPTIMUM", sets
-// ModelGenerator::interrupted and returns from mg(). main then writes
-// "INTERRUPTED" on standard error and sets the exit status.
-extern volatile std::sig_atomic_t interruptRequested;
-
-// Nonzero while the search runs (main sets it around mg()). While it is zero
-// (reading the input, --det, --wf), on a second signal, and when the search has
-// not stopped one second after the time limit, the handler writes
-// "INTERRUPTED" and ends the process at once.
-extern volatile std::sig_atomic_t interruptPolled;
+// interruptRequested, interruptPolled and answerSetReported: engine/SearchStop.h;
+// setAbortOutput and SignalGuard: output/AbortOutput.h.
 
 // Nonzero while a write of standard output is under way. Such a write blocks as long as nobody
 // reads a full pipe, and the search cannot poll meanwhile: a SIGINT or SIGTERM that arrives
@@ -33,40 +25,12 @@ constexpr double OUTPUT_GRACE_SECONDS = 0.1;
 void beginOutput();
 inline void endOutput() { outputInProgress = 0; }
 
-// Set once the search has reported an answer set: with the standard exit statuses an
-// interrupted run then exits with EXIT_INTERRUPTED_AFTER_ANSWER.
-extern volatile std::sig_atomic_t answerSetReported;
-
 // Installs the SIGINT/SIGTERM/SIGALRM handlers; a positive limit (seconds, fractions allowed)
 // arms the alarm.
 void installInterruptHandlers(double timeLimitSeconds);
 
 // Whether the first interrupt came from the time limit rather than a signal.
 bool interruptedByTimeLimit();
-
-// Text that the handler writes on standard output, before "INTERRUPTED", when it ends the
-// process at once: the close of a document whose beginning is already out. One text for
-// a signal, one for the time limit and one for an allocation that fails (written before
-// "vesk: out of memory"); empty texts write nothing. The caller must not be interrupted
-// between its last write to standard output and this call (see SignalGuard), so that the
-// text always continues what was written; the texts are moved in, so that the call
-// itself allocates nothing.
-void setAbortOutput(std::string onSignal, std::string onTimeLimit, std::string onOutOfMemory);
-
-// Holds SIGINT, SIGTERM and SIGALRM back while it lives: a handler that ends the process
-// cannot run in the middle of a piece of output. (A write that blocks for good then holds
-// the signals back too: the document stays whole at the price of the grace that ends a
-// blocked write of other output.)
-class SignalGuard {
-public:
-    SignalGuard();
-    ~SignalGuard();
-    SignalGuard(const SignalGuard&) = delete;
-    SignalGuard& operator=(const SignalGuard&) = delete;
-
-private:
-    sigset_t previous;
-};
 
 // Disarms the alarm, clears interruptPolled and restores the default signal actions.
 void removeInterruptHandlers();

@@ -18,11 +18,11 @@
 
 #include <iostream>
 
-#include "driver/Interrupt.h"
 #include "engine/Settings.h"
 #include "engine/ModelGenerator.h"
 #include "engine/ProofLog.h"
 #include "engine/SearchCompanion.h"
+#include "engine/SearchStop.h"
 #include "engine/AnswerSink.h"
 #include "engine/DecisionHeuristic.h"
 

@@ -2,12 +2,12 @@
 
 #include <iostream>
 
-#include "driver/Interrupt.h"
 #include "engine/Settings.h"
 #include "engine/AnswerSink.h"
 #include "engine/ModelGenerator.h"
 #include "engine/ProofLog.h"
 #include "engine/SearchCompanion.h"
+#include "engine/SearchStop.h"
 #include "engine/DecisionHeuristic.h"
 #include "engine/StabilityCheck.h"
 

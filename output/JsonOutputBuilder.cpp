@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "driver/Interrupt.h"
 #include "engine/ModelGenerator.h"
+#include "output/AbortOutput.h"
 #include "model/ExitStatus.h"
 
 namespace {
