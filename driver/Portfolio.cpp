@@ -25,6 +25,7 @@
 #include "driver/Fatal.h"
 #include "driver/ExitStatus.h"
 #include "driver/Interrupt.h"
+#include "driver/SearchParts.h"
 #include "driver/StandardOutput.h"
 #include "engine/ModelGenerator.h"
 #include "engine/SearchCompanion.h"
@@ -288,7 +289,7 @@ int statisticsLevel() { return options.statisticsLevel >= 2 ? 2 : 1; }
     // The first search runs the command line's configuration, which the engine was built with.
     if (index > 0) {
         applyConfiguration(configuration, options);
-        engine.reconfigure(options.heuristic);
+        engine.setHeuristic(heuristicFor(options.heuristic, engine));
     }
 
     SearchChannel channel(fd, shared, optimisationRun(engine.program));

@@ -1,4 +1,4 @@
-// Engine state: construction, the heuristic selection, assignment, decision
+// Engine state: construction, the heuristic handed in, assignment, decision
 // levels, backjumping, the window of undefined atoms and the level-0 propagation.
 
 #include <cstdio>
@@ -10,20 +10,10 @@
 #include "engine/Settings.h"
 #include "engine/ModelGenerator.h"
 #include "engine/DecisionHeuristic.h"
-#include "input/InputHandler.h"
-#include "input/ProgramBuilder.h"
 
 Interpretation*& ModelGenerator::currentInterpretation = ::currentInterpretation;
 
-ModelGenerator::ModelGenerator(int heuristicCode)
-    : ModelGenerator(heuristicCode, [](Program& program) {
-          InputHandler handler(&program);
-          handler.build();
-          delete handler.builder;
-          handler.builder = nullptr;
-      }) {}
-
-ModelGenerator::ModelGenerator(int heuristicCode, const std::function<void(Program&)>& read)
+ModelGenerator::ModelGenerator(const std::function<void(Program&)>& read)
     : lastConflictAtom(0),
       conflictsSinceNotification(0),
       conflictsSinceRestart(0),
@@ -43,7 +33,7 @@ ModelGenerator::ModelGenerator(int heuristicCode, const std::function<void(Progr
       callComputeGUS(true),
       interrupted(false) {
     read(program);
-    init(heuristicCode);
+    init();
 }
 
 ModelGenerator::~ModelGenerator() {
@@ -53,26 +43,7 @@ ModelGenerator::~ModelGenerator() {
     if (currentInterpretation == &interpretation) currentInterpretation = nullptr;
 }
 
-namespace {
-
-[[noreturn]] void unsupportedHeuristic() {
-    std::cout.flush();
-    std::cerr << vesk::BANNER << "\n\nThis heuristic is not supported." << std::endl;
-    std::exit(vesk::EXIT_FATAL);
-}
-
-// The decision heuristic of a heuristic code, with the parameters of the settings; ends the
-// process for an unsupported one.
-DecisionHeuristic* newHeuristic(ModelGenerator* engine, int code) {
-    std::unique_ptr<DecisionHeuristic> heuristic =
-        buildHeuristic(code, engine->searchView, vesk::settings);
-    if (heuristic == nullptr) unsupportedHeuristic();
-    return heuristic.release();
-}
-
-}  // namespace
-
-void ModelGenerator::init(int code) {
+void ModelGenerator::init() {
     const unsigned atomCount = static_cast<unsigned>(program.atoms.size());
     atomLevels.assign(atomCount, -1);
     atomReasons.assign(atomCount, Reason());
@@ -90,13 +61,9 @@ void ModelGenerator::init(int code) {
     constraintWatches.resize(2 * static_cast<std::size_t>(atomCount));
     for (VeskRule* rule : program.watchedRules) watchRule(*rule);
     std::vector<VeskRule*>().swap(program.watchedRules);
-    decisionHeuristic = newHeuristic(this, code);
 
     initialRuleCount = static_cast<unsigned>(program.rules.size());
     qualityDeletionLimit = initialQualityDeletionLimit(initialRuleCount);
-    // Keeping learned constraints pays under the VSIDS heuristic; the Berkmin family reads
-    // the learned constraints newest first at every decision, and is faster with few.
-    chooseDeletionPolicy();
     interpretation.init(atomCount);
     currentChoice = AtomValue(1, 2);
     activityIncrement = 1.0;
@@ -130,10 +97,9 @@ void ModelGenerator::chooseDeletionPolicy() {
         deletionPolicy = decisionHeuristic->prefersQualityDeletion() ? vesk::DELETE_BY_QUALITY : 0;
 }
 
-void ModelGenerator::reconfigure(int code) {
+void ModelGenerator::setHeuristic(std::unique_ptr<DecisionHeuristic> heuristic) {
     delete decisionHeuristic;
-    decisionHeuristic = nullptr;
-    decisionHeuristic = newHeuristic(this, code);
+    decisionHeuristic = heuristic.release();
     restartThreshold = firstRestartThreshold();
     chooseDeletionPolicy();
 }

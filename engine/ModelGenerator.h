@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -49,10 +50,9 @@ int computeRestartNumber(int i);
 // cost bound are the only exceptions.
 class ModelGenerator {
 public:
-    explicit ModelGenerator(int heuristicCode);
-    // Over the program that `read` fills (through a builder of its own) in place of the input
-    // the options name.
-    ModelGenerator(int heuristicCode, const std::function<void(Program&)>& read);
+    // Over the program that `read` fills (the driver's reading step, or a test's). The search
+    // needs a heuristic (setHeuristic), an answer sink and a stability check before it runs.
+    explicit ModelGenerator(const std::function<void(Program&)>& read);
     ~ModelGenerator();
     ModelGenerator(const ModelGenerator&) = delete;
     ModelGenerator& operator=(const ModelGenerator&) = delete;
@@ -65,12 +65,12 @@ public:
     // Engine state and assignment
     // ---------------------------------------------------------------------------------
 
-    void init(int heuristicCode);
+    void init();
     Program& getProgram() { return program; }
-    // Replaces the decision heuristic with the one of `heuristicCode` and recomputes the
-    // first restart threshold from the options; before mg(), e.g. in a search of the
-    // parallel portfolio that runs with options of its own.
-    void reconfigure(int heuristicCode);
+    // Takes the decision heuristic (built over searchView) in place of the one before, and
+    // recomputes the first restart threshold and the deletion policy from the settings; before
+    // mg(), also in a search of the parallel portfolio that runs with settings of its own.
+    void setHeuristic(std::unique_ptr<DecisionHeuristic> heuristic);
     // From the options: the first restart threshold, and the deletion policy for the heuristic built.
     static unsigned firstRestartThreshold();
     void chooseDeletionPolicy();

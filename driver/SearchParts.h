@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
+#include "engine/DecisionHeuristic.h"
+#include "engine/ModelGenerator.h"
+#include "engine/Settings.h"
+#include "input/InputHandler.h"
+#include "input/ProgramBuilder.h"
+#include "model/ExitStatus.h"
+
+namespace vesk {
+
+// The reading step of a run: the program of the input the options name.
+inline void readProgram(Program& program) {
+    InputHandler handler(&program);
+    handler.build();
+    delete handler.builder;
+    handler.builder = nullptr;
+}
+
+// The decision heuristic of a heuristic code over the engine's search, with the parameters
+// of the settings; ends the process for a code that has none.
+inline std::unique_ptr<DecisionHeuristic> heuristicFor(int code, ModelGenerator& engine) {
+    std::unique_ptr<DecisionHeuristic> heuristic = ::buildHeuristic(code, engine.searchView, settings);
+    if (heuristic != nullptr) return heuristic;
+    std::cout.flush();
+    std::cerr << BANNER << "\n\nThis heuristic is not supported." << std::endl;
+    std::exit(EXIT_FATAL);
+}
+
+}  // namespace vesk
