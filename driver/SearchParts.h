@@ -7,19 +7,9 @@
 #include "engine/DecisionHeuristic.h"
 #include "engine/ModelGenerator.h"
 #include "engine/Settings.h"
-#include "input/InputHandler.h"
-#include "input/ProgramBuilder.h"
 #include "model/ExitStatus.h"
 
 namespace vesk {
-
-// The reading step of a run: the program of the input the options name.
-inline void readProgram(Program& program) {
-    InputHandler handler(&program);
-    handler.build();
-    delete handler.builder;
-    handler.builder = nullptr;
-}
 
 // The decision heuristic of a heuristic code over the engine's search, with the parameters
 // of the settings; ends the process for a code that has none.

@@ -14,6 +14,7 @@
 #include "driver/InputFile.h"
 #include "driver/Interrupt.h"
 #include "driver/Portfolio.h"
+#include "driver/ProgramInput.h"
 #include "driver/SearchParts.h"
 #include "driver/StandardOutput.h"
 #include "driver/options.h"
@@ -132,7 +133,7 @@ int finishRun(const ModelGenerator& mg, AnswerSink& sink, bool interrupted, bool
 // Runs the chosen mode; returns the exit status.
 int runMode() {
     if (vesk::options.deterministic || vesk::options.wellFounded) {
-        ModelGenerator mg(vesk::readProgram);
+        ModelGenerator mg(vesk::readInputProgram);
         mg.setHeuristic(vesk::heuristicFor(0, mg));
         statisticsAfterReading(mg);
         AnswerSink& sink = choosePrinter(mg.program.queryType != -1);
@@ -151,7 +152,7 @@ int runMode() {
         // The standard statuses: a failed propagation proves that no answer set exists.
         return failed && vesk::options.standardExitCodes ? vesk::EXIT_NO_ANSWER : status;
     }
-    ModelGenerator mg(vesk::readProgram);
+    ModelGenerator mg(vesk::readInputProgram);
     mg.setHeuristic(vesk::heuristicFor(vesk::options.heuristic, mg));
     statisticsAfterReading(mg);
     AnswerSink& sink = choosePrinter(mg.program.queryType != -1);

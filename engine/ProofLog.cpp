@@ -7,7 +7,6 @@
 #include "model/Atom.h"
 #include "model/Interpretation.h"
 #include "model/Program.h"
-#include "input/InputSource.h"
 #include "model/VeskRule.h"
 
 ProofLog* ProofLog::active = nullptr;
@@ -22,12 +21,6 @@ bool ProofLog::open(const std::string& path, std::string& error) {
     active = new ProofLog();
     active->file = f;
     active->text("p vesk-proof 1\n");
-    // A reader ends the run with status 0 when the input holds a constraint that can never
-    // be satisfied; any other status is an error, and the proof stays without a claim.
-    vesk::readerExitHook = [](int status) {
-        if (active != nullptr && status == 0) active->claimNoAnswerSet();
-        finish();
-    };
     return true;
 }
 

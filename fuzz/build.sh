@@ -6,9 +6,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 out=${1:-$here/build}
 mkdir -p "$out"
-flags="-std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -DVESK_READER_THROW -I$root"
-common="$root/driver/ExitCodes.cpp $root/driver/options.cpp $root/driver/Interrupt.cpp"
-clang++ $flags "$here/fuzz_native.cpp" "$root/input/VeskNumericFormat.cpp" $common -o "$out/fuzz_native"
-clang++ $flags "$here/fuzz_gringo.cpp" "$root/input/GringoNumericFormat.cpp" "$root/input/ProgramCollector.cpp" $common -o "$out/fuzz_gringo"
-clang++ $flags "$here/fuzz_aspif.cpp" "$root/input/AspifFormat.cpp" "$root/input/ProgramCollector.cpp" $common -o "$out/fuzz_aspif"
+flags="-std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I$root"
+clang++ $flags "$here/fuzz_native.cpp" "$root/input/VeskNumericFormat.cpp" -o "$out/fuzz_native"
+clang++ $flags "$here/fuzz_gringo.cpp" "$root/input/GringoNumericFormat.cpp" "$root/input/ProgramCollector.cpp" -o "$out/fuzz_gringo"
+clang++ $flags "$here/fuzz_aspif.cpp" "$root/input/AspifFormat.cpp" "$root/input/ProgramCollector.cpp" -o "$out/fuzz_aspif"
 echo "built $out/fuzz_native $out/fuzz_gringo $out/fuzz_aspif"

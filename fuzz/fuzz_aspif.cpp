@@ -1,10 +1,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "driver/options.h"
 #include "fuzz/ContractBuilder.h"
 #include "input/AspifFormat.h"
-#include "input/InputSource.h"
+#include "input/ParseError.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ContractBuilder builder;
@@ -12,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         reader.parse(reinterpret_cast<const char*>(data), size);
         if (!builder.ended) __builtin_trap();
-    } catch (const vesk::ReaderExit&) {
+    } catch (const vesk::ProgramError&) {
+    } catch (const vesk::IncoherentInput&) {
     }
     return 0;
 }

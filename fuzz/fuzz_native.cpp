@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "fuzz/ContractBuilder.h"
-#include "input/InputSource.h"
+#include "input/ParseError.h"
 #include "input/VeskNumericFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         reader.parse(reinterpret_cast<const char*>(data), size);
         if (!builder.ended) __builtin_trap();
-    } catch (const vesk::ReaderExit&) {
+    } catch (const vesk::ProgramError&) {
+    } catch (const vesk::IncoherentInput&) {
     }
     return 0;
 }

@@ -6,7 +6,6 @@
 #include <map>
 #include <unordered_map>
 
-#include "model/ExitStatus.h"
 #include "input/InputSource.h"
 #include "input/ParseError.h"
 
@@ -30,15 +29,13 @@ void AspifFormat::parse(const char* bytes, std::size_t size) {
 
 void AspifFormat::fail(const char* expected) {
     std::size_t size = static_cast<std::size_t>(end - data);
-    vesk::printParseError(data, size, static_cast<std::size_t>(cur - data), std::string(expected) + " expected");
-    vesk::readerExit(vesk::EXIT_FATAL);
+    throw vesk::ParseError(data, size, static_cast<std::size_t>(cur - data), std::string(expected) + " expected");
 }
 
 void AspifFormat::refuse(const char* statement, const char* reason) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s\n\n%s on line %zu is not supported: %s.\n", vesk::BANNER, statement,
-                 vesk::lineAt(data, static_cast<std::size_t>(end - data), static_cast<std::size_t>(cur - data)), reason);
-    vesk::readerExit(vesk::EXIT_FATAL);
+    const std::size_t line = vesk::lineAt(data, static_cast<std::size_t>(end - data), static_cast<std::size_t>(cur - data));
+    throw vesk::ParseError(std::string(statement) + " on line " + std::to_string(line) + " is not supported: " + reason +
+                           ".\n");
 }
 
 // Skips blanks within the line; true when something other than the line end follows.

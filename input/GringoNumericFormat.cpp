@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "model/ExitStatus.h"
-#include "driver/options.h"
 #include "input/InputSource.h"
 #include "input/NumberMap.h"
 #include "input/ParseError.h"
@@ -45,9 +43,7 @@ void GringoNumericFormat::parse(const char* data, std::size_t size) {
 
 // Reported at the token read last.
 void GringoNumericFormat::fail(const std::string& what) {
-    vesk::printParseError(inputData, inputSize, in->tokenOffset(), what);
-    vesk::printFormatHint(inputData, inputSize, true);
-    vesk::readerExit(vesk::EXIT_FATAL);
+    throw vesk::ParseError(inputData, inputSize, in->tokenOffset(), what, vesk::formatHint(inputData, inputSize, true));
 }
 
 // A field that could not be read: says whether the input ended or what stood there.
@@ -273,10 +269,10 @@ void GringoNumericFormat::noteDirective(const std::string& name) {
 void GringoNumericFormat::warnAboutDirectives() {
     for (std::size_t i = 0; i < sizeof DIRECTIVES / sizeof DIRECTIVES[0]; ++i)
         if (directivesSeen & (1u << i))
-            std::fprintf(stderr,
-                         "vesk: warning: %s needs the aspif format (gringo's default output, without -o smodels); "
-                         "its %s...) atoms are read as ordinary atoms.\n",
-                         DIRECTIVES[i].directive, DIRECTIVES[i].prefix);
+            readerNotes.push_back({vesk::ReaderNote::Warning,
+                                   std::string(DIRECTIVES[i].directive) +
+                                       " needs the aspif format (gringo's default output, without -o smodels); its " +
+                                       DIRECTIVES[i].prefix + "...) atoms are read as ordinary atoms."});
 }
 
 // B+ atoms must be true and still need a rule that derives them; B- atoms are

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "input/NumberMap.h"
+#include "input/ParseError.h"
 #include "input/ProgramBuilder.h"
 #include "input/ProgramCollector.h"
 
@@ -23,7 +24,12 @@ public:
     explicit GringoNumericFormat(ProgramBuilder* builder);
 
     void parse(std::istream& in);
+    // Throws vesk::ParseError on malformed input and vesk::IncoherentInput on a rule that
+    // cannot hold (input/ParseError.h).
     void parse(const char* data, std::size_t size);
+    // What the input holds that this format reads otherwise than the grounder meant; filled
+    // once the input is read, before the builder gets the program.
+    const std::vector<vesk::ReaderNote>& notes() const { return readerNotes; }
 
 private:
     void preprocessing();
@@ -55,6 +61,7 @@ private:
     std::vector<GringoAtom> atoms;
     unsigned int minimizeStatements = 0;
     unsigned int directivesSeen = 0;
+    std::vector<vesk::ReaderNote> readerNotes;
 
     // The format number of each index, and the index of each format number.
     std::vector<std::uint32_t> formatNumbers;

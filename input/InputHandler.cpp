@@ -10,26 +10,12 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include "model/ExitStatus.h"
-#include "driver/InputFile.h"
-#include "driver/options.h"
-#include "input/AnyFormat.h"
-#include "input/VeskProgramBuilder.h"
 
 namespace {
 
 bool isStandardInput(const char* path) { return std::strcmp(path, "-") == 0 || std::strcmp(path, "--") == 0; }
 
-[[noreturn]] void fatal(const std::string& text) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s\n\n%s\n", vesk::BANNER, text.c_str());
-    std::fflush(stderr);
-    std::exit(vesk::EXIT_FATAL);
-}
-
 }  // namespace
-
-InputHandler::InputHandler(Program* program) : program(program), builder(nullptr) {}
 
 bool InputHandler::readSource(const char* path, std::string& bytes, std::string& error) {
     bool fromStdin = isStandardInput(path);
@@ -100,26 +86,18 @@ bool InputHandler::gunzip(const std::string& compressed, std::string& out) {
     return ok;
 }
 
-std::string InputHandler::loadInput() {
-    const char* file = nullptr;
-    std::string message;
-    if (!vesk::chooseInputFile(vesk::options.inputFiles, file, message)) fatal(message);
+bool InputHandler::loadInput(const char* file, std::string& bytes, std::string& error) {
     const char* path = file ? file : "-";
-    std::string bytes, error;
-    if (!readSource(path, bytes, error)) fatal(error);
+    if (!readSource(path, bytes, error)) return false;
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0x1f && static_cast<unsigned char>(bytes[1]) == 0x8b) {
         std::string plain;
-        if (!gunzip(bytes, plain))
-            fatal(std::string("The input ") +
-                  (isStandardInput(path) ? std::string("on standard input") : "file '" + std::string(path) + "'") +
-                  " is not valid gzip data.");
-        return plain;
+        if (!gunzip(bytes, plain)) {
+            error = std::string("The input ") +
+                    (isStandardInput(path) ? std::string("on standard input") : "file '" + std::string(path) + "'") +
+                    " is not valid gzip data.";
+            return false;
+        }
+        bytes.swap(plain);
     }
-    return bytes;
-}
-
-void InputHandler::build() {
-    std::string input = loadInput();
-    builder = new VeskProgramBuilder(program);
-    vesk::readAnyFormat(input.data(), input.size(), builder, vesk::options.gringoInput);
+    return true;
 }

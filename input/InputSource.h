@@ -5,36 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <istream>
 #include <iterator>
 #include <string>
 
-#include "model/ExitStatus.h"
-
 namespace vesk {
-
-// Built into the fuzz targets: a fatal condition throws instead of ending the process.
-#ifdef VESK_READER_THROW
-struct ReaderExit {
-    int status;
-};
-[[noreturn]] inline void readerExit(int status) {
-    std::fflush(stdout);
-    throw ReaderExit{status};
-}
-#else
-// Called with the status before a reader ends the process (set by the solver's proof log).
-inline void (*readerExitHook)(int status) = nullptr;
-[[noreturn]] inline void readerExit(int status) {
-    if (readerExitHook != nullptr) readerExitHook(status);
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::exit(status);
-}
-#endif
 
 // Outcome of one number read.
 enum class ReadStatus { Ok, End, Bad };
@@ -191,17 +167,17 @@ inline bool looksLikeAspText(const char* data, std::size_t size) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || std::strchr("#%:{_\"", c) != nullptr;
 }
 
-// The line that follows a parse error when the input looks like another format.
-inline void printFormatHint(const char* data, std::size_t size, bool readingSmodels) {
+// The line that follows a parse error when the input looks like another format ("" otherwise).
+inline std::string formatHint(const char* data, std::size_t size, bool readingSmodels) {
     SeenFormat seen = guessFormat(data, size);
     if (seen == SeenFormat::Unknown && looksLikeAspText(data, size))
-        std::fputs("The input looks like a program that is not ground: ground it with gringo first, as in "
-                   "'gringo prog.lp | vesk'.\n",
-                   stderr);
-    else if (seen == SeenFormat::Smodels && !readingSmodels)
-        std::fputs("The input looks like the smodels format of 'gringo -o smodels': read it with 'vesk --gringo'.\n", stderr);
-    else if (seen == SeenFormat::Native && readingSmodels)
-        std::fputs("The input looks like the native numeric format: read it with 'vesk' without '--gringo'.\n", stderr);
+        return "The input looks like a program that is not ground: ground it with gringo first, as in "
+               "'gringo prog.lp | vesk'.\n";
+    if (seen == SeenFormat::Smodels && !readingSmodels)
+        return "The input looks like the smodels format of 'gringo -o smodels': read it with 'vesk --gringo'.\n";
+    if (seen == SeenFormat::Native && readingSmodels)
+        return "The input looks like the native numeric format: read it with 'vesk' without '--gringo'.\n";
+    return std::string();
 }
 
 inline std::string readWholeStream(std::istream& in) {

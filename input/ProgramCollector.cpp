@@ -3,16 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "model/ExitStatus.h"
-#include "driver/options.h"
-#include "input/InputSource.h"
+#include "input/ParseError.h"
 
 ProgramCollector::ProgramCollector(ProgramBuilder* builder) : builder(builder) {}
 
-void ProgramCollector::incoherent() {
-    // The driver prints the verdict and decides the status; without one, as a silent run.
-    vesk::readerExit(vesk::reportIncoherentInput != nullptr ? vesk::reportIncoherentInput() : 0);
-}
+void ProgramCollector::incoherent() { throw vesk::IncoherentInput(); }
 
 void ProgramCollector::noteAtom(unsigned int id) {
     if (id > maxAtomId) maxAtomId = id;

@@ -116,7 +116,7 @@ public:
     // (stably: the first name of an atom comes with it, the others after it).
     void build(const std::vector<GringoAtom>& names);
 
-    // Prints that no answer set exists and ends the process.
+    // Stops the reading: no answer set exists (throws vesk::IncoherentInput).
     [[noreturn]] static void incoherent();
 
 private:

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "model/ExitStatus.h"
 #include "input/InputSource.h"
 #include "input/NumberMap.h"
 #include "input/ParseError.h"
@@ -15,11 +14,6 @@ using vesk::ReadStatus;
 namespace {
 
 enum : std::uint8_t { PLAIN = 0, IN_SET = 1, GREATER = 2, DOUBLE_GUARDS = 3, KIND_MASK = 3, HAS_AGGREGATE = 4 };
-
-void printBannerMessage(const char* text) {
-    std::fprintf(stderr, "%s\n\n%s\n", vesk::BANNER, text);
-    std::fflush(stderr);
-}
 
 }  // namespace
 
@@ -32,9 +26,7 @@ void VeskNumericFormat::parse(std::istream& stream) {
 
 // Reported at the token read last.
 void VeskNumericFormat::fail(const std::string& what) {
-    vesk::printParseError(inputData, inputSize, in->tokenOffset(), what);
-    vesk::printFormatHint(inputData, inputSize, false);
-    vesk::readerExit(vesk::EXIT_FATAL);
+    throw vesk::ParseError(inputData, inputSize, in->tokenOffset(), what, vesk::formatHint(inputData, inputSize, false));
 }
 
 // A field that could not be read: says whether the input ended or what stood there.
@@ -133,8 +125,7 @@ void VeskNumericFormat::parse(const char* data, std::size_t size) {
     if (major == 2 && minor == 0) {
         parse_2_0();
     } else if (major == 1 && (minor == 0 || minor == 1)) {
-        printBannerMessage("This version is no longer supported.");
-        vesk::readerExit(vesk::EXIT_FATAL);
+        throw vesk::ParseError("This version is no longer supported.\n");
     } else {
         fail("version " + std::to_string(major) + "." + std::to_string(minor) + " is not known");
     }
@@ -388,9 +379,9 @@ void VeskNumericFormat::readMessage() {
     if (kind == 0) {
         std::uint32_t code = readUnsignedField("message code");
         if (code == 0)
-            printBannerMessage("Non-ground queries are not supported.");
+            readerNotes.push_back({vesk::ReaderNote::GroundingMessage, "Non-ground queries are not supported."});
         else if (code == 1)
-            printBannerMessage("Error during parsing.");
+            readerNotes.push_back({vesk::ReaderNote::GroundingMessage, "Error during parsing."});
         builder->setErrorFromGrounding(code);
     } else if (kind == 1) {
         std::uint32_t type = readUnsignedField("query type");

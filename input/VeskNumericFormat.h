@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "input/NumberMap.h"
+#include "input/ParseError.h"
 #include "input/ProgramBuilder.h"
 
 namespace vesk {
@@ -19,10 +20,12 @@ class VeskNumericFormat {
 public:
     explicit VeskNumericFormat(ProgramBuilder* builder);
 
-    // Reads the whole input and calls endProgram; on an error prints the
-    // message and ends the process.
+    // Reads the whole input and calls endProgram; throws vesk::ParseError on malformed input.
     void parse(std::istream& in);
     void parse(const char* data, std::size_t size);
+    // The messages of the grounder that the input carries, in input order (also when
+    // parse has thrown).
+    const std::vector<vesk::ReaderNote>& notes() const { return readerNotes; }
 
 private:
     void parse_2_0();
@@ -52,6 +55,7 @@ private:
     void nextStamp();
 
     ProgramBuilder* builder;
+    std::vector<vesk::ReaderNote> readerNotes;
 
     vesk::ByteScanner* in = nullptr;
     const char* inputData = nullptr;

@@ -1,8 +1,6 @@
 #include "input/VeskProgramBuilder.h"
-#include "input/RecursiveAggregateTranslation.h"
 
-#include <algorithm>
-#include <cstdlib>
+#include <cstdint>
 
 #include "model/AggregateAtomDoubleGuards.h"
 #include "model/AggregateAtomGreater.h"
@@ -13,11 +11,7 @@ VeskProgramBuilder::VeskProgramBuilder(Program* program) : program(program) {}
 
 // Atoms are created in id order; a gap (which the readers never leave) is filled with
 // hidden atoms so that atoms[i]->id == i always holds.
-void VeskProgramBuilder::appendAtom(Atom* atom) {
-    std::vector<Atom*>& atoms = program->atoms;
-    while (atoms.size() < atom->id) atoms.push_back(new Atom(static_cast<unsigned>(atoms.size()), ""));
-    atoms.push_back(atom);
-}
+void VeskProgramBuilder::appendAtom(Atom* atom) { program->appendAtom(atom); }
 
 void VeskProgramBuilder::addAtom(unsigned int id, std::string name) { appendAtom(new Atom(id, std::move(name))); }
 
@@ -34,7 +28,7 @@ void VeskProgramBuilder::addAggregateAtomDoubleGuards(unsigned int id, std::stri
 }
 
 void VeskProgramBuilder::addAtomName(unsigned int id, std::string name) {
-    if (name.empty() || !Atom::isShown(name)) return;
+    if (name.empty()) return;
     Atom* atom = program->atoms[id];
     if (atom->name.empty())
         atom->name = std::move(name);
@@ -43,85 +37,34 @@ void VeskProgramBuilder::addAtomName(unsigned int id, std::string name) {
 }
 
 unsigned int VeskProgramBuilder::addAuxAtom() {
-    unsigned id = static_cast<unsigned>(program->atoms.size());
-    program->atoms.push_back(new Atom(id, ""));
-    return id;
+    return program->appendAtom(new Atom(static_cast<unsigned>(program->atoms.size()), ""));
 }
 
 unsigned int VeskProgramBuilder::addAuxAtomForWeakConstraint() {
-    unsigned id = static_cast<unsigned>(program->atoms.size());
-    program->atoms.push_back(new AtomInAnAggregateSet(id, ""));
-    return id;
+    return program->appendAtom(new AtomInAnAggregateSet(static_cast<unsigned>(program->atoms.size()), ""));
 }
 
 unsigned int VeskProgramBuilder::addAuxAggregateAtomGreater() {
-    unsigned id = static_cast<unsigned>(program->atoms.size());
-    program->atoms.push_back(new AggregateAtomGreater(id, ""));
-    return id;
+    return program->appendAtom(new AggregateAtomGreater(static_cast<unsigned>(program->atoms.size()), ""));
 }
 
 // Rules.
 
 VeskRule* VeskProgramBuilder::startVeskRule(unsigned int numberOfLiterals, unsigned int numberOfHeadAtoms) {
-    unsigned firstWatch = 0;
-    unsigned secondWatch = 0;
-    // Two distinct random positions; a rule with fewer literals draws nothing.
-    if (numberOfLiterals >= 2) {
-        firstWatch = static_cast<unsigned>(rand()) % numberOfLiterals;
-        secondWatch = static_cast<unsigned>(rand()) % (numberOfLiterals - 1);
-        if (secondWatch >= firstWatch) ++secondWatch;
-    }
-    return new VeskRule(numberOfLiterals, numberOfHeadAtoms, firstWatch, secondWatch);
+    return program->newRule(numberOfLiterals, numberOfHeadAtoms);
 }
 
-void VeskProgramBuilder::addHeadAtom(VeskRule* rule, unsigned int atomId) {
-    Atom* atom = program->atoms[atomId];
-    rule->literals.push_back(Literal::negative(atom));
-    ++atom->supportCount;
-    atom->headRules.add(rule);
-}
+void VeskProgramBuilder::addHeadAtom(VeskRule* rule, unsigned int atomId) { program->addHeadAtom(rule, program->atoms[atomId]); }
 
 void VeskProgramBuilder::addBodyLiteral(VeskRule* rule, unsigned int atomId, bool positive) {
-    Atom* atom = program->atoms[atomId];
-    rule->literals.push_back(Literal(atom, positive));
-    if (positive) atom->positiveBodyRules.add(rule);
-    else atom->negativeBodyRules.add(rule);
+    program->addBodyLiteral(rule, program->atoms[atomId], positive);
 }
 
 void VeskProgramBuilder::addBodyLiteralInConstraint(VeskRule* rule, unsigned int atomId, bool positive) {
-    rule->literals.push_back(Literal(program->atoms[atomId], positive));
+    program->addConstraintLiteral(rule, program->atoms[atomId], positive);
 }
 
-void VeskProgramBuilder::registerWatches(VeskRule* rule) {
-    unsigned n = static_cast<unsigned>(rule->literals.size());
-    if (n == 0) return;
-    // Watches drawn for more literals than were added would point past the end.
-    if (rule->firstWatch >= n || rule->secondWatch >= n || (n >= 2 && rule->firstWatch == rule->secondWatch)) {
-        rule->firstWatch = 0;
-        rule->secondWatch = n - 1;
-    }
-    program->watchedRules.push_back(rule);
-}
-
-void VeskProgramBuilder::endVeskRule(VeskRule* rule) {
-    std::size_t n = rule->literals.size();
-    if (rule->headSize > n) rule->headSize = static_cast<unsigned>(n);
-    if (n == 0) {
-        // Nothing can satisfy an empty rule.
-        program->incoherent = true;
-    } else {
-        registerWatches(rule);
-        if (n == 1) {
-            // Fix the consequence at level 0 instead of waiting for a conflict.
-            const Literal& literal = rule->literals[0];
-            unsigned id = literal.getAtom()->id;
-            if (rule->headSize == 1) addTrueSupportedAtom(id);  // a fact
-            else if (literal.isPositive()) addFalseAtom(id);    // :- a.
-            else addTrueUnsupportedAtom(id);                    // :- not a.
-        }
-    }
-    program->rules.push_back(rule);
-}
+void VeskProgramBuilder::endVeskRule(VeskRule* rule) { program->addRule(rule); }
 
 // Choice rules.
 
@@ -168,34 +111,17 @@ Aggregate* VeskProgramBuilder::startAggregateSum(unsigned int aggregateAtomId, u
     return aggregate;
 }
 
-void VeskProgramBuilder::appendAggregateLiteral(Aggregate* aggregate, Atom* atom, bool positive, std::uint64_t weight) {
-    unsigned position = static_cast<unsigned>(aggregate->literals.size());
-    aggregate->literals.push_back(Literal(atom, positive));
-    aggregate->weights.push_back(weight);
-    aggregate->possibleSum += weight;
-    if (AtomInAnAggregateSet* setAtom = dynamic_cast<AtomInAnAggregateSet*>(atom)) {
-        setAtom->aggregates.push_back(aggregate);
-        setAtom->positions.push_back(position);
-    }
-}
-
 void VeskProgramBuilder::addAtomInTheAggregate(int atomId, int weight, Aggregate* aggregate, unsigned int) {
     // The sign of the weight is the sign of the literal (64-bit: |INT_MIN| does not fit an int).
     bool positive = weight >= 0;
     std::uint64_t magnitude = positive ? static_cast<std::uint64_t>(weight)
                                        : static_cast<std::uint64_t>(-static_cast<std::int64_t>(weight));
-    appendAggregateLiteral(aggregate, program->atoms[static_cast<unsigned>(atomId)], positive, magnitude);
+    program->addAggregateLiteral(aggregate, program->atoms[static_cast<unsigned>(atomId)], positive, magnitude);
 }
 
-void VeskProgramBuilder::finishAggregate(Aggregate* aggregate) {
-    aggregate->lastUndefinedPosition = aggregate->literals.empty() ? 0 : aggregate->size() - 1;
-    if (aggregate->firstUndefinedPosition > aggregate->lastUndefinedPosition) aggregate->firstUndefinedPosition = 0;
-    program->aggregates.push_back(aggregate);
-}
+void VeskProgramBuilder::endAggregateCount(Aggregate* aggregate) { program->addAggregate(aggregate); }
 
-void VeskProgramBuilder::endAggregateCount(Aggregate* aggregate) { finishAggregate(aggregate); }
-
-void VeskProgramBuilder::endAggregateSum(Aggregate* aggregate) { finishAggregate(aggregate); }
+void VeskProgramBuilder::endAggregateSum(Aggregate* aggregate) { program->addAggregate(aggregate); }
 
 // Weak constraints.
 
@@ -205,7 +131,7 @@ WeakConstraint* VeskProgramBuilder::startWeakConstraint(unsigned int numberOfLit
 
 void VeskProgramBuilder::addAuxAtomInWeakConstraint(WeakConstraint* constraint, unsigned int atomId) {
     addHeadAtom(constraint, atomId);
-    weakConstraintAuxAtoms.emplace_back(program->atoms[atomId], constraint);
+    program->weakConstraintAuxAtoms.emplace_back(program->atoms[atomId], constraint);
 }
 
 void VeskProgramBuilder::addLiteralInWeakConstraint(WeakConstraint* constraint, unsigned int atomId, bool positive) {
@@ -213,7 +139,7 @@ void VeskProgramBuilder::addLiteralInWeakConstraint(WeakConstraint* constraint, 
 }
 
 void VeskProgramBuilder::endWeakConstraint(WeakConstraint* constraint) {
-    registerWatches(constraint);
+    program->watch(constraint);
     program->weakConstraints.push_back(constraint);
     program->weakConstraintsOfLevel(constraint->level).pushBack(constraint);
 }
@@ -228,11 +154,7 @@ void VeskProgramBuilder::addTrueUnsupportedAtom(unsigned int atomId) {
     program->trueUnsupportedAtoms.push_back(program->atoms[atomId]);
 }
 
-void VeskProgramBuilder::addTrueSupportedAtom(unsigned int atomId) {
-    Atom* atom = program->atoms[atomId];
-    program->trueSupportedAtoms.push_back(atom);
-    atom->trueSupported = true;
-}
+void VeskProgramBuilder::addTrueSupportedAtom(unsigned int atomId) { program->addTrueSupportedAtom(program->atoms[atomId]); }
 
 void VeskProgramBuilder::setQueryType(unsigned int queryType) { program->queryType = static_cast<int>(queryType); }
 
@@ -258,41 +180,5 @@ void VeskProgramBuilder::readComment(std::string) {}
 void VeskProgramBuilder::startMessageFromGrounding(unsigned int) {}
 void VeskProgramBuilder::endMessageFromGrounding() {}
 
-// Completion.
-
-void VeskProgramBuilder::endProgram() {
-    program->computeLinearCostsForWeakConstraints();
-
-    struct Element {
-        Atom* atom;
-        bool positive;  // a negative weight counts the negation of the aux atom
-        std::uint64_t weight;
-    };
-    std::vector<Element> elements;
-    elements.reserve(weakConstraintAuxAtoms.size());
-    // A weak constraint of weight 0 never costs: its level stays, the sum does without it.
-    for (const auto& pair : weakConstraintAuxAtoms)
-        if (pair.second->linearWeight != 0)
-            elements.push_back(Element{pair.first, pair.second->weight >= 0,
-                                       static_cast<std::uint64_t>(pair.second->linearWeight)});
-    if (!elements.empty()) {
-        unsigned aggregateAtom = addAuxAggregateAtomGreater();
-        addFalseAtom(aggregateAtom);
-
-        std::stable_sort(elements.begin(), elements.end(),
-                         [](const Element& a, const Element& b) { return a.weight < b.weight; });
-
-        Aggregate* aggregate =
-            startAggregateSum(aggregateAtom, 0, 2147483647u, static_cast<unsigned>(elements.size()));
-        // The bound, 1 more than the largest linear cost, may need 64 bits.
-        aggregate->lowerBound = static_cast<std::uint64_t>(program->levelMultipliers.back());
-        for (const Element& e : elements) appendAggregateLiteral(aggregate, e.atom, e.positive, e.weight);
-        endAggregateSum(aggregate);
-        program->weakConstraintAggregate = aggregate;
-    }
-
-    program->aggregatesInit();
-    translateRecursiveAggregates(*program, *this);
-    program->buildDependencyGraph();
-    program->componentsStrongConnected();
-}
+// The program is complete; prepareProgram (model/Preparation.h) readies it for the search.
+void VeskProgramBuilder::endProgram() {}

@@ -10,7 +10,7 @@
 class Atom;
 class Program;
 
-// Builds the Program from the reader's callbacks and completes it in endProgram.
+// Builds the Program from the reader's callbacks, through the program's own operations.
 // Rules with fewer than two literals are handled as described in model/Program.h.
 class VeskProgramBuilder : public ProgramBuilder {
 public:
@@ -61,11 +61,7 @@ public:
     void addHeuristicStatement(const HeuristicStatement& statement) override;
 
     Program* program;
-    std::vector<std::pair<Atom*, WeakConstraint*>> weakConstraintAuxAtoms;
 
 private:
     void appendAtom(Atom* atom);
-    void appendAggregateLiteral(Aggregate* aggregate, Atom* atom, bool positive, std::uint64_t weight);
-    void registerWatches(VeskRule* rule);
-    void finishAggregate(Aggregate* aggregate);
 };

@@ -1,9 +1,7 @@
 #include "model/Atom.h"
 
 #include <ostream>
-#include <unordered_set>
 
-#include "driver/options.h"
 #include "model/Aggregate.h"
 #include "model/AggregateAtomGreater.h"
 #include "model/Literal.h"
@@ -14,23 +12,7 @@ Atom::Atom(unsigned id, std::string atomName, AtomKind kind)
       id(id),
       supportCount(0),
       trueSupported(false),
-      kind(kind) {
-    if (!isShown(name)) name.clear();
-}
-
-bool Atom::isShown(const std::string& name) {
-    const vesk::Options& options = vesk::options;
-    if (options.positiveFilter.empty() && options.negativeFilter.empty()) return true;
-    // The predicate name is the part before the first '('. A filter entry is either the name
-    // alone (every arity) or "name/arity".
-    const std::string predicate = name.substr(0, name.find('('));
-    const std::string withArity = predicate + "/" + std::to_string(nameArity(name));
-    auto names = [&](const std::unordered_set<std::string>& filter) {
-        return filter.count(predicate) != 0 || filter.count(withArity) != 0;
-    };
-    if (!options.positiveFilter.empty() && !names(options.positiveFilter)) return false;
-    return !names(options.negativeFilter);
-}
+      kind(kind) {}
 
 unsigned nameArity(const std::string& name) {
     std::size_t i = name.find('(');

@@ -28,8 +28,6 @@ enum class AtomKind : unsigned char {
 class Atom {
 public:
     Atom(unsigned id, std::string name, AtomKind kind = AtomKind::Plain);
-    // Whether the filter options let a name be printed.
-    static bool isShown(const std::string& name);
     // Deleting through Atom* must reach the subclasses' members too.
     virtual ~Atom() {}
 
@@ -50,7 +48,7 @@ public:
 
     // What describes the program. The search state of an atom (level, reason, support) is
     // the engine's, in arrays indexed by id.
-    std::string name;         // "" for hidden atoms (no name, or removed by the filters)
+    std::string name;         // "" for hidden atoms (no name, or cleared by Program::keepNames)
     unsigned componentId;     // component in the positive dependency graph (0 until computed)
     unsigned id;              // position in Program::atoms and in the interpretation
     int supportCount;         // rules that may support the atom, as built; the engine starts from it

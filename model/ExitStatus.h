@@ -33,8 +33,4 @@ constexpr const char* BANNER = "VESK 1.0[ BETA ]";
 // The line of --version, and the solver named in the JSON document.
 constexpr const char* VERSION_LINE = "vesk 1.0";
 
-// Set by the driver: a reader that finds the program incoherent while reading (an empty
-// integrity constraint) calls it; it reports the program and returns the exit status.
-extern int (*reportIncoherentInput)();
-
 }  // namespace vesk

@@ -7,9 +7,8 @@
 #include <sstream>
 #include <unordered_set>
 
-#include "model/ExitStatus.h"
-#include "driver/options.h"
 #include "model/AtomInAnAggregateSet.h"
+#include "model/ProgramError.h"
 
 Program::Program()
     : components(nullptr),
@@ -92,7 +91,6 @@ std::uint64_t Program::linearCostBound(const std::vector<std::int64_t>& costs, b
 }
 
 void Program::aggregatesInit() {
-    if (!vesk::options.aggregatesHeuristic) return;
     // Occurrence estimates for the heuristics: one per literal of a set.
     for (Aggregate* aggregate : aggregates) {
         for (const Literal& literal : aggregate->literals) {
@@ -108,9 +106,7 @@ void Program::aggregatesInit() {
 
 namespace {
 [[noreturn]] void costOverflow() {
-    std::cerr << vesk::BANNER << "\n\nThe weights of the weak constraints are too large: "
-              << "the total cost does not fit in 64 bits." << std::endl;
-    std::exit(vesk::EXIT_FATAL);
+    throw vesk::ProgramError("The weights of the weak constraints are too large: the total cost does not fit in 64 bits.\n");
 }
 
 std::int64_t checkedMultiply(std::int64_t a, std::int64_t b) {

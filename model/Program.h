@@ -17,8 +17,10 @@
 #include "model/VeskRule.h"
 #include "model/WeakConstraint.h"
 
-// The ground program. Filled by VeskProgramBuilder, completed by its endProgram, then read
-// by the engine, which appends (and deletes) learned constraints.
+// The ground program. Filled through the operations of "Growing the program" (by the
+// readers' builder, input/VeskProgramBuilder.h), completed by prepareProgram
+// (model/Preparation.h), then read by the engine, which appends (and deletes) learned
+// constraints.
 //
 // Degenerate input rules (the builder's choice):
 //  - a rule with no literal at all is kept in `rules` without watches and sets `incoherent`:
@@ -111,6 +113,27 @@ public:
     // The input's heuristic statements, in input order.
     std::vector<HeuristicStatement> heuristicStatements;
 
+    // Growing the program. Atoms are appended in id order (atoms[i]->id == i always holds: a
+    // gap is filled with hidden atoms); a rule is made by newRule, given its head atoms and
+    // body literals, and added by addRule.
+    unsigned appendAtom(Atom* atom);
+    // A rule of that many literals with two distinct random watch positions (none drawn for
+    // fewer than two literals).
+    VeskRule* newRule(unsigned numberOfLiterals, unsigned numberOfHeadAtoms);
+    void addHeadAtom(VeskRule* rule, Atom* atom);
+    // A body literal of a rule with a head (or of a weak constraint): the atom lists it.
+    void addBodyLiteral(VeskRule* rule, Atom* atom, bool positive);
+    // A body literal of an integrity constraint: only the watches know it.
+    void addConstraintLiteral(VeskRule* rule, Atom* atom, bool positive);
+    void addRule(VeskRule* rule);
+    // Keeps the rule's two watch positions within its literals and lists it in watchedRules.
+    void watch(VeskRule* rule);
+    void addAggregateLiteral(Aggregate* aggregate, Atom* atom, bool positive, std::uint64_t weight);
+    void addAggregate(Aggregate* aggregate);
+    void addTrueSupportedAtom(Atom* atom);
+    // The aux atom of each weak constraint, in the order they were given.
+    std::vector<std::pair<Atom*, WeakConstraint*>> weakConstraintAuxAtoms;
+
     void printVeskRule(VeskRule& rule, std::ostream& out);
     void printVeskRule(VeskRule& rule);
     void printVeskRuleStdError(VeskRule& rule);
@@ -129,10 +152,17 @@ public:
     std::int64_t getCostOfLevel(int i, std::int64_t cost) const;
     void reduceProgram() {}
 
+    // Counts the occurrences of the aggregate set atoms, for the heuristics that read them.
     void aggregatesInit();
     // Sorts the levels, fills levelMultipliers, weakConstraintCostOffset and every
-    // linearWeight. 64-bit; ends the process with a message when the costs do not fit.
+    // linearWeight. 64-bit; throws vesk::ProgramError when the costs do not fit.
     void computeLinearCostsForWeakConstraints();
+    // The sum over the aux atoms of the weak constraints that can cost, bounded by the
+    // largest linear cost: weakConstraintAggregate (after computeLinearCostsForWeakConstraints).
+    void addWeakConstraintAggregate();
+    // Clears every name `shown` refuses; an atom's first name kept becomes its name, the
+    // others stay in moreNames.
+    void keepNames(const std::function<bool(const std::string&)>& shown);
     void buildDependencyGraph();
     void componentsStrongConnected();
     bool isHeadCycleFree(unsigned component);

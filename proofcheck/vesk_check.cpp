@@ -4,10 +4,11 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
-#include "driver/options.h"
 #include "input/AnyFormat.h"
-#include "input/InputSource.h"
+#include "input/ParseError.h"
+#include "model/ExitStatus.h"
 #include "proofcheck/ProgramReader.h"
 #include "proofcheck/ProofChecker.h"
 
@@ -20,6 +21,10 @@ bool readFile(const char* path, std::string& out) {
     text << in.rdbuf();
     out = text.str();
     return true;
+}
+
+void writeNotes(const std::vector<vesk::ReaderNote>& notes) {
+    for (const vesk::ReaderNote& note : notes) std::cerr << vesk::noteLines(note);
 }
 
 int usage() {
@@ -56,16 +61,19 @@ int main(int argc, char** argv) {
     }
     proofcheck::GroundProgram program;
     proofcheck::Reader reader(program);
-    vesk::options.silent = true;
+    std::vector<vesk::ReaderNote> notes;
     try {
-        vesk::readAnyFormat(programText.data(), programText.size(), &reader, gringo);
-    } catch (const vesk::ReaderExit& e) {
-        // Status 0: the reader met a constraint that can never hold; otherwise it has said
-        // on standard error why the program cannot be read.
-        if (e.status != 0) {
-            std::cout << "REJECTED: the program cannot be read" << std::endl;
-            return 1;
-        }
+        vesk::readAnyFormat(programText.data(), programText.size(), &reader, gringo, notes);
+        writeNotes(notes);
+    } catch (const vesk::ProgramError& e) {
+        writeNotes(notes);
+        std::cout.flush();
+        std::cerr << vesk::BANNER << "\n\n" << e.message();
+        std::cout << "REJECTED: the program cannot be read" << std::endl;
+        return 1;
+    } catch (const vesk::IncoherentInput&) {
+        // The reader met a constraint that can never hold.
+        writeNotes(notes);
         reader.endProgram();
         program.neverSatisfied = true;
     }

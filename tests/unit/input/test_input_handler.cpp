@@ -6,9 +6,10 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include "driver/options.h"
+#include "input/AnyFormat.h"
 #include "input/InputHandler.h"
-#include "input/ProgramBuilder.h"
+#include "input/VeskProgramBuilder.h"
+#include "model/Preparation.h"
 #include "model/Program.h"
 
 namespace {
@@ -47,9 +48,25 @@ private:
 };
 int TempFile::counter = 0;
 
-std::string loadFrom(std::vector<const char*> files) {
-    vesk::options.inputFiles = files;
-    return InputHandler::loadInput();
+// The bytes of the file (nullptr: standard input), or "error: " and the message.
+std::string loadFrom(const char* path) {
+    std::string bytes, error;
+    if (!InputHandler::loadInput(path, bytes, error)) return "error: " + error;
+    return bytes;
+}
+
+// The program of `input`, read by the reader its beginning selects and prepared; "error: " and the
+// message in `error` when the reader stops.
+void readInto(Program& program, const std::string& input, bool gringo, std::string& error) {
+    VeskProgramBuilder builder(&program);
+    std::vector<vesk::ReaderNote> notes;
+    try {
+        vesk::readAnyFormat(input.data(), input.size(), &builder, gringo, notes);
+    } catch (const vesk::ParseError& e) {
+        error = std::string("error: ") + e.message();
+        return;
+    }
+    prepareProgram(program, PreparationSettings());
 }
 
 }  // namespace
@@ -62,100 +79,89 @@ TEST(InputHandler, ReadsPlainAndGzipFiles) {
     packed.writeGzip(text);
     twoMembers.writeGzip(text, 2);
     ASSERT_EQ(static_cast<unsigned char>(packed.bytes()[0]), 0x1f);
-    EXPECT_EQ(loadFrom({plain.path.c_str()}), text);
-    EXPECT_EQ(loadFrom({packed.path.c_str()}), text);
-    EXPECT_EQ(loadFrom({twoMembers.path.c_str()}), text);
+    EXPECT_EQ(loadFrom(plain.path.c_str()), text);
+    EXPECT_EQ(loadFrom(packed.path.c_str()), text);
+    EXPECT_EQ(loadFrom(twoMembers.path.c_str()), text);
     TempFile empty(".txt");
     empty.write("");
-    EXPECT_EQ(loadFrom({empty.path.c_str()}), "");
+    EXPECT_EQ(loadFrom(empty.path.c_str()), "");
 }
 
 TEST(InputHandler, DashAndStdinReadStandardInput) {
     TempFile source(".gz");
     source.writeGzip("0 2 0\n");
-    const std::vector<const char*> operandLists[] = {{"-"}, {"--"}, {}, {"--", "-"}};
-    for (const std::vector<const char*>& operands : operandLists) {
+    for (const char* path : {"-", "--", static_cast<const char*>(nullptr)}) {
         EXPECT_EXIT(
             {
                 if (!std::freopen(source.path.c_str(), "rb", stdin)) std::exit(3);
-                std::exit(loadFrom(operands) == "0 2 0\n" ? 0 : 1);
+                std::exit(loadFrom(path) == "0 2 0\n" ? 0 : 1);
             },
             testing::ExitedWithCode(0), "")
-            << operands.size();
+            << (path ? path : "null");
     }
 }
 
 TEST(InputHandler, UnreadableSources) {
-    TempFile bad(".gz"), truncated(".gz"), good(".lp");
+    TempFile bad(".gz"), truncated(".gz");
     bad.write(std::string("\x1f\x8b", 2) + "not really gzip data");
     truncated.writeGzip(std::string(5000, 'x'));
     std::string bytes = truncated.bytes();
     truncated.write(bytes.substr(0, bytes.size() / 2));
-    good.write("0 2 0\n");
-    EXPECT_EXIT(loadFrom({"/nonexistent/prog.sm"}), testing::ExitedWithCode(65),
-                "VESK 1\\.0\\[ BETA \\]\n\nCannot open the input file '/nonexistent/prog\\.sm': No such file or directory\\.\n");
-    EXPECT_EXIT(loadFrom({"/tmp"}), testing::ExitedWithCode(65), "Cannot read the input file '/tmp': Is a directory");
-    EXPECT_EXIT(loadFrom({bad.path.c_str()}), testing::ExitedWithCode(65), "is not valid gzip data");
-    EXPECT_EXIT(loadFrom({truncated.path.c_str()}), testing::ExitedWithCode(65), "is not valid gzip data");
-    EXPECT_EXIT(loadFrom({good.path.c_str(), good.path.c_str()}), testing::ExitedWithCode(65),
-                "more than one input file given");
-    EXPECT_EXIT(loadFrom({"--", good.path.c_str()}), testing::ExitedWithCode(65), "both standard input and the file");
+    struct Case {
+        std::string path;
+        std::string error;
+    } cases[] = {
+        {"/nonexistent/prog.sm", "Cannot open the input file '/nonexistent/prog.sm': No such file or directory."},
+        {"/tmp", "Cannot read the input file '/tmp': Is a directory."},
+        {bad.path, "The input file '" + bad.path + "' is not valid gzip data."},
+        {truncated.path, "The input file '" + truncated.path + "' is not valid gzip data."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(loadFrom(c.path.c_str()), "error: " + c.error);
 }
 
 // Each format is recognised by its beginning, with or without --gringo.
-TEST(InputHandler, BuildsTheProgramFromAFileInEachFormat) {
-    TempFile native(".txt"), smodels(".sm.gz"), aspif(".aspif");
-    native.write(NATIVE_EXAMPLE);
-    smodels.writeGzip("1 2 1 1 3\n1 3 1 1 2\n0\n2 a\n3 b\n0\nB+\n0\nB-\n1\n0\n1\n");
+TEST(InputHandler, BuildsTheProgramInEachFormat) {
+    const std::string smodels = "1 2 1 1 3\n1 3 1 1 2\n0\n2 a\n3 b\n0\nB+\n0\nB-\n1\n0\n1\n";
     // a :- not b.  b :- not a.  #show a/0.  #show b/0.
-    aspif.write("asp 1 0 0\n1 0 1 1 0 1 -2\n1 0 1 2 0 1 -1\n4 1 a 1 1\n4 1 b 1 2\n0\n");
+    const std::string aspif = "asp 1 0 0\n1 0 1 1 0 1 -2\n1 0 1 2 0 1 -1\n4 1 a 1 1\n4 1 b 1 2\n0\n";
     struct Case {
-        const TempFile* file;
+        const std::string* input;
         std::size_t atoms;  // native: with the weak constraint's auxiliary atom and the cost aggregate atom
-        const char* firstName;
-    } cases[] = {{&native, 6, "a"}, {&smodels, 3, "a"}, {&aspif, 3, "a"}};
+    } cases[] = {{nullptr, 6}, {&smodels, 3}, {&aspif, 3}};
+    const std::string native = NATIVE_EXAMPLE;
     for (const Case& c : cases) {
+        const std::string& input = c.input ? *c.input : native;
         for (bool gringo : {false, true}) {
-            vesk::options.gringoInput = gringo;
-            vesk::options.inputFiles = {c.file->path.c_str()};
             Program program;
-            InputHandler handler(&program);
-            handler.build();
-            delete handler.builder;
-            EXPECT_EQ(program.atoms.size(), c.atoms) << c.file->path << " " << gringo;
-            EXPECT_EQ(program.rules.size(), 2u) << c.file->path << " " << gringo;
-            EXPECT_EQ(program.atoms[1]->name, c.firstName) << c.file->path << " " << gringo;
+            std::string error;
+            readInto(program, input, gringo, error);
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(program.atoms.size(), c.atoms) << input << " " << gringo;
+            EXPECT_EQ(program.rules.size(), 2u) << input << " " << gringo;
+            EXPECT_EQ(program.atoms[1]->name, "a") << input << " " << gringo;
         }
     }
-    vesk::options.gringoInput = false;
 }
 
 // Input in no format keeps the parse error of the reader --gringo selects;
 // a program that was not ground gets a hint to ground it first.
 TEST(InputHandler, ParseErrorOfUnknownInput) {
-    TempFile text(".lp"), noise(".bin");
-    text.write("p(X) :- q(X).\nq(1).\n");
-    noise.write("?? 1 2\n");
+    const std::string ground = "The input looks like a program that is not ground: ground it with gringo first, as in "
+                               "'gringo prog.lp | vesk'.\n";
     struct Case {
-        const TempFile* file;
+        const char* input;
         bool gringo;
-        const char* error;
+        std::string error;
     } cases[] = {
-        {&text, false, "Error during parsing\\.\nline 1: [^\n]*\nThe input looks like a program that is not ground: ground it with gringo"},
-        {&text, true, "Error during parsing\\.\nline 1: [^\n]*\nThe input looks like a program that is not ground: ground it with gringo"},
-        {&noise, false, "Error during parsing\\.\nline 1: [^\n]*\n$"},
-        {&noise, true, "Error during parsing\\.\nline 1: [^\n]*\n$"},
+        {"p(X) :- q(X).\nq(1).\n", false, "line 1: version header 0 2 0 expected\n" + ground},
+        {"p(X) :- q(X).\nq(1).\n", true, "line 1: rule type expected\n" + ground},
+        {"?? 1 2\n", false, "line 1: version header 0 2 0 expected\n"},
+        {"?? 1 2\n", true, "line 1: rule type expected\n"},
     };
     for (const Case& c : cases) {
-        EXPECT_EXIT(
-            {
-                vesk::options.gringoInput = c.gringo;
-                vesk::options.inputFiles = {c.file->path.c_str()};
-                Program program;
-                InputHandler handler(&program);
-                handler.build();
-            },
-            testing::ExitedWithCode(65), c.error)
-            << c.file->path << " " << c.gringo;
+        Program program;
+        std::string error;
+        readInto(program, c.input, c.gringo, error);
+        EXPECT_EQ(error, "error: Error during parsing.\n" + c.error) << c.input << " " << c.gringo;
     }
 }

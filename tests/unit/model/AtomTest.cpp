@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "driver/options.h"
 #include "model/Aggregate.h"
 #include "model/AggregateAtomGreater.h"
 #include "model/Atom.h"
@@ -14,36 +13,11 @@
 
 namespace {
 
-struct FilterGuard {
-    ~FilterGuard() {
-        vesk::options.positiveFilter.clear();
-        vesk::options.negativeFilter.clear();
-    }
-};
-
 template <class T>
 std::string show(const T& x) {
     std::ostringstream out;
     out << x;
     return out.str();
-}
-
-TEST(AtomTest, PositiveFilterHidesOtherPredicates) {
-    FilterGuard guard;
-    vesk::options.positiveFilter.insert("q");
-    Atom p(3, "p(1)");
-    Atom q(4, "q(a,f(b))");
-    EXPECT_EQ(p.name, "");
-    EXPECT_EQ(show(p), "#hidden3");
-    EXPECT_EQ(q.name, "q(a,f(b))");
-}
-
-TEST(AtomTest, NegativeFilterMatchesThePredicateExactly) {
-    FilterGuard guard;
-    vesk::options.negativeFilter.insert("p");
-    const char* hidden[] = {"p", "p(1)", "p(f(x))"};
-    for (const char* name : hidden) EXPECT_EQ(Atom(1, name).name, "") << name;
-    EXPECT_EQ(Atom(1, "pp(1)").name, "pp(1)");
 }
 
 TEST(AtomTest, ArityCountsTopLevelArguments) {
@@ -63,18 +37,7 @@ TEST(AtomTest, ArityCountsTopLevelArguments) {
     for (const auto& c : cases) EXPECT_EQ(c.second, nameArity(c.first)) << c.first;
 }
 
-TEST(AtomTest, FilterEntriesWithAndWithoutArity) {
-    FilterGuard guard;
-    vesk::options.positiveFilter = {"p/1", "q"};
-    vesk::options.negativeFilter = {"q/0"};
-    const std::vector<std::pair<const char*, bool>> shown = {
-        {"p", false}, {"p(1)", true}, {"p(\"a,b\")", true}, {"p(1,2)", false},
-        {"q", false}, {"q(1)", true}, {"q(1,f(2,3))", true}, {"pp(1)", false},
-    };
-    for (const auto& c : shown) EXPECT_EQ(c.second, !Atom(1, c.first).name.empty()) << c.first;
-}
-
-TEST(AtomTest, NoFilterKeepsNamesAndInitialState) {
+TEST(AtomTest, KeepsItsNameAndInitialState) {
     Atom a(7, "a");
     EXPECT_EQ(a.name, "a");
     EXPECT_EQ(a.supportCount, 0);

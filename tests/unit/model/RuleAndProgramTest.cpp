@@ -9,6 +9,7 @@
 #include "model/LearnedVeskRule.h"
 #include "model/LearnedVeskRuleFromModel.h"
 #include "model/Program.h"
+#include "model/ProgramError.h"
 #include "model/VeskRule.h"
 #include "model/WeakConstraint.h"
 
@@ -165,7 +166,13 @@ TEST_F(WeakCostTest, LinearCostsBeyond32BitsAndOverflow) {
     program.computeLinearCostsForWeakConstraints();
     EXPECT_EQ(top->linearWeight, 2000000001LL * 2000000000LL);
     for (int level = 3; level < 6; ++level) add(2000000000, level);
-    EXPECT_EXIT(program.computeLinearCostsForWeakConstraints(), ::testing::ExitedWithCode(65), "too large");
+    try {
+        program.computeLinearCostsForWeakConstraints();
+        ADD_FAILURE() << "costs beyond 64 bits accepted";
+    } catch (const vesk::ProgramError& error) {
+        EXPECT_STREQ(error.message(),
+                     "The weights of the weak constraints are too large: the total cost does not fit in 64 bits.\n");
+    }
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "input/ParseError.h"
 #include "input/ProgramBuilder.h"
 
 // A builder that writes every call as one line of text and checks that atoms
@@ -122,3 +125,44 @@ private:
         return atomCount++;
     }
 };
+
+// What a reader has to say (the readers that say nothing have no notes()).
+template <class Reader>
+auto notesOf(const Reader& reader, int) -> decltype(reader.notes()) {
+    return reader.notes();
+}
+template <class Reader>
+std::vector<vesk::ReaderNote> notesOf(const Reader&, long) {
+    return {};
+}
+
+// The transcript of reading `input` with a Reader: a line per builder call, then a line per
+// note of the reader ("warning: " or "message: " and its text). A reading that stops ends
+// with the line "incoherent" (vesk::IncoherentInput) or with "error: " and the message of
+// the vesk::ParseError.
+template <class Reader>
+std::string transcript(const std::string& input) {
+    RecordingBuilder builder;
+    Reader reader(&builder);
+    std::string end;
+    try {
+        reader.parse(input.data(), input.size());
+        EXPECT_TRUE(builder.atomsInOrder) << input;
+    } catch (const vesk::ParseError& error) {
+        end = std::string("error: ") + error.message();
+    } catch (const vesk::IncoherentInput&) {
+        end = "incoherent\n";
+    }
+    std::string notes;
+    for (const vesk::ReaderNote& note : notesOf(reader, 0))
+        notes += (note.kind == vesk::ReaderNote::Warning ? "warning: " : "message: ") + note.text + "\n";
+    return builder.joined() + notes + end;
+}
+
+// The message of the parse error that reading `input` stops with; "" when it reads through.
+template <class Reader>
+std::string parseError(const std::string& input) {
+    const std::string calls = transcript<Reader>(input);
+    const std::size_t at = calls.rfind("error: ");
+    return at == std::string::npos ? std::string() : calls.substr(at + 7);
+}

@@ -7,13 +7,7 @@
 
 namespace {
 
-std::string readAspif(const std::string& text) {
-    RecordingBuilder builder;
-    AspifFormat reader(&builder);
-    reader.parse(text.data(), text.size());
-    EXPECT_TRUE(builder.atomsInOrder);
-    return builder.joined();
-}
+std::string readAspif(const std::string& text) { return transcript<AspifFormat>(text); }
 
 // The calls after the last atom is created (aggregate atoms and weak constraints' auxiliary
 // atoms come later and stay in).
@@ -167,31 +161,31 @@ TEST(AspifFormat, MalformedInput) {
         {"", "line 1: the header 'asp 1 0 0' expected"},
         {"asp 2 0 0\n0\n", "line 1: the major version 1 expected"},
         {"asp 1 0 0\n1 0 1 1 0 0\n", "line 3: the statement 0 that ends the program expected"},
-        {"asp 1 0 0\n1 2 1 1 0 0\n0\n", "line 2: a head type \\(0 disjunction, 1 choice\\) expected"},
+        {"asp 1 0 0\n1 2 1 1 0 0\n0\n", "line 2: a head type (0 disjunction, 1 choice) expected"},
         {"asp 1 0 0\n1 0 1 0 0 0\n0\n", "line 2: a positive atom expected"},
-        {"asp 1 0 0\n1 0 1 1 0 1 0\n0\n", "line 2: a literal \\(a nonzero atom number\\) expected"},
-        {"asp 1 0 0\n1 0 1 1 0 2 2\n0\n", "line 2: a literal \\(a nonzero atom number\\) expected"},
+        {"asp 1 0 0\n1 0 1 1 0 1 0\n0\n", "line 2: a literal (a nonzero atom number) expected"},
+        {"asp 1 0 0\n1 0 1 1 0 2 2\n0\n", "line 2: a literal (a nonzero atom number) expected"},
         {"asp 1 0 0\n1 0 1 1 0 1000 2\n0\n", "line 2: the number of body literals expected"},
         {"asp 1 0 0\n1 0 1 1 0 0 5\n0\n", "line 2: the end of the line expected"},
-        {"asp 1 0 0\n11 1\n0\n", "line 2: a statement type \\(0 to 10\\) expected"},
+        {"asp 1 0 0\n11 1\n0\n", "line 2: a statement type (0 to 10) expected"},
         {"asp 1 0 0\n4 9 ab\n0\n", "line 2: a string of the given length expected"},
         {"asp 1 0 0\n4 4 ab\n0\n", "line 2: a string on one line expected"},
-        {"asp 1 0 0\n5 1 4\n0\n", "line 2: an initial value \\(0 free, 1 true, 2 false, 3 release\\) expected"},
+        {"asp 1 0 0\n5 1 4\n0\n", "line 2: an initial value (0 free, 1 true, 2 false, 3 release) expected"},
         {"asp 1 0 0\n0\n1 0 1 1 0 0\n", "line 3: the end of the input after the statement 0 expected"},
-        {"asp 1 0 0\n1 0 1 1 1 0 2 2 2147483647 3 1\n0\n", "line 2: weights with a sum below 2\\^31 expected"},
+        {"asp 1 0 0\n1 0 1 1 1 0 2 2 2147483647 3 1\n0\n", "line 2: weights with a sum below 2^31 expected"},
         {"asp 1 0 0\n2 0 1 1 1x\n0\n", "line 2: a weight expected"},
         // a constraint that cannot hold is reported only for a complete input
-        {"asp 1 0 0\n1 0 0 0 0\n1 x\n0\n", "line 3: a head type \\(0 disjunction, 1 choice\\) expected"},
+        {"asp 1 0 0\n1 0 0 0 0\n1 x\n0\n", "line 3: a head type (0 disjunction, 1 choice) expected"},
     };
     for (const Case& c : cases)
-        EXPECT_EXIT(readAspif(c.input), testing::ExitedWithCode(65),
-                    std::string("VESK 1\\.0\\[ BETA \\]\n\nError during parsing\\.\n") + c.message + "\n$")
-            << c.input;
+        EXPECT_EQ(parseError<AspifFormat>(c.input), std::string("Error during parsing.\n") + c.message + "\n") << c.input;
 }
 
 TEST(AspifFormat, RefusedStatementsAreNamed) {
-    EXPECT_EXIT(readAspif("asp 1 0 0 incremental\n0\n"), testing::ExitedWithCode(65),
-                "The tag 'incremental' \\(a program in several steps\\) on line 1 is not supported");
-    EXPECT_EXIT(readAspif("asp 1 0 0\n1 0 1 1 0 0\n9 0 1 200\n0\n"), testing::ExitedWithCode(65),
-                "The statement 9 \\(theory terms and atoms, '&\\.\\.\\.'\\) on line 3 is not supported");
+    EXPECT_EQ(parseError<AspifFormat>("asp 1 0 0 incremental\n0\n"),
+              "The tag 'incremental' (a program in several steps) on line 1 is not supported: vesk solves one ground "
+              "program.\n");
+    EXPECT_EQ(parseError<AspifFormat>("asp 1 0 0\n1 0 1 1 0 0\n9 0 1 200\n0\n"),
+              "The statement 9 (theory terms and atoms, '&...') on line 3 is not supported: vesk has no theory "
+              "solver.\n");
 }

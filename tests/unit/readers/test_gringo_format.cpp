@@ -1,23 +1,15 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <string>
 
-#include "model/ExitStatus.h"
-#include "driver/options.h"
 #include "input/GringoNumericFormat.h"
 #include "tests/unit/readers/RecordingBuilder.h"
 
 namespace {
 
-std::string readGringo(const std::string& text) {
-    RecordingBuilder builder;
-    GringoNumericFormat reader(&builder);
-    reader.parse(text.data(), text.size());
-    EXPECT_TRUE(builder.atomsInOrder);
-    return builder.joined();
-}
+std::string readGringo(const std::string& text) { return transcript<GringoNumericFormat>(text); }
+
+std::string gringoError(const std::string& text) { return parseError<GringoNumericFormat>(text); }
 
 // Rules, then an empty symbol table and the usual compute statement.
 std::string rulesOnly(const std::string& rules) { return rules + "\n0\n0\nB+\n0\nB-\n1\n0\n1\n"; }
@@ -35,7 +27,7 @@ std::string atoms(unsigned int n) {
     return s;
 }
 
-const char* const PARSE_ERROR = "VESK 1\\.0\\[ BETA \\]\n\nError during parsing\\.\n";
+const char* const PARSE_ERROR = "Error during parsing.\n";
 
 }  // namespace
 
@@ -80,34 +72,12 @@ TEST(GringoFormat, RuleSimplification) {
     for (const Case& c : cases) EXPECT_EQ(callsAfterAtoms(c.rules), std::string(c.calls) + "endProgram\n") << c.rules;
 }
 
-// The reader prints nothing for a constraint that can never hold: it ends the run with the
-// status of the driver's report (which prints the verdict), or 0 without one.
-int reportedByTheDriver() { return 23; }
-
-TEST(GringoFormat, EmptyConstraintEndsTheRunThroughTheDriver) {
-    for (bool report : {false, true}) {
-        // :- .  and  :- not false.  and  false :- 0 {}.  and the false atom in B+
-        const std::string inputs[] = {rulesOnly("1 1 0 0"), rulesOnly("1 1 1 1 1"), rulesOnly("2 1 0 0 0"),
-                                      "1 2 1 0 3\n0\n3 b\n0\nB+\n1\n0\nB-\n0\n1\n"};
-        for (const std::string& input : inputs) {
-            std::string out = std::string("/tmp/vesk-reader-test-") + std::to_string(getpid()) + ".out";
-            EXPECT_EXIT(
-                {
-                    freopen(out.c_str(), "w", stdout);
-                    vesk::reportIncoherentInput = report ? reportedByTheDriver : nullptr;
-                    readGringo(input);
-                },
-                testing::ExitedWithCode(report ? 23 : 0), "")
-                << input;
-            FILE* f = fopen(out.c_str(), "r");
-            ASSERT_NE(f, nullptr);
-            char buffer[256] = {0};
-            size_t n = fread(buffer, 1, sizeof buffer - 1, f);
-            fclose(f);
-            remove(out.c_str());
-            EXPECT_EQ(std::string(buffer, n), "") << input;
-        }
-    }
+// :- .  and  :- not false.  and  false :- 0 {}.  and the false atom in B+: the reading stops
+// before the builder hears of the program (the verdict is the driver's).
+TEST(GringoFormat, RulesThatCannotHoldStopTheReading) {
+    const std::string inputs[] = {rulesOnly("1 1 0 0"), rulesOnly("1 1 1 1 1"), rulesOnly("2 1 0 0 0"),
+                                  "1 2 1 0 3\n0\n3 b\n0\nB+\n1\n0\nB-\n0\n1\n"};
+    for (const std::string& input : inputs) EXPECT_EQ(readGringo(input), "incoherent\n") << input;
 }
 
 TEST(GringoFormat, CardinalityRules) {
@@ -260,16 +230,14 @@ TEST(GringoFormat, DirectivesThatNeedAspif) {
         {"2 edge(1,2)\n3 x_edge(1)\n", "addAtom 1 edge(1,2)\n", nullptr},
     };
     for (const Case& c : cases) {
-        testing::internal::CaptureStderr();
         std::string calls = readGringo(std::string("3 1 2 0 0\n0\n") + c.table + "0\nB+\n0\nB-\n1\n0\n1\n");
-        std::string err = testing::internal::GetCapturedStderr();
         EXPECT_NE(calls.find(c.atom), std::string::npos) << calls;
         EXPECT_NE(calls.find("addHeadAtomInChoiceRule 1\n"), std::string::npos) << calls;
         if (c.warning) {
-            EXPECT_NE(err.find(c.warning), std::string::npos) << err;
-            EXPECT_EQ(err.find("warning"), err.rfind("warning")) << "one warning per directive: " << err;
+            EXPECT_NE(calls.find(std::string("endProgram\nwarning: ") + c.warning), std::string::npos) << calls;
+            EXPECT_EQ(calls.find("warning"), calls.rfind("warning")) << "one warning per directive: " << calls;
         } else {
-            EXPECT_EQ(err, "");
+            EXPECT_EQ(calls.find("warning"), std::string::npos) << calls;
         }
     }
 }
@@ -302,7 +270,7 @@ TEST(GringoFormat, ErrorsSayWhere) {
         {"1 2 1\n", "line 2: number of negative literals expected, found the end of the input"},
         {"1 2 1 0 0\n", "line 1: atom expected, found 0"},
         {"1 2 2 3 4 5\n", "line 1: more negative literals than literals"},
-        {"1 2 0 0\n0\n2 a\n0\n", "line 5: compute statement B\\+ expected"},
+        {"1 2 0 0\n0\n2 a\n0\n", "line 5: compute statement B+ expected"},
         {"1 2 0 0\n0\n2 a\n0\nB+\n0\nB-\n1\n0\n1\n1 2 0 0\n", "line 11: invalid extra input after the number of models"},
         {"0\n2 a\x01\n0\n", "line 2: a name must not contain control characters"},
         {"91 2 3\n", "line 1: truth value 0, 1 or 2 expected"},
@@ -314,10 +282,7 @@ TEST(GringoFormat, ErrorsSayWhere) {
         {"0\n1 f\n0\n", "line 2: atom 1 cannot have a name"},
         {"5 2 1 1 0 3\n\n 3000000000\n", "line 3: weight out of range"},
     };
-    for (const Case& c : cases)
-        EXPECT_EXIT(readGringo(c.input), testing::ExitedWithCode(65),
-                    std::string("Error during parsing\\.\n") + c.where + "\n")
-            << c.input;
+    for (const Case& c : cases) EXPECT_EQ(gringoError(c.input), std::string(PARSE_ERROR) + c.where + "\n") << c.input;
 }
 
 TEST(GringoFormat, MalformedInputs) {
@@ -344,14 +309,22 @@ TEST(GringoFormat, MalformedInputs) {
         "0\n2 a\n", "0\n0\nB+\n0\nB-\n1\n0\n", "0\n0\nB+\n0\n", "0\n0\nB", "0\n0\nB+\n0\nB-\n-1\n0\n1\n",
     };
     for (const std::string& input : inputs)
-        EXPECT_EXIT(readGringo(input), testing::ExitedWithCode(65), PARSE_ERROR) << input;
+        EXPECT_EQ(gringoError(input).rfind(PARSE_ERROR, 0), 0u) << input;
 }
 
+// The line after the parse error names the format the input looks like, if another one.
 TEST(GringoFormat, WrongFormatHints) {
-    EXPECT_EXIT(readGringo("0 2 0\n-2\n0\n1  a\n-4\n2\n"), testing::ExitedWithCode(65),
-                "Error during parsing\\.\nline 2: [^\n]*\nThe input looks like the native numeric format: read it with 'vesk' without "
-                "'--gringo'\\.\n$");
-    EXPECT_EXIT(readGringo("a :- not b.\n"), testing::ExitedWithCode(65),
-                "Error during parsing\\.\nline 1: [^\n]*\nThe input looks like a program that is not ground");
-    EXPECT_EXIT(readGringo(rulesOnly("1 2 1 0 0")), testing::ExitedWithCode(65), "Error during parsing\\.\nline 1: [^\n]*\n$");
+    struct Case {
+        std::string input;
+        const char* message;
+    } cases[] = {
+        {"0 2 0\n-2\n0\n1  a\n-4\n2\n",
+         "Error during parsing.\nline 2: atom out of range\n"
+         "The input looks like the native numeric format: read it with 'vesk' without '--gringo'.\n"},
+        {"a :- not b.\n",
+         "Error during parsing.\nline 1: rule type expected\n"
+         "The input looks like a program that is not ground: ground it with gringo first, as in 'gringo prog.lp | vesk'.\n"},
+        {rulesOnly("1 2 1 0 0"), "Error during parsing.\nline 1: atom expected, found 0\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(gringoError(c.input), c.message) << c.input;
 }

@@ -7,20 +7,15 @@
 
 namespace {
 
-std::string readNative(const std::string& text, RecordingBuilder* out = nullptr) {
-    RecordingBuilder builder;
-    VeskNumericFormat reader(&builder);
-    reader.parse(text.data(), text.size());
-    EXPECT_TRUE(builder.atomsInOrder);
-    if (out) *out = builder;
-    return builder.joined();
-}
+std::string readNative(const std::string& text) { return transcript<VeskNumericFormat>(text); }
+
+std::string nativeError(const std::string& text) { return parseError<VeskNumericFormat>(text); }
 
 const char* const TABLE3 = "0 2 0\n-2\n0\n1  a\n2  b\n3  c\n-4\n4\n";
 
 std::string withTable(const std::string& records) { return TABLE3 + records; }
 
-const char* const PARSE_ERROR = "VESK 1\\.0\\[ BETA \\]\n\nError during parsing\\.\n";
+const char* const PARSE_ERROR = "Error during parsing.\n";
 
 }  // namespace
 
@@ -38,11 +33,10 @@ TEST(NativeFormat, WorkedExample) {
 TEST(NativeFormat, EmptyRecordStream) { EXPECT_EQ(readNative("0 2 0"), "startProgram\nendProgram\n"); }
 
 TEST(NativeFormat, HeaderErrors) {
-    EXPECT_EXIT(readNative("0 1 0"), testing::ExitedWithCode(65),
-                "VESK 1\\.0\\[ BETA \\]\n\nThis version is no longer supported\\.\n");
-    EXPECT_EXIT(readNative("0 1 1"), testing::ExitedWithCode(65), "no longer supported");
+    EXPECT_EQ(nativeError("0 1 0"), "This version is no longer supported.\n");
+    EXPECT_EQ(nativeError("0 1 1"), "This version is no longer supported.\n");
     for (const char* header : {"0 2 1", "0 3 0", "0 1 2", "1 2 0", "", "0 2", "x"})
-        EXPECT_EXIT(readNative(header), testing::ExitedWithCode(65), PARSE_ERROR) << header;
+        EXPECT_EQ(nativeError(header).rfind(PARSE_ERROR, 0), 0u) << header;
 }
 
 TEST(NativeFormat, RuleSimplification) {
@@ -154,19 +148,17 @@ TEST(NativeFormat, GapsAndComments) {
 }
 
 TEST(NativeFormat, GrounderMessages) {
-    std::string calls;
-    testing::internal::CaptureStderr();
-    calls = readNative("0 2 0\n-3 0 0\n-3 0 1\n-3 0 7\n-3 1 1 0\n-3 9\n");
-    std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err,
-              "VESK 1.0[ BETA ]\n\nNon-ground queries are not supported.\n"
-              "VESK 1.0[ BETA ]\n\nError during parsing.\n");
-    EXPECT_EQ(calls,
+    EXPECT_EQ(readNative("0 2 0\n-3 0 0\n-3 0 1\n-3 0 7\n-3 1 1 0\n-3 9\n"),
               "startProgram\nstartMessageFromGrounding 0\nsetErrorFromGrounding 0\nendMessageFromGrounding\n"
               "startMessageFromGrounding 0\nsetErrorFromGrounding 1\nendMessageFromGrounding\n"
               "startMessageFromGrounding 0\nsetErrorFromGrounding 7\nendMessageFromGrounding\n"
               "startMessageFromGrounding 1\nsetMessageFromGrounding 1 0\nendMessageFromGrounding\n"
-              "startMessageFromGrounding 9\nendMessageFromGrounding\nendProgram\n");
+              "startMessageFromGrounding 9\nendMessageFromGrounding\nendProgram\n"
+              "message: Non-ground queries are not supported.\nmessage: Error during parsing.\n");
+    // a message read before a parse error is kept
+    EXPECT_EQ(readNative("0 2 0\n-3 0 0\n99\n"),
+              "startProgram\nstartMessageFromGrounding 0\nsetErrorFromGrounding 0\nendMessageFromGrounding\n"
+              "message: Non-ground queries are not supported.\nerror: Error during parsing.\nline 3: unknown record code 99\n");
 }
 
 // Malformed inputs: each ends with the parse error and status 65.
@@ -209,7 +201,7 @@ TEST(NativeFormat, MalformedInputs) {
         agg + "10 5 1 1 1 1\n11 4 1 1 2 1 1",  // cut short
     };
     for (const std::string& input : inputs)
-        EXPECT_EXIT(readNative(input), testing::ExitedWithCode(65), PARSE_ERROR) << input;
+        EXPECT_EQ(nativeError(input).rfind(PARSE_ERROR, 0), 0u) << input;
 }
 
 // The line after the parse error says where and what.
@@ -218,7 +210,7 @@ TEST(NativeFormat, ErrorsSayWhere) {
         std::string input;
         const char* where;
     } cases[] = {
-        {"a :- b.\n", "line 1: version header 0 2 0 expected"},
+        {"0 2 0\n-2\n0\n1  a\n-4\n2\n\n98\n", "line 8: unknown record code 98"},
         {"0 2 1\n", "line 1: version 2.1 is not known"},
         {"0 2 0\n-2\n0\n1  a\n-4\n2\n\n99\n", "line 8: unknown record code 99"},
         {"0 2 0\n-2\n0\n1  a\n-4\n2\n1 2 1 -1", "line 7: literal expected, found the end of the input"},
@@ -229,22 +221,25 @@ TEST(NativeFormat, ErrorsSayWhere) {
         {"0 2 0\n-2\n0\n2  b\n1  a\n", "line 5: atom ids of the table must increase"},
         {std::string(AGGREGATE_TABLE) + "10 1 1 1 1 2", "line 11: atom 1 is no aggregate atom"},
     };
-    for (const Case& c : cases)
-        EXPECT_EXIT(readNative(c.input), testing::ExitedWithCode(65),
-                    std::string("Error during parsing\\.\n") + c.where + "\n")
-            << c.input;
+    for (const Case& c : cases) EXPECT_EQ(nativeError(c.input), std::string(PARSE_ERROR) + c.where + "\n") << c.input;
 }
 
+// The line after the parse error names the format the input looks like, if another one; a
+// native input with an error gets no hint.
 TEST(NativeFormat, WrongFormatHints) {
-    EXPECT_EXIT(readNative("1 2 1 1 3\n0\n2 a\n0\nB+\n0\nB-\n1\n0\n1\n"), testing::ExitedWithCode(65),
-                "Error during parsing\\.\nline 1: [^\n]*\nThe input looks like the smodels format of 'gringo -o smodels': read it "
-                "with 'vesk --gringo'\\.\n$");
-    EXPECT_EXIT(readNative("0\n2 a\n0\nB+\n0\nB-\n1\n0\n1\n"), testing::ExitedWithCode(65), "vesk --gringo");
-    EXPECT_EXIT(readNative("#const n = 3.\n"), testing::ExitedWithCode(65),
-                "Error during parsing\\.\nline 1: [^\n]*\nThe input looks like a program that is not ground: ground it with "
-                "gringo first, as in 'gringo prog\\.lp \\| vesk'\\.\n$");
-    // a native input with an error gets no hint
-    EXPECT_EXIT(readNative(withTable("99")), testing::ExitedWithCode(65), "Error during parsing\\.\nline 9: [^\n]*\n$");
+    const std::string smodels = "The input looks like the smodels format of 'gringo -o smodels': read it with 'vesk --gringo'.\n";
+    struct Case {
+        std::string input;
+        std::string message;
+    } cases[] = {
+        {"1 2 1 1 3\n0\n2 a\n0\nB+\n0\nB-\n1\n0\n1\n", "Error during parsing.\nline 1: version header 0 2 0 expected\n" + smodels},
+        {"0\n2 a\n0\nB+\n0\nB-\n1\n0\n1\n", "Error during parsing.\nline 2: version header 0 2 0 expected\n" + smodels},
+        {"#const n = 3.\n",
+         "Error during parsing.\nline 1: version header 0 2 0 expected\nThe input looks like a program that is not ground: "
+         "ground it with gringo first, as in 'gringo prog.lp | vesk'.\n"},
+        {withTable("99"), "Error during parsing.\nline 9: unknown record code 99\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(nativeError(c.input), c.message) << c.input;
 }
 
 TEST(NativeFormat, ReadsFromStream) {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "driver/options.h"
 #include "input/VeskProgramBuilder.h"
 #include "model/AggregateAtomGreater.h"
 #include "model/AtomInAnAggregateSet.h"
+#include "model/Preparation.h"
 #include "model/Program.h"
 
 namespace {
@@ -51,6 +51,11 @@ protected:
         for (int l : body) builder.addLiteralInWeakConstraint(w, static_cast<unsigned>(l < 0 ? -l : l), l > 0);
         builder.endWeakConstraint(w);
         return w;
+    }
+    // The end of the input and the preparation that follows it.
+    void finish() {
+        builder.endProgram();
+        prepareProgram(program, PreparationSettings());
     }
     Atom* atom(unsigned i) { return program.atoms[i]; }
     unsigned componentOf(unsigned i) { return atom(i)->componentId; }
@@ -174,7 +179,7 @@ TEST_F(BuilderTest, AggregatesAndSetAtoms) {
     builder.addAtomInTheAggregate(1, 1, count, 0);
     builder.addAtomInTheAggregate(3, 1, count, 1);
     builder.endAggregateCount(count);
-    builder.endProgram();
+    finish();
 
     EXPECT_EQ(sum->possibleSum, 7u);
     EXPECT_EQ(sum->trueSum, 0u);
@@ -211,7 +216,7 @@ TEST_F(BuilderTest, WeakConstraintsBecomeOneSumAggregate) {
     EXPECT_EQ(level2.last()->element, w3);
     EXPECT_TRUE(program.rules.empty());
     builder.addFalseAtom(2);
-    builder.endProgram();
+    finish();
 
     EXPECT_EQ(program.weakConstraintLevels, (std::vector<int>{1, 2}));
     EXPECT_EQ(program.levelMultipliers, (std::vector<std::int64_t>{1, 2, 10}));
@@ -235,7 +240,7 @@ TEST_F(BuilderTest, WeakConstraintsBecomeOneSumAggregate) {
 TEST_F(BuilderTest, NegativeWeightCountsTheNegatedAuxAtom) {
     atoms(1);
     WeakConstraint* w = weak(-4, 0, {1});
-    builder.endProgram();
+    finish();
     Aggregate* g = program.weakConstraintAggregate;
     ASSERT_EQ(g->literals.size(), 1u);
     EXPECT_EQ(g->literals[0], Literal::negative(w->getAuxAtom()));
@@ -252,7 +257,7 @@ TEST_F(BuilderTest, LevelsThatCannotCostStayLevels) {
     builder.addWeakConstraintLevel(-2);
     WeakConstraint* w = weak(2, 1, {2});
     builder.addWeakConstraintLevel(1);
-    builder.endProgram();
+    finish();
     EXPECT_EQ(program.weakConstraintLevels, (std::vector<int>{-2, 0, 1}));
     Aggregate* g = program.weakConstraintAggregate;
     ASSERT_NE(g, nullptr);
@@ -272,6 +277,7 @@ TEST_F(BuilderTest, LevelsThatCannotCostStayLevels) {
     zeroBuilder.addLiteralInWeakConstraint(z, 1, true);
     zeroBuilder.endWeakConstraint(z);
     zeroBuilder.endProgram();
+    prepareProgram(zeros, PreparationSettings());
     EXPECT_EQ(zeros.weakConstraintLevels, (std::vector<int>{1}));
     EXPECT_EQ(zeros.weakConstraintAggregate, nullptr);
     EXPECT_TRUE(zeros.aggregates.empty());
@@ -280,7 +286,7 @@ TEST_F(BuilderTest, LevelsThatCannotCostStayLevels) {
 TEST_F(BuilderTest, NoWeakConstraintsNoExtraAtom) {
     atoms(2);
     rule({1}, {2});
-    builder.endProgram();
+    finish();
     EXPECT_EQ(program.atoms.size(), 3u);
     EXPECT_TRUE(program.aggregates.empty());
     EXPECT_TRUE(program.weakConstraintLevels.empty());
@@ -307,36 +313,20 @@ TEST_F(BuilderTest, FixedAtomsQueriesAndMessages) {
     EXPECT_EQ(out.str(), " :- a, b.\n{ a ; b} :- not c.\nb.\n:- a.\n:- not c.\n");
 }
 
-// Further names of an atom pass the filters one by one; the first shown one
-// becomes the atom's name.
+// Every name of an atom is kept: the first becomes its name, the others follow in moreNames.
 TEST_F(BuilderTest, SeveralNamesOfAnAtom) {
-    struct Case {
-        std::vector<std::string> shown, hidden;
-        const char* name;
-        std::vector<std::string> more;
-    } cases[] = {
-        {{}, {}, "a", {"p(1)", "q"}},
-        {{}, {"a"}, "p(1)", {"q"}},
-        {{"q"}, {}, "q", {}},
-        {{}, {"a", "p", "q"}, "", {}},
-    };
-    for (const Case& c : cases) {
-        vesk::options.positiveFilter = std::unordered_set<std::string>(c.shown.begin(), c.shown.end());
-        vesk::options.negativeFilter = std::unordered_set<std::string>(c.hidden.begin(), c.hidden.end());
-        Program p;
-        VeskProgramBuilder b(&p);
-        b.startProgram();
-        b.addAtom(0, "");
-        b.addAtom(1, "a");
-        b.addAtomName(1, "p(1)");
-        b.addAtomName(1, "");
-        b.addAtomName(1, "q");
-        EXPECT_EQ(p.atoms[1]->name, c.name) << c.name;
-        auto it = p.moreNames.find(1);
-        EXPECT_EQ(it == p.moreNames.end() ? std::vector<std::string>() : it->second, c.more) << c.name;
-    }
-    vesk::options.positiveFilter.clear();
-    vesk::options.negativeFilter.clear();
+    builder.startProgram();
+    builder.addAtom(0, "");
+    builder.addAtom(1, "a");
+    builder.addAtomName(1, "p(1)");
+    builder.addAtomName(1, "");
+    builder.addAtomName(1, "q");
+    builder.addAtom(2, "");
+    builder.addAtomName(2, "r");
+    EXPECT_EQ(program.atoms[1]->name, "a");
+    EXPECT_EQ(program.moreNames[1], (std::vector<std::string>{"p(1)", "q"}));
+    EXPECT_EQ(program.atoms[2]->name, "r");
+    EXPECT_EQ(program.moreNames.count(2), 0u);
 }
 
 // Dependency graph and components.
@@ -345,7 +335,7 @@ TEST_F(BuilderTest, NoPositiveRecursion) {
     atoms(3);
     rule({1}, {2, -3});
     rule({1, 2}, {});
-    builder.endProgram();
+    finish();
     EXPECT_TRUE(program.allComponentsHeadCycleFree);
     EXPECT_TRUE(program.headCycleFreeComponents.empty());
     EXPECT_EQ(program.numberOfComponents, 4u);
@@ -358,7 +348,7 @@ TEST_F(BuilderTest, NoPositiveRecursion) {
 TEST_F(BuilderTest, LoopThroughAChoiceRuleIsCyclicAndHeadCycleFree) {
     atoms(2);
     choice({1}, {1, 2});
-    builder.endProgram();
+    finish();
     unsigned c = componentOf(1);
     EXPECT_TRUE(program.components[c].cyclic);
     EXPECT_TRUE(program.components[c].headCycleFree);
@@ -372,7 +362,7 @@ TEST_F(BuilderTest, PositiveLoopRelations) {
     VeskRule* ba = rule({2}, {1});
     VeskRule* ac = rule({1}, {3});
     rule({4}, {1});  // d :- a.
-    builder.endProgram();
+    finish();
     unsigned c = componentOf(1);
     ASSERT_EQ(c, componentOf(2));
     EXPECT_NE(c, componentOf(3));
@@ -404,7 +394,7 @@ TEST_F(BuilderTest, DisjunctiveLoopIsNotHeadCycleFree) {
     rule({1, 2}, {3});
     rule({3}, {1});
     rule({3}, {2});
-    builder.endProgram();
+    finish();
     unsigned c = componentOf(1);
     EXPECT_EQ(program.components[c].atoms, (std::vector<unsigned>{1, 2, 3}));
     EXPECT_TRUE(program.components[c].cyclic);
@@ -419,7 +409,7 @@ TEST_F(BuilderTest, ChoiceRulesDoNotBreakHeadCycleFreedom) {
     rule({3}, {1});
     rule({3}, {2});
     builder.addTrueSupportedAtom(2);
-    builder.endProgram();
+    finish();
     unsigned c = componentOf(1);
     EXPECT_TRUE(program.components[c].headCycleFree);
     EXPECT_TRUE(program.allComponentsHeadCycleFree);

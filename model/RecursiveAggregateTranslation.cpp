@@ -1,16 +1,15 @@
-#include "input/RecursiveAggregateTranslation.h"
+#include "model/RecursiveAggregateTranslation.h"
 
 #include <cstdint>
-#include <cstdlib>
-#include <iostream>
+#include <initializer_list>
 #include <numeric>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
-#include "model/ExitStatus.h"
-#include "input/ProgramBuilder.h"
 #include "model/AggregateAtomGreater.h"
 #include "model/Program.h"
+#include "model/ProgramError.h"
 
 namespace {
 
@@ -73,7 +72,15 @@ struct Element {
     std::uint64_t weight;
 };
 
-void translate(const Aggregate& aggregate, ProgramBuilder& builder, std::size_t& counterAtoms) {
+// The rule head :- body..., each body literal an atom id and its sign.
+void addRule(Program& program, unsigned head, std::initializer_list<std::pair<unsigned, bool>> body) {
+    VeskRule* rule = program.newRule(static_cast<unsigned>(body.size()) + 1, 1);
+    program.addHeadAtom(rule, program.atoms[head]);
+    for (const auto& literal : body) program.addBodyLiteral(rule, program.atoms[literal.first], literal.second);
+    program.addRule(rule);
+}
+
+void translate(const Aggregate& aggregate, Program& program, std::size_t& counterAtoms) {
     const std::uint64_t originalBound = aggregate.lowerBound;
     std::vector<Element> elements;
     for (unsigned i = 0; i < aggregate.size(); ++i) {
@@ -101,11 +108,9 @@ void translate(const Aggregate& aggregate, ProgramBuilder& builder, std::size_t&
     auto node = [&](unsigned i, std::uint64_t k) {
         auto it = nodes[i].find(k);
         if (it != nodes[i].end()) return it->second;
-        if (++counterAtoms > MAX_COUNTER_ATOMS) {
-            std::cerr << vesk::BANNER << "\n\nAggregate in a positive loop too large to translate." << std::endl;
-            std::exit(vesk::EXIT_FATAL);
-        }
-        unsigned id = builder.addAuxAtom();
+        if (++counterAtoms > MAX_COUNTER_ATOMS)
+            throw vesk::ProgramError("Aggregate in a positive loop too large to translate.\n");
+        unsigned id = program.appendAtom(new Atom(static_cast<unsigned>(program.atoms.size()), ""));
         nodes[i].emplace(k, id);
         pending[i].push_back(k);
         return id;
@@ -118,23 +123,13 @@ void translate(const Aggregate& aggregate, ProgramBuilder& builder, std::size_t&
             unsigned head = nodes[i][k];
             if (k <= prefix[i - 1]) {
                 unsigned below = node(i - 1, k);
-                VeskRule* rule = builder.startVeskRule(2, 1);
-                builder.addHeadAtom(rule, head);
-                builder.addBodyLiteral(rule, below, true);
-                builder.endVeskRule(rule);
+                addRule(program, head, {{below, true}});
             }
             if (k <= e.weight) {
-                VeskRule* rule = builder.startVeskRule(2, 1);
-                builder.addHeadAtom(rule, head);
-                builder.addBodyLiteral(rule, e.atom, e.positive);
-                builder.endVeskRule(rule);
+                addRule(program, head, {{e.atom, e.positive}});
             } else if (k - e.weight <= prefix[i - 1]) {
                 unsigned below = node(i - 1, k - e.weight);
-                VeskRule* rule = builder.startVeskRule(3, 1);
-                builder.addHeadAtom(rule, head);
-                builder.addBodyLiteral(rule, e.atom, e.positive);
-                builder.addBodyLiteral(rule, below, true);
-                builder.endVeskRule(rule);
+                addRule(program, head, {{e.atom, e.positive}, {below, true}});
             }
         }
         std::vector<std::uint64_t>().swap(pending[i]);
@@ -144,7 +139,7 @@ void translate(const Aggregate& aggregate, ProgramBuilder& builder, std::size_t&
 
 }  // namespace
 
-unsigned translateRecursiveAggregates(Program& program, ProgramBuilder& builder) {
+unsigned translateRecursiveAggregates(Program& program) {
     const std::vector<Atom*>& atoms = program.atoms;
     const unsigned n = static_cast<unsigned>(atoms.size());
     if (n == 0 || program.aggregates.empty()) return 0;
@@ -181,6 +176,6 @@ unsigned translateRecursiveAggregates(Program& program, ProgramBuilder& builder)
             }
     }
     std::size_t counterAtoms = 0;
-    for (const Aggregate* aggregate : recursive) translate(*aggregate, builder, counterAtoms);
+    for (const Aggregate* aggregate : recursive) translate(*aggregate, program, counterAtoms);
     return static_cast<unsigned>(recursive.size());
 }

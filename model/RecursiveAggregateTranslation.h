@@ -1,7 +1,6 @@
 #pragma once
 
 class Program;
-class ProgramBuilder;
 
 // Aggregates on positive loops. The dependency graph has no edge through an aggregate, so a
 // loop through one would escape the unfounded-set check and the model checker. Every
@@ -16,6 +15,6 @@ class ProgramBuilder;
 // bound b gets at most n * b counter atoms and twice as many rules; a sum gets at most
 // n * min(b, 2^n) atoms. The aggregate itself stays and keeps propagating as before.
 //
-// Called by the builder's endProgram before the dependency graph is built. Returns the
-// number of aggregates translated.
-unsigned translateRecursiveAggregates(Program& program, ProgramBuilder& builder);
+// Called by prepareProgram before the dependency graph is built. Returns the number of
+// aggregates translated; throws vesk::ProgramError when the counters would grow too large.
+unsigned translateRecursiveAggregates(Program& program);

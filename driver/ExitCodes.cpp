@@ -1,5 +1,0 @@
-#include "model/ExitStatus.h"
-
-namespace vesk {
-int (*reportIncoherentInput)() = nullptr;
-}  // namespace vesk

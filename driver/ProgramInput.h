@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <unordered_set>
+
+class Program;
+
+namespace vesk {
+
+// Whether the filters let a name be printed. The predicate name is the part before the
+// first '('; an entry of a filter is either the name alone (every arity) or "name/arity".
+// An empty `shown` shows every predicate that `hidden` does not name.
+bool isShown(const std::string& name, const std::unordered_set<std::string>& shown,
+             const std::unordered_set<std::string>& hidden);
+
+// Set by main: reports a program that the reading found incoherent (an empty integrity
+// constraint, the false atom made true) and returns the exit status.
+extern int (*reportIncoherentInput)();
+
+// Reads the program of the input the options name, hides the names the filters do not show
+// and prepares the program for the search. A bad input ends the run with its message and
+// the fatal status; an input that no answer set can satisfy ends it with that verdict.
+void readInputProgram(Program& program);
+
+}  // namespace vesk
