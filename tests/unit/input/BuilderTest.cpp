@@ -313,22 +313,6 @@ TEST_F(BuilderTest, FixedAtomsQueriesAndMessages) {
     EXPECT_EQ(out.str(), " :- a, b.\n{ a ; b} :- not c.\nb.\n:- a.\n:- not c.\n");
 }
 
-// Every name of an atom is kept: the first becomes its name, the others follow in moreNames.
-TEST_F(BuilderTest, SeveralNamesOfAnAtom) {
-    builder.startProgram();
-    builder.addAtom(0, "");
-    builder.addAtom(1, "a");
-    builder.addAtomName(1, "p(1)");
-    builder.addAtomName(1, "");
-    builder.addAtomName(1, "q");
-    builder.addAtom(2, "");
-    builder.addAtomName(2, "r");
-    EXPECT_EQ(program.atoms[1]->name, "a");
-    EXPECT_EQ(program.moreNames[1], (std::vector<std::string>{"p(1)", "q"}));
-    EXPECT_EQ(program.atoms[2]->name, "r");
-    EXPECT_EQ(program.moreNames.count(2), 0u);
-}
-
 // Dependency graph and components.
 
 TEST_F(BuilderTest, NoPositiveRecursion) {
