@@ -29,20 +29,9 @@ inline unsigned findNewWatch(VeskRule& rule, unsigned start, unsigned other, con
     return findNewWatch(rule.getCodes(), static_cast<unsigned>(rule.literals.size()), start, other, values);
 }
 
-inline bool literalHoldsPropagated(Literal l, const unsigned* values) {
-    const unsigned v = values[l.getAtom()->id];
-    return l.isPositive() ? truth::isTruePropagated(v) : truth::isFalsePropagated(v);
-}
-
 inline bool literalBrokenPropagated(Literal l, const unsigned* values) {
     const unsigned v = values[l.getAtom()->id];
     return l.isPositive() ? truth::isFalsePropagated(v) : truth::isTruePropagated(v);
-}
-
-// Broken or will be broken.
-inline bool literalBroken(Literal l, const unsigned* values) {
-    const unsigned v = values[l.getAtom()->id];
-    return l.isPositive() ? truth::isFalse(v) : truth::isTrue(v);
 }
 
 // Holds or will hold.
@@ -50,9 +39,6 @@ inline bool literalHolds(Literal l, const unsigned* values) {
     const unsigned v = values[l.getAtom()->id];
     return l.isPositive() ? truth::isTrue(v) : truth::isFalse(v);
 }
-
-// The value of the atom that breaks the literal once propagated.
-inline unsigned brokenValueOf(Literal l) { return l.isPositive() ? truth::FALSE_VALUE : truth::TRUE_VALUE; }
 
 // The hint of a watch: its rule's other watched literal, from the literal's code.
 inline void setOtherHintCode(Watch& watch, unsigned code) {
