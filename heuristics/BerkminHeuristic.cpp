@@ -113,11 +113,11 @@ bool BerkminHeuristic::tieBreak(std::vector<unsigned>& candidates) {
         const Atom& atom = search.atom(c);
         unsigned k = 0, m = 0;
         for (const VeskRule* rule : atom.negativeBodyRules)
-            if (rule->supportStatus != 3 && rule->supportStatus != 7) ++k;
+            if (!rule->supportsNone()) ++k;
         for (const VeskRule* rule : atom.headRules)
-            if (rule->supportStatus == 1) ++k;
+            if (rule->supportStatus == VeskRule::SUPPORT_ONE_HEAD) ++k;
         for (const VeskRule* rule : atom.positiveBodyRules)
-            if (rule->supportStatus != 3 && rule->supportStatus != 7) ++m;
+            if (!rule->supportsNone()) ++m;
         if (m > bestM) {
             bestM = m;
             mAtom = c;

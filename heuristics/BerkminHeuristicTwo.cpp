@@ -31,7 +31,7 @@ void BerkminHeuristicTwo::computeTwoValues(const RuleContainer<VeskRule*>& rules
     for (const VeskRule* r : rules) {
         if (count > COUNT_CAP) return;
         const VeskRule& rule = *r;
-        if (rule.supportStatus != 0) continue;
+        if (rule.supportStatus != VeskRule::SUPPORT_OPEN) continue;
         if (rule.literals.size() <= 2) count += weighted ? otherLiteralCount(rule, atomId) : 1;
         else if (!hasUndefinedLiteral(rule, values)) ++count;
     }
