@@ -57,6 +57,14 @@ void ProofLog::clause(char kind, const VeskRule& nogood) {
 
 void ProofLog::learned(const VeskRule& nogood) { clause('l', nogood); }
 
+void ProofLog::fact(unsigned atom, bool positive) {
+    if (closed) return;
+    text("l ");
+    number(positive ? static_cast<long long>(atom) : -static_cast<long long>(atom));
+    text(" 0");
+    endLine();
+}
+
 void ProofLog::trusted(const VeskRule& nogood) {
     if (closed) return;
     ++trustedSteps;

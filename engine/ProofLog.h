@@ -30,6 +30,8 @@ public:
 
     // A constraint learned from a conflict: it follows by unit propagation.
     void learned(const VeskRule& nogood);
+    // A level-0 fact that follows by unit propagation (the other value fails): a unit step.
+    void fact(unsigned atom, bool positive);
     // A constraint the proof cannot justify (loop formulas of the stability check of components
     // that are not head-cycle-free): taken on trust, and counted.
     void trusted(const VeskRule& nogood);

@@ -1,6 +1,7 @@
 #include "engine/SearchView.h"
 
 #include "engine/ModelGenerator.h"
+#include "engine/ProofLog.h"
 
 void SearchView::assume(unsigned atom, unsigned value) {
     engine->nextLevel();
@@ -10,6 +11,9 @@ void SearchView::assume(unsigned atom, unsigned value) {
 }
 
 void SearchView::assertFact(unsigned atom, unsigned value) {
+    // A failed trial at level 0 proves the other value; the proof gets it as a unit step,
+    // which the checker confirms by propagating the failed value to a conflict.
+    if (ProofLog::active && engine->currentLevel() == 0) ProofLog::active->fact(atom, value == truth::TRUE_VALUE);
     engine->setDecisionReason(*program->atoms[atom]);
     engine->pushAtomInStack(atom, value);
 }

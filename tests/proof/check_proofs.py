@@ -23,7 +23,8 @@ FORMATS = ("smodels", "aspif", "native")
 # a :- not b. b :- not a. in the native format
 NATIVE_AB = "0 2 0\n-2\n0\n1  a\n2  b\n-4\n3\n1 2 1 -1 -2\n1 2 1 -2 -1\n"
 
-# name, program, the claim vesk-check must report (or one claim per format), the formats
+# name, program, the claim vesk-check must report (or one claim per format), the formats,
+# and optionally vesk's options
 PROGRAMS = [
     ("odd-loop", "a :- not a.", "no answer set", FORMATS),
     ("pigeons", "{p(1..3,1..2)}. :- p(X,H), p(Y,H), X < Y. ok(X) :- p(X,_). :- not ok(X), X = 1..3.",
@@ -57,6 +58,10 @@ PROGRAMS = [
     ("query-holds", NATIVE_AB + "1 1 0 1\n1 1 0 2\n-6 1\n", "no answer set\nquery: yes", ("native",)),
     ("query-refuted", NATIVE_AB + "-6 0\n", "an answer set\nquery: no", ("native",)),
     ("query-weak", NATIVE_AB + "15 1 1 1 1\n15 2 1 1 2\n-6 1\n", "optimum 1@1\nquery: no", ("native",)),
+    # the failed-literal test at level 0 finds the facts that refute the program: each is a step
+    ("lookahead-facts", "{d; b; e} :- a. :- d, #count{e0: a; e1: e; e2: c} >= 2. a :- not c, not b. "
+                        "d :- not a, a. b :- a. e :- not a, #sum{1,e0: b; -1,e1: d} >= 1.",
+     "no answer set", FORMATS, ("--heuristic-prelookahead",)),
 ]
 
 
@@ -183,13 +188,13 @@ def main():
     applied = set()
     with tempfile.TemporaryDirectory() as tmp:
         path = lambda *parts: os.path.join(tmp, ".".join(parts))  # noqa: E731
-        for name, text, claim, formats in PROGRAMS:
+        for name, text, claim, formats, *options in PROGRAMS:
             for fmt in formats:
                 case = "%s/%s" % (name, fmt)
                 program, proof_file = path(name, fmt), path(name, fmt, "proof")
                 with open(program, "w") as f:
                     f.write(ground(text, fmt))
-                rc, out, err = run([a.vesk, "--proof=" + proof_file, program])
+                rc, out, err = run([a.vesk, *(options[0] if options else ()), "--proof=" + proof_file, program])
                 if rc not in (0, 30):
                     failures.append("%s: vesk exit status %s: %s" % (case, rc, err))
                     continue
@@ -218,7 +223,7 @@ def main():
                              expect_rejected(a.checker, program, path(name, fmt, "cut"),
                                              r"line %d: the last line is cut off" % len(proof))]
         # the proof of a program without answer sets against one that has them
-        for name, text, claim, formats in PROGRAMS:
+        for name, text, claim, formats, *_ in PROGRAMS:
             for fmt in formats if claim == "no answer set" else ():
                 failures += ["%s/%s against answer-set: %s" % (name, fmt, e) for e in
                              expect_rejected(a.checker, path("answer-set", fmt), path(name, fmt, "proof"),
