@@ -69,8 +69,48 @@ void ModelGenerator::calculateAtomNeighbours(std::vector<unsigned>& out, unsigne
     forEachAntecedent(program, atom, reason, [&](unsigned id) {
         if (id == atom || id == 0 || !neighbourSet.insert(id)) return;
         int atomLevel = levels[id];
-        if (atomLevel == level || atomLevel < 0) out.push_back(id);
+        if ((atomLevel == level || atomLevel < 0) && fromDecision.contains(id)) out.push_back(id);
     });
+}
+
+// An atom can take its value at this level from atoms of lower levels only (a consequence
+// that was not drawn when they were assigned, such as one of a tightened cost bound). No
+// implication path from the decision reaches it: the search for the implication point
+// leaves it out, and learnRule resolves it into its antecedents. Marks, among the atoms of
+// this level behind the conflict, those that the decision implies: passes over them until
+// none changes (reason lists may name each other).
+void ModelGenerator::markAtomsFromDecision(unsigned conflict, unsigned decision) {
+    const int level = static_cast<int>(currentLevel());
+    const int* levels = atomLevels.data();
+    auto ofThisLevel = [&](unsigned id) { return id != 0 && (levels[id] == level || levels[id] < 0); };
+    coneSet.clear();
+    coneAtoms.clear();
+    auto collect = [&](unsigned id) {
+        if (id != conflict && ofThisLevel(id) && coneSet.insert(id)) coneAtoms.push_back(id);
+    };
+    forEachAntecedent(program, conflict, conflictReason, collect);
+    forEachAntecedent(program, conflict, atomReasons[conflict], collect);
+    for (std::size_t i = 0; i < coneAtoms.size(); ++i) {
+        const unsigned x = coneAtoms[i];
+        if (x != decision) forEachAntecedent(program, x, atomReasons[x], collect);
+    }
+    fromDecision.clear();
+    fromDecision.insert(decision);
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (std::size_t i = coneAtoms.size(); i-- > 0;) {
+            const unsigned x = coneAtoms[i];
+            if (fromDecision.contains(x)) continue;
+            bool reached = false;
+            forEachAntecedent(program, x, atomReasons[x], [&](unsigned id) {
+                if (!reached && id != x && ofThisLevel(id) && fromDecision.contains(id)) reached = true;
+            });
+            if (reached) {
+                fromDecision.insert(x);
+                changed = true;
+            }
+        }
+    }
 }
 
 void ModelGenerator::calculateAtomNeighboursLearning(std::vector<unsigned>& out, unsigned atom, Reason reason) {
@@ -91,6 +131,7 @@ unsigned ModelGenerator::calculateFirstUIP() {
     const unsigned decision = currentChoice.first;
     if (conflict == decision) return conflict;
 
+    markAtomsFromDecision(conflict, decision);
     uipImplicants.clear();
     calculateAtomNeighbours(uipImplicants, conflict, conflictReason);
     calculateAtomNeighbours(uipImplicants, conflict, atomReasons[conflict]);

@@ -322,6 +322,10 @@ public:
     // Scratch containers, kept across conflicts.
     std::vector<unsigned> uipImplicants;           // calculateFirstUIP
     AtomStampSet neighbourSet;                     // calculateAtomNeighbours(Learning)
+    AtomStampSet fromDecision;                     // calculateFirstUIP: atoms of this level that the decision implies
+    AtomStampSet coneSet;                          // calculateFirstUIP: atoms of this level behind the conflict
+    std::vector<unsigned> coneAtoms;
+    void markAtomsFromDecision(unsigned conflict, unsigned decision);
     AtomStampSet learnTempSet;                     // learnRule
     std::vector<unsigned> learnTempVector;         // learnRule: atoms of the constraint
     std::vector<unsigned> learnImplicants;         // learnRule: atoms still to examine
