@@ -93,7 +93,7 @@ const char* const SECTION_TITLES[] = {"", "", "Learning options", "Model Checker
 // One option of the command line. The table below is the only list of the options: the getopt
 // table, the dispatch of parse, the candidates of an ambiguous prefix and the help screen all
 // come from it.
-struct OptionSpec {
+struct OptionEntry {
     const char* name;          // long name without dashes; nullptr: short form only
     char letter;               // short form; 0: none
     Argument argument;
@@ -127,7 +127,7 @@ void noOperation(Parsing&) {}
 
 // The order of the table is the order of the candidates of an ambiguous prefix and, within each
 // section, of the help screen.
-const OptionSpec OPTIONS[] = {
+const OptionEntry OPTIONS[] = {
     {"help", 'h', Argument::None, Section::Hidden, nullptr, nullptr,
      [](Parsing&) { Help::printHelp(); std::exit(EXIT_DONE); }},
     {nullptr, 'n', Argument::Required, Section::Hidden, nullptr, nullptr,
@@ -317,12 +317,12 @@ constexpr int LONG_ONLY_BASE = 256;
 std::vector<struct option> longOptionTable() {
     std::vector<struct option> table;
     for (std::size_t i = 0; i < OPTION_COUNT; ++i) {
-        const OptionSpec& spec = OPTIONS[i];
-        if (spec.name == nullptr) continue;
-        const int has = spec.argument == Argument::None       ? no_argument
-                        : spec.argument == Argument::Required ? required_argument
+        const OptionEntry& entry = OPTIONS[i];
+        if (entry.name == nullptr) continue;
+        const int has = entry.argument == Argument::None       ? no_argument
+                        : entry.argument == Argument::Required ? required_argument
                                                               : optional_argument;
-        table.push_back({spec.name, has, nullptr, spec.letter ? spec.letter : LONG_ONLY_BASE + static_cast<int>(i)});
+        table.push_back({entry.name, has, nullptr, entry.letter ? entry.letter : LONG_ONLY_BASE + static_cast<int>(i)});
     }
     table.push_back({nullptr, 0, nullptr, 0});
     return table;
@@ -332,20 +332,20 @@ std::vector<struct option> longOptionTable() {
 // not as an unknown option '?'.
 std::string shortOptionString() {
     std::string letters = ":";
-    for (const OptionSpec& spec : OPTIONS) {
-        if (spec.letter == 0) continue;
-        letters += spec.letter;
-        if (spec.argument == Argument::Required) letters += ':';
+    for (const OptionEntry& entry : OPTIONS) {
+        if (entry.letter == 0) continue;
+        letters += entry.letter;
+        if (entry.argument == Argument::Required) letters += ':';
     }
     return letters;
 }
 
 // The option getopt_long returned as CODE; nullptr for a refusal ('?', ':').
-const OptionSpec* optionOfCode(int code) {
+const OptionEntry* optionOfCode(int code) {
     if (code >= LONG_ONLY_BASE && code < LONG_ONLY_BASE + static_cast<int>(OPTION_COUNT))
         return &OPTIONS[code - LONG_ONLY_BASE];
-    for (const OptionSpec& spec : OPTIONS)
-        if (spec.letter != 0 && spec.letter == code) return &spec;
+    for (const OptionEntry& entry : OPTIONS)
+        if (entry.letter != 0 && entry.letter == code) return &entry;
     return nullptr;
 }
 
@@ -364,9 +364,9 @@ std::string refusedOption(int argc, char* const* argv) {
 std::string candidates(const std::string& name) {
     std::string list;
     int count = 0;
-    for (const OptionSpec& spec : OPTIONS) {
-        if (spec.name == nullptr || std::strncmp(spec.name, name.c_str(), name.size()) != 0) continue;
-        list += (count++ ? ", --" : "--") + std::string(spec.name);
+    for (const OptionEntry& entry : OPTIONS) {
+        if (entry.name == nullptr || std::strncmp(entry.name, name.c_str(), name.size()) != 0) continue;
+        list += (count++ ? ", --" : "--") + std::string(entry.name);
     }
     return count > 1 ? list : std::string();
 }
@@ -399,11 +399,11 @@ std::string padded(std::string text) {
 }
 
 void printSection(Section section) {
-    for (const OptionSpec& spec : OPTIONS) {
-        if (spec.section != section) continue;
-        std::string name = std::string("--") + spec.name;
-        if (spec.helpArgument) name += std::string("=<") + spec.helpArgument + ">";
-        std::cout << padded(name) << "- " << spec.help << std::endl;
+    for (const OptionEntry& entry : OPTIONS) {
+        if (entry.section != section) continue;
+        std::string name = std::string("--") + entry.name;
+        if (entry.helpArgument) name += std::string("=<") + entry.helpArgument + ">";
+        std::cout << padded(name) << "- " << entry.help << std::endl;
     }
 }
 
@@ -450,13 +450,13 @@ void Options::parse(int argc, char* const* argv) {
     int code;
     int index = -1;
     while ((code = getopt_long(argc, argv, letters.c_str(), longOptions.data(), &index)) != -1) {
-        const OptionSpec* spec = optionOfCode(code);
-        if (spec == nullptr) refuse(code, argc, argv);
+        const OptionEntry* entry = optionOfCode(code);
+        if (entry == nullptr) refuse(code, argc, argv);
         p.option = index >= 0 ? std::string("--") + longOptions[index].name
                               : std::string("-") + static_cast<char>(code);
         p.text = optarg;
         index = -1;
-        spec->apply(p);
+        entry->apply(p);
     }
     // The JSON document exits as the competition standard unless --exit-code says otherwise.
     standardExitCodes = p.exitCodeChoice >= 0 ? p.exitCodeChoice == 1 : outputFormat == 2;
