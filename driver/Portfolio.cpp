@@ -98,6 +98,12 @@ void applyConfiguration(const SearchConfiguration& c, Options& options) {
     options.deletionPolicy = c.deletionPolicy;
 }
 
+void configureSearch(ModelGenerator& engine, const SearchConfiguration& configuration, Options& options) {
+    applyConfiguration(configuration, options);
+    engine.settings = options;
+    engine.setHeuristic(heuristicFor(options.heuristic, engine, options));
+}
+
 namespace {
 
 // Entry k of the fixed portfolio, repeated with other seeds and restart units past its end.
@@ -287,10 +293,7 @@ int statisticsLevel() { return options.statisticsLevel >= 2 ? 2 : 1; }
     interruptPolled = 1;
 
     // The first search runs the command line's configuration, which the engine was built with.
-    if (index > 0) {
-        applyConfiguration(configuration, options);
-        engine.setHeuristic(heuristicFor(options.heuristic, engine));
-    }
+    if (index > 0) configureSearch(engine, configuration, options);
 
     SearchChannel channel(fd, shared, optimisationRun(engine.program));
     std::cout.flush();
@@ -306,7 +309,8 @@ int statisticsLevel() { return options.statisticsLevel >= 2 ? 2 : 1; }
         // The parent reports the program once; the search sends its own sections.
         std::ostringstream report;
         printRunStatistics(engine, statisticsLevel(),
-                           engine.interrupted ? RunOutcome::Interrupted : RunOutcome::Completed, report);
+                           engine.interrupted ? RunOutcome::Interrupted : RunOutcome::Completed, options.polarity,
+                           report);
         const std::string text = report.str();
         const std::size_t own = text.find("\nSearch\n");
         channel.send(STATS, 0, own == std::string::npos ? text : text.substr(own + 1));

@@ -33,6 +33,10 @@ SearchConfiguration portfolioConfiguration(const Options& commandLine, unsigned 
 SearchConfiguration configurationOf(const Options& options);
 void applyConfiguration(const SearchConfiguration& configuration, Options& options);
 
+// A search of the portfolio that runs `configuration`: applies it to `options`, hands the
+// engine the search's part of the record and builds the heuristic anew over the record.
+void configureSearch(ModelGenerator& engine, const SearchConfiguration& configuration, Options& options);
+
 // The configuration as command-line options, e.g. "--heuristic-random=37 --restarts=32 --delete=0".
 std::string describeConfiguration(const SearchConfiguration& configuration);
 

@@ -17,7 +17,6 @@
 namespace vesk {
 
 Options options;
-Settings& settings = options;
 
 namespace {
 
@@ -105,7 +104,7 @@ struct OptionEntry {
 
 // A heuristic option: its code, and the setting its optional number goes to (nullptr: the number
 // is checked and ignored).
-void chooseHeuristic(Parsing& p, int code, int Settings::*parameter) {
+void chooseHeuristic(Parsing& p, int code, int HeuristicSettings::*parameter) {
     if (p.text) {
         const int value = p.integer(0, INT_LIMIT);
         if (parameter) p.o.*parameter = value;
@@ -174,26 +173,26 @@ const OptionEntry OPTIONS[] = {
     {"heuristic-lookahead-berkmin", 0, Argument::None, Section::Hidden, nullptr, nullptr,
      [](Parsing& p) { chooseHeuristic(p, HEURISTIC_LOOKAHEAD_BERKMIN, nullptr); }},
     {"heuristic-berkmin", 0, Argument::Optional, Section::Heuristics, nullptr, "Berkmin-like with look ahead.",
-     [](Parsing& p) { chooseHeuristic(p, HEURISTIC_BERKMIN, &Settings::berkminParameter); }},
+     [](Parsing& p) { chooseHeuristic(p, HEURISTIC_BERKMIN, &HeuristicSettings::berkminParameter); }},
     {"heuristic-berkmintwo", 0, Argument::Optional, Section::Heuristics, nullptr, "Berkmin with two function.",
-     [](Parsing& p) { chooseHeuristic(p, HEURISTIC_BERKMIN_TWO, &Settings::berkminParameter); }},
+     [](Parsing& p) { chooseHeuristic(p, HEURISTIC_BERKMIN_TWO, &HeuristicSettings::berkminParameter); }},
     {"heuristic-berkmintwolight", 0, Argument::Optional, Section::Heuristics, nullptr,
      "Berkmin-like with a light version of two function.",
-     [](Parsing& p) { chooseHeuristic(p, HEURISTIC_BERKMIN_TWO_LIGHT, &Settings::berkminParameter); }},
+     [](Parsing& p) { chooseHeuristic(p, HEURISTIC_BERKMIN_TWO_LIGHT, &HeuristicSettings::berkminParameter); }},
     {"heuristic-berkminmoms", 0, Argument::Optional, Section::Hidden, nullptr, nullptr,
-     [](Parsing& p) { chooseHeuristic(p, HEURISTIC_BERKMIN_MOMS, &Settings::momsSeed); }},
+     [](Parsing& p) { chooseHeuristic(p, HEURISTIC_BERKMIN_MOMS, &HeuristicSettings::momsSeed); }},
     {"heuristic-berkminbalancedmo", 0, Argument::Optional, Section::Hidden, nullptr, nullptr,
      [](Parsing& p) { chooseHeuristic(p, HEURISTIC_BERKMIN_BALANCED_MO, nullptr); }},
     {"heuristic-firstundefined", 0, Argument::None, Section::Heuristics, nullptr,
      "Berkmin-like with first undefined heuristic.",
      [](Parsing& p) { chooseHeuristic(p, HEURISTIC_FIRST_UNDEFINED, nullptr); }},
     {"heuristic-random", 0, Argument::Optional, Section::Heuristics, "N", "Use random heuristic. Optional N is the seed.",
-     [](Parsing& p) { chooseHeuristic(p, HEURISTIC_RANDOM, &Settings::randomSeed); }},
+     [](Parsing& p) { chooseHeuristic(p, HEURISTIC_RANDOM, &HeuristicSettings::randomSeed); }},
     {"heuristic-prelookahead", 0, Argument::Optional, Section::Heuristics, "N", "Use prelookahead for N iterations.",
-     [](Parsing& p) { chooseHeuristic(p, HEURISTIC_PRELOOKAHEAD, &Settings::lookaheadIterations); }},
+     [](Parsing& p) { chooseHeuristic(p, HEURISTIC_PRELOOKAHEAD, &HeuristicSettings::lookaheadIterations); }},
     {"heuristic-prelookaheadlight", 0, Argument::Optional, Section::Heuristics, "N",
      "Use a light version of prelookahead for N iterations.",
-     [](Parsing& p) { chooseHeuristic(p, HEURISTIC_PRELOOKAHEAD_LIGHT, &Settings::lookaheadIterations); }},
+     [](Parsing& p) { chooseHeuristic(p, HEURISTIC_PRELOOKAHEAD_LIGHT, &HeuristicSettings::lookaheadIterations); }},
     {"heuristic-mixed", 0, Argument::None, Section::Heuristics, nullptr, "Use a mixed heuristic.",
      [](Parsing& p) { chooseHeuristic(p, HEURISTIC_MIXED, nullptr); }},
     {"heuristic-mixedprelookahead", 0, Argument::None, Section::Heuristics, nullptr,
@@ -201,13 +200,13 @@ const OptionEntry OPTIONS[] = {
      [](Parsing& p) { chooseHeuristic(p, HEURISTIC_MIXED_PRELOOKAHEAD, nullptr); }},
     {"heuristic-mixedrestartlookahead", 0, Argument::Optional, Section::Heuristics, "N",
      "Use a mixed heuristic with a lookahead after N restarts.",
-     [](Parsing& p) { chooseHeuristic(p, HEURISTIC_MIXED_RESTART_LOOKAHEAD, &Settings::lookaheadRestarts); }},
+     [](Parsing& p) { chooseHeuristic(p, HEURISTIC_MIXED_RESTART_LOOKAHEAD, &HeuristicSettings::lookaheadRestarts); }},
     {"heuristic-berkminrandom", 0, Argument::Optional, Section::Heuristics, nullptr,
      "Berkmin-like with random choice instead of maximum activity.",
-     [](Parsing& p) { chooseHeuristic(p, HEURISTIC_BERKMIN_RANDOM, &Settings::berkminParameter); }},
+     [](Parsing& p) { chooseHeuristic(p, HEURISTIC_BERKMIN_RANDOM, &HeuristicSettings::berkminParameter); }},
     {"heuristic-berkminlimitedactivity", 0, Argument::Optional, Section::Heuristics, nullptr,
      "Berkmin-like with limited number of choices with maximum activity.",
-     [](Parsing& p) { chooseHeuristic(p, HEURISTIC_BERKMIN_LIMITED_ACTIVITY, &Settings::berkminParameter); }},
+     [](Parsing& p) { chooseHeuristic(p, HEURISTIC_BERKMIN_LIMITED_ACTIVITY, &HeuristicSettings::berkminParameter); }},
     {"heuristic-vsids", 0, Argument::None, Section::Heuristics, nullptr,
      "Conflict activity with decaying bumps and saved values.",
      [](Parsing& p) { chooseHeuristic(p, HEURISTIC_VSIDS, nullptr); }},

@@ -5,19 +5,39 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/HeuristicId.h"
 #include "engine/Settings.h"
+#include "heuristics/HeuristicSettings.h"
 
 namespace vesk {
 
-// The command-line configuration: the engine's settings and what only the driver and the
-// readers use. Filled once by parse from the options table (driver/options.cpp); a record
-// built by hand has the defaults (with an empty model separator, see Settings).
-class Options : public Settings {
+// The command-line configuration: the settings records of the search and of the heuristics,
+// which the driver hands to the parts it builds, and what only the driver uses itself. Filled
+// once by parse from the options table (driver/options.cpp); a record built by hand has the
+// defaults (with an empty model separator).
+class Options : public SearchSettings, public HeuristicSettings {
 public:
     // Fills the record from the command line; ends the process for -h, --help and --version, and
     // with EXIT_FATAL for a bad option (commandLineError).
     void parse(int argc, char* const* argv);
 
+    // Polarity of the model checker's SAT solver: 0 false, 1 true, 2 random.
+    int polarity = 0;
+    // No banner and no separators.
+    bool silent = false;
+    // --stats: the statistics report at the end of the run.
+    bool printStatistics = false;
+    // The operands of the command line: the input files ("--" is standard input).
+    std::vector<const char*> inputFiles;
+    // The fourth and the third competition's output.
+    bool competitionOutput = false;
+    bool thirdCompetitionOutput = false;
+    // Printed after each answer set; parse sets "\n", a record built by hand prints none.
+    std::string modelSeparator;
+    // --outf: 0 text, 1 competition text (as --competition-output), 2 one JSON document.
+    int outputFormat = 0;
+    // Exit statuses 10/20/30/11/1 of the competition standard (--exit-code=standard, --outf=2).
+    bool standardExitCodes = false;
     // --wf and --det: the well-founded model or the deterministic consequences, then stop.
     bool wellFounded = false;
     bool deterministic = false;

@@ -125,7 +125,8 @@ int finishRun(const ModelGenerator& mg, AnswerSink& sink, bool interrupted, bool
     if (search && vesk::options.standardExitCodes) status = standardExitCode(mg, end);
     if (!vesk::options.printStatistics || vesk::options.outputFormat == 2) return status;
     std::ostringstream out;
-    printRunStatistics(mg, statisticsLevel(), interrupted ? RunOutcome::Interrupted : RunOutcome::Completed, out);
+    printRunStatistics(mg, statisticsLevel(), interrupted ? RunOutcome::Interrupted : RunOutcome::Completed,
+                       vesk::options.polarity, out);
     writeStderr(out.str());
     return status;
 }
@@ -133,8 +134,8 @@ int finishRun(const ModelGenerator& mg, AnswerSink& sink, bool interrupted, bool
 // Runs the chosen mode; returns the exit status.
 int runMode() {
     if (vesk::options.deterministic || vesk::options.wellFounded) {
-        ModelGenerator mg(vesk::readInputProgram);
-        mg.setHeuristic(vesk::heuristicFor(0, mg));
+        ModelGenerator mg(vesk::readInputProgram, vesk::options);
+        mg.setHeuristic(vesk::heuristicFor(0, mg, vesk::options));
         statisticsAfterReading(mg);
         AnswerSink& sink = choosePrinter(mg.program.queryType != -1);
         mg.statistics.propagationStarted = Statistics::now();
@@ -152,8 +153,8 @@ int runMode() {
         // The standard statuses: a failed propagation proves that no answer set exists.
         return failed && vesk::options.standardExitCodes ? vesk::EXIT_NO_ANSWER : status;
     }
-    ModelGenerator mg(vesk::readInputProgram);
-    mg.setHeuristic(vesk::heuristicFor(vesk::options.heuristic, mg));
+    ModelGenerator mg(vesk::readInputProgram, vesk::options);
+    mg.setHeuristic(vesk::heuristicFor(vesk::options.heuristic, mg, vesk::options));
     statisticsAfterReading(mg);
     AnswerSink& sink = choosePrinter(mg.program.queryType != -1);
     mg.setAnswerSink(&sink);

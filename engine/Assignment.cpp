@@ -13,8 +13,9 @@
 
 Interpretation*& ModelGenerator::currentInterpretation = ::currentInterpretation;
 
-ModelGenerator::ModelGenerator(const std::function<void(Program&)>& read)
-    : lastConflictAtom(0),
+ModelGenerator::ModelGenerator(const std::function<void(Program&)>& read, const vesk::SearchSettings& settings)
+    : settings(settings),
+      lastConflictAtom(0),
       conflictsSinceNotification(0),
       conflictsSinceRestart(0),
       conflictAtom(0),
@@ -83,16 +84,15 @@ void ModelGenerator::init() {
     unfoundedCandidates.resize(program.components != nullptr ? program.numberOfComponents : 0);
 }
 
-unsigned ModelGenerator::firstRestartThreshold() {
-    return vesk::settings.geometricRestarts
-               ? vesk::settings.restartConflicts
-               : static_cast<unsigned>(computeRestartNumber(1)) * vesk::settings.restartConflicts;
+unsigned ModelGenerator::firstRestartThreshold() const {
+    return settings.geometricRestarts ? settings.restartConflicts
+                                      : static_cast<unsigned>(computeRestartNumber(1)) * settings.restartConflicts;
 }
 
 void ModelGenerator::chooseDeletionPolicy() {
     // Keeping learned constraints pays under the VSIDS heuristic; the Berkmin family reads
     // the learned constraints newest first at every decision, and is faster with few.
-    deletionPolicy = vesk::settings.deletionPolicy;
+    deletionPolicy = settings.deletionPolicy;
     if (deletionPolicy == vesk::DELETE_DEFAULT)
         deletionPolicy = decisionHeuristic->prefersQualityDeletion() ? vesk::DELETE_BY_QUALITY : 0;
 }

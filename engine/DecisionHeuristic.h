@@ -4,10 +4,6 @@
 
 #include "engine/SearchView.h"
 
-namespace vesk {
-struct Settings;
-}
-
 // Chooses the next decision of the search. The engine owns one and calls the hooks below;
 // the heuristic reads the search, and asks for trial propagation, through its view.
 class DecisionHeuristic {
@@ -52,8 +48,3 @@ public:
 protected:
     SearchView& search;
 };
-
-// The heuristic of a code (engine/HeuristicId.h) over a search, reading its parameters from the
-// settings while it runs; null for a code without a heuristic. Defined by the registry of the
-// heuristics (heuristics/HeuristicRegistry.cpp).
-std::unique_ptr<DecisionHeuristic> buildHeuristic(int code, SearchView& search, const vesk::Settings& settings);

@@ -27,7 +27,7 @@
 #include "engine/DecisionHeuristic.h"
 
 void ModelGenerator::configureAnswerSetControl() {
-    const vesk::Settings& o = vesk::settings;
+    const vesk::SearchSettings& o = settings;
     const bool weak = !program.weakConstraintLevels.empty() && o.optMode != vesk::OptMode::Ignore;
     enumerationFrontier = 0;
     enumeratedAnswerSets = 0;
@@ -83,7 +83,7 @@ void ModelGenerator::noteAnswerSet() {
 }
 
 bool ModelGenerator::costsShown() const {
-    return !program.weakConstraintLevels.empty() && vesk::settings.optMode != vesk::OptMode::Ignore &&
+    return !program.weakConstraintLevels.empty() && settings.optMode != vesk::OptMode::Ignore &&
            answerSetMode != AnswerSetMode::Consequences;
 }
 

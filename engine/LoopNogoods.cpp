@@ -148,7 +148,7 @@ bool ModelGenerator::learnRuleModelCheckerFailure() {
             return true;
         }
 
-        if (vesk::settings.partialModelCheckingOff || choices.empty()) return true;
+        if (settings.partialModelCheckingOff || choices.empty()) return true;
         ++statistics.partialModelChecks;
         if (stabilityCheck->isStable(interpretation)) return true;
     }

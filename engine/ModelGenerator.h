@@ -50,9 +50,11 @@ int computeRestartNumber(int i);
 // cost bound are the only exceptions.
 class ModelGenerator {
 public:
-    // Over the program that `read` fills (the driver's reading step, or a test's). The search
-    // needs a heuristic (setHeuristic), an answer sink and a stability check before it runs.
-    explicit ModelGenerator(const std::function<void(Program&)>& read);
+    // Over the program that `read` fills (the driver's reading step, or a test's), run with
+    // `settings` (copied). The search needs a heuristic (setHeuristic), an answer sink and a
+    // stability check before it runs.
+    explicit ModelGenerator(const std::function<void(Program&)>& read,
+                            const vesk::SearchSettings& settings = vesk::SearchSettings());
     ~ModelGenerator();
     ModelGenerator(const ModelGenerator&) = delete;
     ModelGenerator& operator=(const ModelGenerator&) = delete;
@@ -67,12 +69,15 @@ public:
 
     void init();
     Program& getProgram() { return program; }
+    // What the search runs with: the record handed to the constructor. A search of the parallel
+    // portfolio replaces it before mg(), then sets its heuristic.
+    vesk::SearchSettings settings;
     // Takes the decision heuristic (built over searchView) in place of the one before, and
     // recomputes the first restart threshold and the deletion policy from the settings; before
     // mg(), also in a search of the parallel portfolio that runs with settings of its own.
     void setHeuristic(std::unique_ptr<DecisionHeuristic> heuristic);
-    // From the options: the first restart threshold, and the deletion policy for the heuristic built.
-    static unsigned firstRestartThreshold();
+    // From the settings: the first restart threshold, and the deletion policy for the heuristic built.
+    unsigned firstRestartThreshold() const;
     void chooseDeletionPolicy();
 
     // Assigns 2 (true) or 4 (false) to an undefined atom and queues it; records a conflict
@@ -398,7 +403,7 @@ public:
     static std::uint64_t initialQualityDeletionLimit(unsigned initialRuleCount);
     static constexpr unsigned GLUE_LEVELS = 2;
     std::uint64_t qualityDeletionLimit = 2000;
-    // The deletion policy in force (vesk::settings.deletionPolicy with the default resolved).
+    // The deletion policy in force (settings.deletionPolicy with the default resolved).
     // Learned constraints are minimised under DELETE_BY_QUALITY, which keeps them; under the
     // other policies most are deleted soon, and minimising them costs more than it brings.
     int deletionPolicy = 0;

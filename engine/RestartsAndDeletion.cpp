@@ -57,8 +57,8 @@ unsigned ModelGenerator::nextRestartThreshold(unsigned previous, unsigned restar
 }
 
 void ModelGenerator::updateRestartThreshold() {
-    restartThreshold = nextRestartThreshold(restartThreshold, restartCount, vesk::settings.restartConflicts,
-                                            vesk::settings.geometricRestarts);
+    restartThreshold = nextRestartThreshold(restartThreshold, restartCount, settings.restartConflicts,
+                                            settings.geometricRestarts);
 }
 
 bool ModelGenerator::restart() {

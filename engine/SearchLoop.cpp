@@ -25,7 +25,7 @@ void ModelGenerator::mg() {
         return;
     }
 
-    if (vesk::settings.printProgram) {
+    if (settings.printProgram) {
         sink->onProgramText(program);
         return;
     }
@@ -61,7 +61,7 @@ void ModelGenerator::mg() {
 
     updateInterpretationWatch();
     if (!isInterpretationTotal()) {
-        if (vesk::settings.simplifyProgram && program.allComponentsHeadCycleFree) {
+        if (settings.simplifyProgram && program.allComponentsHeadCycleFree) {
             program.reduceProgram();
             initialRuleCount = static_cast<unsigned>(program.rules.size());
             qualityDeletionLimit = initialQualityDeletionLimit(initialRuleCount);
@@ -93,7 +93,7 @@ void ModelGenerator::backtracking() {
     // With a query the first answer set decides the answer ("no."): printing it once per
     // further answer set would repeat the verdict.
     const unsigned maxModels =
-        program.queryType != -1 ? 1u : static_cast<unsigned>(vesk::settings.numberOfModels);
+        program.queryType != -1 ? 1u : static_cast<unsigned>(settings.numberOfModels);
     vesk::interruptPolled = 1;
 
     if (optimalEnumerationPending) {
@@ -123,7 +123,7 @@ void ModelGenerator::backtracking() {
             return;
         }
         // With --verbose the sink reads the clock only every 64th turn: the loop pays a counter.
-        if (vesk::settings.verbose && (++progressPolls & 63u) == 0) sink->onProgress(*this);
+        if (settings.verbose && (++progressPolls & 63u) == 0) sink->onProgress(*this);
 
         updateInterpretationWatch();
         if (propagationStack.empty() && conflictAtom == 0) {

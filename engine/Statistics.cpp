@@ -112,7 +112,8 @@ void printProgramStatistics(const ModelGenerator& engine, int level, std::ostrea
     }
 }
 
-void printRunStatistics(const ModelGenerator& engine, int level, RunOutcome outcome, std::ostream& out) {
+void printRunStatistics(const ModelGenerator& engine, int level, RunOutcome outcome, int checkerPolarity,
+                        std::ostream& out) {
     const Statistics& s = engine.statistics;
     const Statistics::Clock::time_point end = Statistics::now();
     out << "Statistics\n";
@@ -141,9 +142,9 @@ void printRunStatistics(const ModelGenerator& engine, int level, RunOutcome outc
         line(out, "Conflict notifications", number(s.heuristicNotifications));
         line(out, "Look-ahead probes", number(s.lookaheadProbes) + " (failed " + number(s.lookaheadFailed) + ")");
         out << "Policies\n";
-        line(out, "Restarts", vesk::settings.geometricRestarts
-                                  ? "geometric, first after " + number(vesk::settings.restartConflicts) + " conflicts"
-                                  : "Luby, unit " + number(vesk::settings.restartConflicts) + " conflicts");
+        line(out, "Restarts", engine.settings.geometricRestarts
+                                  ? "geometric, first after " + number(engine.settings.restartConflicts) + " conflicts"
+                                  : "Luby, unit " + number(engine.settings.restartConflicts) + " conflicts");
         line(out, "Next restart after", number(engine.restartThreshold) + " conflicts");
         line(out, "Level-0 backjumps", number(s.unitLearned));
         line(out, "Deletion", deletionPolicyName(engine.deletionPolicy));
@@ -163,9 +164,9 @@ void printRunStatistics(const ModelGenerator& engine, int level, RunOutcome outc
                                                 : static_cast<double>(s.learnedLevels) /
                                                       static_cast<double>(s.learnedConstraints));
         line(out, "Learned levels (avg)", average);
-        line(out, "Partial model checks", vesk::settings.partialModelCheckingOff ? "off"
+        line(out, "Partial model checks", engine.settings.partialModelCheckingOff ? "off"
                                                                                  : number(s.partialModelChecks));
-        line(out, "Checker polarity", number(static_cast<std::uint64_t>(vesk::settings.polarity)));
+        line(out, "Checker polarity", number(static_cast<std::uint64_t>(checkerPolarity)));
     }
 
     out << "Time\n";

@@ -60,5 +60,7 @@ enum class RunOutcome { Completed, Interrupted };
 
 // The program part (atoms, rules, ... components) on `out`; level 2 adds detail.
 void printProgramStatistics(const ModelGenerator& engine, int level, std::ostream& out);
-// Everything: the program, the search, times and peak memory.
-void printRunStatistics(const ModelGenerator& engine, int level, RunOutcome outcome, std::ostream& out);
+// Everything: the program, the search, times and peak memory; `checkerPolarity`: the model
+// checker's, which level 2 names.
+void printRunStatistics(const ModelGenerator& engine, int level, RunOutcome outcome, int checkerPolarity,
+                        std::ostream& out);

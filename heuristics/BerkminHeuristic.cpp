@@ -6,7 +6,7 @@
 
 #include "heuristics/Lookahead.h"
 
-BerkminHeuristic::BerkminHeuristic(SearchView& search, const vesk::Settings& settings)
+BerkminHeuristic::BerkminHeuristic(SearchView& search, const vesk::HeuristicSettings& settings)
     : DecisionHeuristic(search),
       numberOfAtoms(search.atomCount()),
       counts(numberOfAtoms),

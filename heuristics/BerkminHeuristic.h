@@ -5,7 +5,7 @@
 
 #include "engine/DecisionHeuristic.h"
 #include "heuristics/ConflictCounts.h"
-#include "engine/Settings.h"
+#include "heuristics/HeuristicSettings.h"
 #include "heuristics/IndexedHeap.h"
 #include "heuristics/LearnedConstraintScan.h"
 #include "model/Interpretation.h"
@@ -15,7 +15,7 @@
 // undefined atom occurring in most rules.
 class BerkminHeuristic : public DecisionHeuristic {
 public:
-    BerkminHeuristic(SearchView& search, const vesk::Settings& settings);
+    BerkminHeuristic(SearchView& search, const vesk::HeuristicSettings& settings);
 
     void makeAChoice() override;
     void onUIPComputationTraversal(unsigned atomId, bool isTrue) override;
@@ -89,7 +89,7 @@ protected:
     bool orderStale = false;       // activities decayed: ties may have changed the order
     bool lookaheadUnroll = false;  // tryValue is undoing its own trial
 
-    const vesk::Settings& settings;  // berkminParameter: stage 1 passes over at most this + 1
+    const vesk::HeuristicSettings& settings;  // berkminParameter: stage 1 passes over at most this + 1
     std::vector<unsigned> candidateScratch;  // stage 1 candidates, kept across calls
     heuristics::LearnedConstraintScanner learnedScan;
 

@@ -5,7 +5,7 @@
 // Berkmin whose zero-activity fallback prefers atoms occurring both positively and negatively.
 class BerkminHeuristicBalancedMO : public BerkminHeuristic {
 public:
-    BerkminHeuristicBalancedMO(SearchView& search, const vesk::Settings& settings)
+    BerkminHeuristicBalancedMO(SearchView& search, const vesk::HeuristicSettings& settings)
         : BerkminHeuristic(search, settings) {}
     bool pickLiteralWithActivity() override;
     // n + p + 1024 * n * p over the occurrence counts, 32-bit unsigned.

@@ -6,7 +6,7 @@
 // undefined atom with its polarity by occurrences.
 class BerkminHeuristicLimitedActivity : public BerkminHeuristic {
 public:
-    BerkminHeuristicLimitedActivity(SearchView& search, const vesk::Settings& settings)
+    BerkminHeuristicLimitedActivity(SearchView& search, const vesk::HeuristicSettings& settings)
         : BerkminHeuristic(search, settings), activityChoices(0) {}
     bool onRestart(unsigned restartCount) override;
     bool pickLiteralWithActivity() override;

@@ -5,7 +5,7 @@
 
 #include "model/Literal.h"
 
-BerkminHeuristicMoms::BerkminHeuristicMoms(SearchView& search, const vesk::Settings& settings)
+BerkminHeuristicMoms::BerkminHeuristicMoms(SearchView& search, const vesk::HeuristicSettings& settings)
     : BerkminHeuristic(search, settings), momsChoices(0) {
     best.reserve(numberOfAtoms);
 }

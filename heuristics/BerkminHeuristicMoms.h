@@ -6,7 +6,7 @@
 // estimates.
 class BerkminHeuristicMoms : public BerkminHeuristic {
 public:
-    BerkminHeuristicMoms(SearchView& search, const vesk::Settings& settings);
+    BerkminHeuristicMoms(SearchView& search, const vesk::HeuristicSettings& settings);
     void makeAChoice() override;
     bool onRestart(unsigned restartCount) override;
     bool pickLiteralWithActivity() override;

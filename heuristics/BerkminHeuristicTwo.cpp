@@ -13,7 +13,7 @@ bool hasUndefinedLiteral(const VeskRule& rule, const unsigned* values) {
 }
 }  // namespace
 
-BerkminHeuristicTwo::BerkminHeuristicTwo(SearchView& search, const vesk::Settings& settings)
+BerkminHeuristicTwo::BerkminHeuristicTwo(SearchView& search, const vesk::HeuristicSettings& settings)
     : BerkminHeuristic(search, settings),
       binaryCountIfTrue(numberOfAtoms, 0),
       binaryCountIfFalse(numberOfAtoms, 0) {}

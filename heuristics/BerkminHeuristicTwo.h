@@ -12,7 +12,7 @@ class VeskRule;
 // unit (capped at 101 per count).
 class BerkminHeuristicTwo : public BerkminHeuristic {
 public:
-    BerkminHeuristicTwo(SearchView& search, const vesk::Settings& settings);
+    BerkminHeuristicTwo(SearchView& search, const vesk::HeuristicSettings& settings);
     void choosePolarity(unsigned atomId) override;
 
     // First-order counts of atom j, from zero.

@@ -6,7 +6,7 @@
 // compares the stored ones.
 class BerkminHeuristicTwoLight : public BerkminHeuristicTwo {
 public:
-    BerkminHeuristicTwoLight(SearchView& search, const vesk::Settings& settings)
+    BerkminHeuristicTwoLight(SearchView& search, const vesk::HeuristicSettings& settings)
         : BerkminHeuristicTwo(search, settings), fullPolarityPending(true) {}
     bool onRestart(unsigned restartCount) override;
     void choosePolarity(unsigned atomId) override;

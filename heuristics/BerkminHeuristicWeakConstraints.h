@@ -6,7 +6,7 @@
 // linear weight, so the most important level first), so that each one does not cost.
 class BerkminHeuristicWeakConstraints : public BerkminHeuristic {
 public:
-    BerkminHeuristicWeakConstraints(SearchView& search, const vesk::Settings& settings)
+    BerkminHeuristicWeakConstraints(SearchView& search, const vesk::HeuristicSettings& settings)
         : BerkminHeuristic(search, settings) {}
     void makeAChoice() override;
     virtual bool makeAChoiceUsingWeakConstraints();

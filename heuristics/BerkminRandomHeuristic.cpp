@@ -1,6 +1,6 @@
 #include "heuristics/BerkminRandomHeuristic.h"
 
-BerkminRandomHeuristic::BerkminRandomHeuristic(SearchView& search, const vesk::Settings& settings)
+BerkminRandomHeuristic::BerkminRandomHeuristic(SearchView& search, const vesk::HeuristicSettings& settings)
     : DecisionHeuristic(search),
       counts(search.atomCount()),
       settings(settings) {}

@@ -2,14 +2,14 @@
 
 #include "engine/DecisionHeuristic.h"
 #include "heuristics/ConflictCounts.h"
-#include "engine/Settings.h"
+#include "heuristics/HeuristicSettings.h"
 #include "heuristics/LearnedConstraintScan.h"
 
 // The learned-constraint stage of the Berkmin choice; otherwise the first undefined atom,
 // made false.
 class BerkminRandomHeuristic : public DecisionHeuristic {
 public:
-    BerkminRandomHeuristic(SearchView& search, const vesk::Settings& settings);
+    BerkminRandomHeuristic(SearchView& search, const vesk::HeuristicSettings& settings);
 
     void makeAChoice() override;
     void onUIPComputationTraversal(unsigned atomId, bool isTrue) override { counts.count(atomId, isTrue); }
@@ -23,6 +23,6 @@ public:
     heuristics::ConflictCounts counts;
 
 private:
-    const vesk::Settings& settings;  // berkminParameter: passes over at most this + 1
+    const vesk::HeuristicSettings& settings;  // berkminParameter: passes over at most this + 1
     heuristics::LearnedConstraintScanner learnedScan;
 };

@@ -24,7 +24,7 @@ namespace heuristics {
 namespace {
 
 using namespace vesk;
-using Settings = vesk::Settings;
+using Settings = vesk::HeuristicSettings;
 
 template <class H>
 DecisionHeuristic* withSettings(SearchView& search, const Settings& settings) {
@@ -114,7 +114,7 @@ const char* heuristicOption(int id) {
 
 }  // namespace heuristics
 
-std::unique_ptr<DecisionHeuristic> buildHeuristic(int code, SearchView& search, const vesk::Settings& settings) {
+std::unique_ptr<DecisionHeuristic> buildHeuristic(int code, SearchView& search, const vesk::HeuristicSettings& settings) {
     const heuristics::HeuristicEntry* entry = heuristics::findHeuristic(code);
     if (entry == nullptr || entry->build == nullptr) return nullptr;
     return std::unique_ptr<DecisionHeuristic>(entry->build(search, settings));

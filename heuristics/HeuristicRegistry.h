@@ -4,7 +4,7 @@
 
 #include "engine/DecisionHeuristic.h"
 #include "engine/HeuristicId.h"
-#include "engine/Settings.h"
+#include "heuristics/HeuristicSettings.h"
 
 namespace heuristics {
 
@@ -13,7 +13,7 @@ namespace heuristics {
 struct HeuristicEntry {
     vesk::HeuristicId id;
     const char* option;  // "--heuristic-..."; the default has a description in parentheses
-    DecisionHeuristic* (*build)(SearchView& search, const vesk::Settings& settings);
+    DecisionHeuristic* (*build)(SearchView& search, const vesk::HeuristicSettings& settings);
 };
 
 // The row of a code; null for a code outside the table.
@@ -23,3 +23,7 @@ const HeuristicEntry* findHeuristic(int id);
 const char* heuristicOption(int id);
 
 }  // namespace heuristics
+
+// The heuristic of a code (engine/HeuristicId.h) over a search, reading its parameters from
+// `settings` while it runs (the record must outlive it); null for a code without a heuristic.
+std::unique_ptr<DecisionHeuristic> buildHeuristic(int code, SearchView& search, const vesk::HeuristicSettings& settings);

@@ -15,7 +15,7 @@ public:
         unsigned score;
     };
 
-    PrelookaheadHeuristic(SearchView& search, const vesk::Settings& settings)
+    PrelookaheadHeuristic(SearchView& search, const vesk::HeuristicSettings& settings)
         : BerkminHeuristic(search, settings) {}
 
     bool onInit() override;

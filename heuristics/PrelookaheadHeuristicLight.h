@@ -8,7 +8,7 @@
 // The look-ahead restricted to atoms occurring more than 30 times, fewest occurrences first.
 class PrelookaheadHeuristicLight : public PrelookaheadHeuristic {
 public:
-    PrelookaheadHeuristicLight(SearchView& search, const vesk::Settings& settings)
+    PrelookaheadHeuristicLight(SearchView& search, const vesk::HeuristicSettings& settings)
         : PrelookaheadHeuristic(search, settings) {}
 
     bool onInit() override;

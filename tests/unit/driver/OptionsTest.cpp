@@ -394,16 +394,6 @@ TEST(Options, ParsingTwiceStartsFromTheDefaults) {
     EXPECT_EQ(32u, o.restartConflicts);
 }
 
-// The engine's settings are the driver's record, not a copy taken at some point.
-TEST(Options, TheEngineReadsWhatTheDriverParsed) {
-    Argv a({"--polarity=2", "--heuristic-random=9"});
-    vesk::options.parse(a.argc(), a.argv());
-    EXPECT_EQ(2, vesk::settings.polarity);
-    EXPECT_EQ(9, vesk::settings.randomSeed);
-    vesk::options = vesk::Options();
-    EXPECT_EQ(0, vesk::settings.polarity);
-}
-
 // The help screen as the end-to-end case [help] expects it: its stdout, a multi-line literal
 // string of the case table.
 std::string expectedHelp() {

@@ -14,7 +14,7 @@ namespace {
 // the printed answer-set lines.
 std::vector<std::string> projectedRun(const std::vector<unsigned>& projected, vesk::ProjectMode mode) {
     // a1 | ... | a5: five answer sets, one atom each.
-    vesk::Settings settings;
+    InlineSettings settings;
     settings.projectMode = mode;
     InlineEngine engine(nativeProgram({"a1", "a2", "a3", "a4", "a5"}, "1 5 5 -1 -2 -3 -4 -5\n"), 0, settings);
     engine->getProgram().projectionAtoms = projected;

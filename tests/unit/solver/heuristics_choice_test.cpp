@@ -140,7 +140,7 @@ TEST(HeuristicsChoice, LearnedConstraintStageAndItsLimit) {
     EXPECT_EQ(h.choiceAtom, 3u);
     EXPECT_EQ(h.choiceValue, 2u);  // by literal activity: counted true more often
     // With the limit 0 only the newest constraint is examined: the activity stage decides.
-    engine.settings().berkminParameter = 0;
+    engine.heuristicSettings().berkminParameter = 0;
     h.onLearnedVeskRule(1, false);
     h.onLearnedVeskRule(1, false);
     h.onLearnedVeskRule(1, false);
@@ -161,7 +161,7 @@ TEST(HeuristicsChoice, LearnedConstraintWithContradictedWatchIsPassedOver) {
     EXPECT_EQ(h.choiceValue, 2u);
     // Limit 0: after passing over the newest, the activity stage takes the first atom with
     // most occurrences.
-    engine.settings().berkminParameter = 0;
+    engine.heuristicSettings().berkminParameter = 0;
     h.makeAChoice();
     EXPECT_EQ(h.choiceAtom, 3u);
     EXPECT_EQ(h.choiceValue, 4u);

@@ -71,7 +71,7 @@ TEST(HeuristicsLookahead, MixedSwitchesAtRestartsThatAreMultiplesOfFour) {
 }
 
 TEST(HeuristicsLookahead, RestartVariantLooksAheadOnceAtItsRestart) {
-    vesk::Settings settings;
+    InlineSettings settings;
     settings.lookaheadRestarts = 3;
     InlineEngine engine(kFailing, 12, settings);
     ASSERT_TRUE(engine->initialPropagation());

@@ -92,7 +92,7 @@ TEST(HeuristicRegistry, EveryCodeBuildsItsClass) {
     // The look-ahead codes are accepted by the options and have no heuristic.
     InlineEngine engine(plain, HEURISTIC_FIRST_UNDEFINED);
     for (int code : {HEURISTIC_LOOKAHEAD, HEURISTIC_LOOKAHEAD_BERKMIN})
-        EXPECT_EQ(buildHeuristic(code, engine->searchView, engine.settings()), nullptr) << code;
+        EXPECT_EQ(buildHeuristic(code, engine->searchView, engine.heuristicSettings()), nullptr) << code;
 }
 
 // Keeping learned constraints by quality pays under VSIDS only; the mixed heuristic keeps the

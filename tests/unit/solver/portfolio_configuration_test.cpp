@@ -4,8 +4,11 @@
 
 #include <set>
 #include <string>
+#include <typeinfo>
 
 #include "driver/Portfolio.h"
+#include "tests/unit/fixture/InlineEngine.h"
+#include "heuristics/RandomHeuristic.h"
 
 TEST(PortfolioConfiguration, FirstSearchRunsTheCommandLineAndTheOthersDiffer) {
     vesk::Options commandLine;
@@ -44,4 +47,33 @@ TEST(PortfolioConfiguration, FourSearchesCoverTheFamiliesOfHeuristics) {
     std::set<int> heuristics;
     for (unsigned i = 0; i < 4; ++i) heuristics.insert(vesk::portfolioConfiguration(defaults, i).heuristic);
     EXPECT_EQ(heuristics, (std::set<int>{vesk::HEURISTIC_DEFAULT, 7, 14, 15}));
+}
+
+// The engine keeps a copy of the search's settings it was built with; a search of the
+// portfolio hands it the configuration's, and the restart schedule and the deletion policy
+// follow the new record (the heuristic too: random here).
+TEST(PortfolioConfiguration, ASearchRunsWithTheSettingsItIsHanded) {
+    vesk::Options options;
+    options.restartConflicts = 77;
+    options.heuristic = vesk::HEURISTIC_FIRST_UNDEFINED;
+    ModelGenerator engine([](Program& program) {
+        VeskProgramBuilder builder(&program);
+        std::vector<vesk::ReaderNote> notes;
+        const std::string text = nativeProgram({"a", "b"}, "");
+        vesk::readAnyFormat(text.data(), text.size(), &builder, false, notes);
+        prepareProgram(program, PreparationSettings());
+    }, options);
+    engine.setHeuristic(vesk::heuristicFor(options.heuristic, engine, options));
+    options.restartConflicts = 5;  // a copy: the engine does not see this
+    engine.setHeuristic(vesk::heuristicFor(options.heuristic, engine, options));
+    EXPECT_EQ(engine.restartThreshold, 77u);
+    EXPECT_EQ(engine.deletionPolicy, 0);
+
+    vesk::configureSearch(engine, {vesk::HEURISTIC_RANDOM, 1009, 100, true, 3}, options);
+    EXPECT_EQ(engine.settings.restartConflicts, 100u);
+    EXPECT_TRUE(engine.settings.geometricRestarts);
+    EXPECT_EQ(engine.restartThreshold, 100u);
+    EXPECT_EQ(engine.deletionPolicy, 3);
+    EXPECT_EQ(options.randomSeed, 1009);
+    EXPECT_EQ(typeid(*engine.decisionHeuristic), typeid(RandomHeuristic));
 }
