@@ -311,7 +311,7 @@ LearnedVeskRule* ModelGenerator::newLearnedConstraint(unsigned n) {
     rule->headSize = 0;
     rule->firstWatch = 0;
     rule->secondWatch = n > 0 ? n - 1 : 0;
-    rule->watchIndex[0] = rule->watchIndex[1] = VeskRule::NOT_WATCHED;
+    rule->blockRef = VeskRule::NOT_WATCHED;
     rule->supportStatus = VeskRule::SUPPORT_OPEN;
     rule->supportAtom = 0;
     rule->secondSupportAtom = 0;

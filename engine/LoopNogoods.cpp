@@ -126,11 +126,7 @@ bool ModelGenerator::learnRuleModelCheckerFailure() {
                 }
                 if (found) {
                     // Watch a literal that does not hold instead.
-                    removeWatch(*rule, 1);
-                    rule->secondWatch = i;
-                    addWatch(*rule, 1);
-                    // The first watch's hint named the old second watch.
-                    constraintWatches[rule->getCodes()[rule->firstWatch]][rule->watchIndex[0]].brokenValue = 8;
+                    moveWatch(*rule, 1, rule->getCodes()[i]);
                 } else {
                     toPropagate = 0;
                 }

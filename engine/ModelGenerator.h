@@ -202,30 +202,39 @@ public:
     void checkForFalsifyChoiceRulesBody(const RuleContainer<ChoiceRule*>& rules, Atom& atom);
     void checkForUpdateChoiceRulesStatus(const RuleContainer<ChoiceRule*>& rules, Atom& atom);
     void lastSupportingRule(Atom& atom);
+    // Walks the watches on the literal `code`, which now holds.
     template <bool Constraints>
-    void updateWatches(WatchList& list);
+    void updateWatches(WatchList& list, unsigned code);
 
     // Watch lists by literal code (Literal::code()), visited when the literal holds: rules
     // with a head, and constraints (input, learned, loop formulas). Sized by init().
     std::vector<WatchList> ruleWatches;
     std::vector<WatchList> constraintWatches;
+    // The codes of every watched rule, watched literals first (engine/Watches.h).
+    ConstraintArena constraintArena;
     WatchList& watchListOf(const VeskRule& rule, unsigned code) {
         return rule.headSize > 0 ? ruleWatches[code] : constraintWatches[code];
     }
-    // Enters watch `which` (0: firstWatch, 1: secondWatch) of the rule in its literal's list,
-    // with an unknown hint; removeWatch takes it out (the last entry of the list moves in).
-    void addWatch(VeskRule& rule, unsigned which);
-    void removeWatch(VeskRule& rule, unsigned which);
-    void watchRule(VeskRule& rule) {
-        addWatch(rule, 0);
-        addWatch(rule, 1);
+    // Gives the rule a block (its literals firstWatch and secondWatch watched) and enters
+    // both watches; unwatchRule takes them out of their lists and gives the block back.
+    void watchRule(VeskRule& rule);
+    void unwatchRule(VeskRule& rule);
+    // Gives the block back at once but leaves the watches to dropDeletedWatches(), which
+    // clears the lists they are in with one pass each: for deleting many constraints.
+    void unwatchRuleLater(VeskRule& rule);
+    void dropDeletedWatches();
+    std::vector<unsigned> listsWithDeletedWatches;  // constraint list codes, each once
+    std::vector<unsigned char> listHasDeletedWatches;
+    // Moves the arena's live blocks together once half of it is given back.
+    void compactConstraintArena();
+    // The code of watched literal `which` (0 or 1) of a watched rule.
+    unsigned watchedCode(const VeskRule& rule, unsigned which) const {
+        return ConstraintArena::codes(constraintArena.block(rule.blockRef))[which];
     }
-    void unwatchRule(VeskRule& rule) {
-        removeWatch(rule, 0);
-        removeWatch(rule, 1);
-    }
-    // 0xFFFFFFFE: first watch broken; 0xFFFFFFFF: new second watch stored; else firstWatch.
-    unsigned updateSecondWatch(VeskRule& rule);
+    // Watches the literal with the code instead of watched literal `which` (the code is an
+    // unwatched literal of the rule).
+    void moveWatch(VeskRule& rule, unsigned which, unsigned code);
+    std::vector<unsigned> arrangedCodes;  // watchRule scratch
 
     // The first reason of an atom wins; a contradicting derivation leaves its reason in
     // conflictReason (when that is still empty).
@@ -407,8 +416,9 @@ public:
     // Learned constraints are minimised under DELETE_BY_QUALITY, which keeps them; under the
     // other policies most are deleted soon, and minimising them costs more than it brings.
     int deletionPolicy = 0;
-    // Unlinks and recycles a learned constraint that is no reason.
-    void removeLearnedConstraint(ListNode<VeskRule*>* node);
+    // Unlinks and recycles a learned constraint that is no reason. In a batch its watches stay
+    // until the caller's dropDeletedWatches().
+    void removeLearnedConstraint(ListNode<VeskRule*>* node, bool batch = false);
     std::vector<ListNode<VeskRule*>*> deletionSurvivors;  // deleteLearnedConstraint scratch
 
     // ---------------------------------------------------------------------------------
@@ -567,7 +577,7 @@ public:
     Statistics statistics;
     // What the heuristic reads of the search.
     SearchView searchView{*this, interpretation, atomLevels, program, constraintWatches,
-                          backtrackingStack, trail, trailLevelStarts, statistics};
+                          constraintArena, backtrackingStack, trail, trailLevelStarts, statistics};
 };
 
 inline void ModelGenerator::pushAtomInStack(unsigned id, unsigned value) {

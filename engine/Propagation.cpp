@@ -5,46 +5,19 @@
 
 namespace {
 
-// The cyclic scan for a new position of the moving watch: from `start`, step forward
-// (mod n), jump over `other`, and stop at the first literal that does not hold
-// (propagated). Returns `start` when there is none. `codes` are the rule's literal codes.
-inline unsigned findNewWatch(const unsigned* codes, unsigned n, unsigned start, unsigned other,
-                             const unsigned* values) {
-    unsigned i = start;
-    for (;;) {
-        ++i;
-        if (i == n) i = 0;
-        if (i == other) {
-            i = other + 1;
-            if (i == n) i = 0;
-        }
-        if (i == start) return start;
-        const unsigned c = codes[i];
-        // holds propagated: value 2 for a positive literal, 4 for a negative one
-        if ((values[c >> 1] & 7u) != (4u - ((c & 1u) << 1))) return i;
-    }
-}
-
-inline unsigned findNewWatch(VeskRule& rule, unsigned start, unsigned other, const unsigned* values) {
-    return findNewWatch(rule.getCodes(), static_cast<unsigned>(rule.literals.size()), start, other, values);
-}
-
-inline bool literalBrokenPropagated(Literal l, const unsigned* values) {
-    const unsigned v = values[l.getAtom()->id];
-    return l.isPositive() ? truth::isFalsePropagated(v) : truth::isTruePropagated(v);
-}
-
 // Holds or will hold.
 inline bool literalHolds(Literal l, const unsigned* values) {
     const unsigned v = values[l.getAtom()->id];
     return l.isPositive() ? truth::isTrue(v) : truth::isFalse(v);
 }
 
-// The hint of a watch: its rule's other watched literal, from the literal's code.
-inline void setOtherHintCode(Watch& watch, unsigned code) {
-    watch.otherId = code >> 1;
-    watch.brokenValue = static_cast<unsigned short>(2u + ((code & 1u) << 1));
-}
+// The value bit that breaks the literal with the code (set while it is broken or waits to
+// be): false (4) for a positive literal, true (2) for "not a".
+inline unsigned breakingBit(unsigned code) { return 2u << (code & 1u); }
+
+// The value (masked with 7) of the atom while the literal holds after propagation: 2 for a
+// positive literal, 4 for a negative one.
+inline unsigned holdingValue(unsigned code) { return 4u - ((code & 1u) << 1); }
 
 }  // namespace
 
@@ -120,14 +93,14 @@ void ModelGenerator::unitPropagation(Atom& atom) {
     if (interpretation.values[atom.id] == truth::TRUE_VALUE) {
         checkForSatisfyVeskRules(atom.negativeBodyRules, atom);
         checkForSatisfyVeskRulesForAtomsInHead(atom.headRules, atom);
-        updateWatches<false>(ruleWatches[2 * atom.id + 1]);
-        updateWatches<true>(constraintWatches[2 * atom.id + 1]);
+        updateWatches<false>(ruleWatches[2 * atom.id + 1], 2 * atom.id + 1);
+        updateWatches<true>(constraintWatches[2 * atom.id + 1], 2 * atom.id + 1);
         checkForFalsifyChoiceRulesBody(atom.negativeBodyChoiceRules, atom);
         checkForUpdateChoiceRulesStatus(atom.positiveBodyChoiceRules, atom);
     } else {
         checkForSatisfyVeskRules(atom.positiveBodyRules, atom);
-        updateWatches<false>(ruleWatches[2 * atom.id]);
-        updateWatches<true>(constraintWatches[2 * atom.id]);
+        updateWatches<false>(ruleWatches[2 * atom.id], 2 * atom.id);
+        updateWatches<true>(constraintWatches[2 * atom.id], 2 * atom.id);
         checkForFalsifyChoiceRulesBody(atom.positiveBodyChoiceRules, atom);
         checkForUpdateChoiceRulesStatus(atom.negativeBodyChoiceRules, atom);
     }
@@ -268,94 +241,152 @@ void ModelGenerator::lastSupportingRule(Atom& atom) {
     reasonPool.push_back(list);
 }
 
-void ModelGenerator::addWatch(VeskRule& rule, unsigned which) {
-    const unsigned code = rule.getCodes()[which == 0 ? rule.firstWatch : rule.secondWatch];
-    WatchList& list = watchListOf(rule, code);
-    rule.watchIndex[which] = static_cast<unsigned>(list.size());
-    list.push_back(Watch{&rule, 0, 8, static_cast<unsigned short>(which)});
+void ModelGenerator::watchRule(VeskRule& rule) {
+    const unsigned n = static_cast<unsigned>(rule.literals.size());
+    if (n == 0) return;
+    const unsigned* codes = rule.getCodes();
+    // Watched literals first, the others in their order.
+    std::vector<unsigned>& arranged = arrangedCodes;
+    arranged.clear();
+    arranged.push_back(codes[rule.firstWatch]);
+    arranged.push_back(codes[n == 1 ? rule.firstWatch : rule.secondWatch]);
+    for (unsigned i = 0; i < n; ++i)
+        if (i != rule.firstWatch && i != rule.secondWatch) arranged.push_back(codes[i]);
+    const unsigned flags = rule.isLearned() ? ConstraintArena::LEARNED : 0u;
+    rule.blockRef = constraintArena.add(&rule, arranged.data(), static_cast<unsigned>(arranged.size()), flags);
+    watchListOf(rule, arranged[0]).push_back(Watch{rule.blockRef, arranged[1]});
+    watchListOf(rule, arranged[1]).push_back(Watch{rule.blockRef, arranged[0]});
 }
 
-void ModelGenerator::removeWatch(VeskRule& rule, unsigned which) {
-    const unsigned code = rule.getCodes()[which == 0 ? rule.firstWatch : rule.secondWatch];
-    WatchList& list = watchListOf(rule, code);
-    const unsigned i = rule.watchIndex[which];
-    if (i + 1 != list.size()) {
-        list[i] = list.back();
-        list[i].rule->watchIndex[list[i].which] = i;
+void ModelGenerator::unwatchRule(VeskRule& rule) {
+    if (!rule.isWatched()) return;
+    const unsigned ref = rule.blockRef;
+    const unsigned* codes = ConstraintArena::codes(constraintArena.block(ref));
+    const auto named = [ref](const Watch& w) { return w.ref == ref; };
+    watchListOf(rule, codes[0]).removeIf(named);
+    if (codes[1] != codes[0]) watchListOf(rule, codes[1]).removeIf(named);
+    constraintArena.release(ref);
+    rule.blockRef = VeskRule::NOT_WATCHED;
+    if (constraintArena.wastedWords() > constraintArena.totalWords() / 2) compactConstraintArena();
+}
+
+void ModelGenerator::unwatchRuleLater(VeskRule& rule) {
+    if (!rule.isWatched()) return;
+    const unsigned ref = rule.blockRef;
+    const unsigned* codes = ConstraintArena::codes(constraintArena.block(ref));
+    if (listHasDeletedWatches.size() < constraintWatches.size()) listHasDeletedWatches.resize(constraintWatches.size(), 0);
+    for (unsigned k = 0; k < 2; ++k) {
+        if (listHasDeletedWatches[codes[k]]) continue;
+        listHasDeletedWatches[codes[k]] = 1;
+        listsWithDeletedWatches.push_back(codes[k]);
     }
-    list.pop_back();
-    rule.watchIndex[which] = VeskRule::NOT_WATCHED;
+    constraintArena.release(ref);
+    rule.blockRef = VeskRule::NOT_WATCHED;
+}
+
+void ModelGenerator::dropDeletedWatches() {
+    const ConstraintArena& arena = constraintArena;
+    for (unsigned code : listsWithDeletedWatches) {
+        constraintWatches[code].removeIf([&arena](const Watch& w) { return arena.isDeleted(w.ref); });
+        listHasDeletedWatches[code] = 0;
+    }
+    listsWithDeletedWatches.clear();
+    if (constraintArena.wastedWords() > constraintArena.totalWords() / 2) compactConstraintArena();
+}
+
+void ModelGenerator::compactConstraintArena() {
+    // No watch names a given-back block here: each was dropped with its block or by
+    // dropDeletedWatches().
+    constraintArena.compact();
+    for (std::vector<WatchList>* lists : {&ruleWatches, &constraintWatches})
+        for (WatchList& list : *lists)
+            for (unsigned i = 0; i < list.size(); ++i) list[i].ref = constraintArena.forward(list[i].ref);
+    constraintArena.finishCompaction();
+    constraintArena.forEachLive([](VeskRule* rule, unsigned ref) { rule->blockRef = ref; });
+}
+
+void ModelGenerator::moveWatch(VeskRule& rule, unsigned which, unsigned code) {
+    unsigned* codes = ConstraintArena::codes(constraintArena.block(rule.blockRef));
+    const unsigned n = ConstraintArena::size(constraintArena.block(rule.blockRef));
+    unsigned k = 2;
+    while (k < n && codes[k] != code) ++k;
+    if (k == n) return;
+    const unsigned ref = rule.blockRef;
+    watchListOf(rule, codes[which]).removeIf([ref](const Watch& w) { return w.ref == ref; });
+    codes[k] = codes[which];
+    codes[which] = code;
+    watchListOf(rule, code).push_back(Watch{ref, codes[1 - which]});
 }
 
 // One walk for both watch lists: rules (a unit head atom loses its support count) and
-// constraints (a learned one is locked while it is a reason).
+// constraints (a learned one is locked while it is a reason). The list is compacted in place:
+// i reads, j writes back the entries that stay.
 template <bool Constraints>
-void ModelGenerator::updateWatches(WatchList& list) {
+void ModelGenerator::updateWatches(WatchList& list, unsigned code) {
     const unsigned* values = interpretation.values;
     std::vector<WatchList>& lists = Constraints ? constraintWatches : ruleWatches;
-    // Newest entries first. Only the entry in hand leaves the list (its watch moves to another
-    // literal's list); the last entry, already visited, takes its place.
-    for (std::size_t i = list.size(); i-- > 0;) {
-        Watch& node = list[i];
-        // The other watched literal is broken: nothing to do, and the rule need not be read.
-        if ((values[node.otherId] & 7u) == node.brokenValue) continue;
-        VeskRule& rule = *node.rule;
-        if (rule.supportStatus & 1u) continue;
-
-        // The entry itself tells which watch it is (robust to an atom occurring twice).
-        const unsigned which = node.which;
-        const unsigned moving = which == 0 ? rule.firstWatch : rule.secondWatch;
-        const unsigned other = which == 0 ? rule.secondWatch : rule.firstWatch;
-        const unsigned* codes = rule.getCodes();
-        const unsigned otherCode = codes[other];
-        setOtherHintCode(node, otherCode);
-        if ((values[otherCode >> 1] & 7u) == node.brokenValue) continue;
-
-        const unsigned found =
-            findNewWatch(codes, static_cast<unsigned>(rule.literals.size()), moving, other, values);
-        if (found != moving) {
-            // Leave this list: the last entry takes place i (`node` now names it).
-            if (i + 1 != list.size()) {
-                list[i] = list.back();
-                list[i].rule->watchIndex[list[i].which] = static_cast<unsigned>(i);
-            }
-            list.pop_back();
-            const unsigned code = codes[found];
-            WatchList& target = lists[code];
-            rule.watchIndex[which] = static_cast<unsigned>(target.size());
-            target.push_back(Watch{&rule, 0, 8, static_cast<unsigned short>(which)});
-            setOtherHintCode(target.back(), otherCode);
-            if (which == 0) rule.firstWatch = found;
-            else rule.secondWatch = found;
-            setOtherHintCode(lists[otherCode][rule.watchIndex[1 - which]], code);
+    Watch* i = list.data();
+    Watch* j = i;
+    Watch* const end = i + list.size();
+    while (i != end) {
+        const Watch watch = *i++;
+        // The blocker is broken: the rule is satisfied, and its block need not be read.
+        if (values[watch.blocker >> 1] & breakingBit(watch.blocker)) {
+            *j++ = watch;
+            continue;
+        }
+        unsigned* block = constraintArena.block(watch.ref);
+        unsigned* codes = ConstraintArena::codes(block);
+        // The literal that holds now goes to position 1; position 0 is the other watch.
+        if (codes[0] == code) {
+            codes[0] = codes[1];
+            codes[1] = code;
+        }
+        const unsigned first = codes[0];
+        if (first != watch.blocker && (values[first >> 1] & breakingBit(first))) {
+            *j++ = Watch{watch.ref, first};
             continue;
         }
 
-        // Unit on the other watch, or violated.
-        const unsigned x = otherCode >> 1;
-        const unsigned v = values[x];
-        if ((otherCode & 1u) ? truth::isFalse(v) : truth::isTrue(v)) continue;
-        if (Constraints && rule.isLearned()) {
+        // A literal that does not hold after propagation takes the watch (one waiting to hold
+        // will bring the walk back here).
+        const unsigned n = ConstraintArena::size(block);
+        unsigned k = 2;
+        while (k < n && (values[codes[k] >> 1] & 7u) == holdingValue(codes[k])) ++k;
+        if (k < n) {
+            const unsigned moved = codes[k];
+            codes[1] = moved;
+            codes[k] = code;
+            lists[moved].push_back(Watch{watch.ref, first});
+            continue;
+        }
+
+        // Unit on the first watch, or violated.
+        *j++ = Watch{watch.ref, first};
+        VeskRule& rule = *ConstraintArena::rule(block);
+        const unsigned x = first >> 1;
+        if (Constraints && (block[0] & ConstraintArena::LEARNED)) {
             LearnedVeskRule& learned = static_cast<LearnedVeskRule&>(rule);
             backtrackingStack.push(&learned.lockCount);
             learned.lockCount = 1;
         }
         setReason(x, Reason(&rule));
-        pushAtomInStack(x, (otherCode & 1u) ? truth::FALSE_VALUE : truth::TRUE_VALUE);
-        if (!Constraints && other < rule.headSize) {
-            backtrackingStack.push(&atomSupportCounts[x]);
-            atomSupportCounts[x] = -1;
+        pushAtomInStack(x, (first & 1u) ? truth::FALSE_VALUE : truth::TRUE_VALUE);
+        // A head atom ("not h") made true by its rule is supported.
+        if (!Constraints && (first & 1u) == 0) {
+            const unsigned* ruleCodes = rule.getCodes();
+            for (unsigned h = 0; h < rule.headSize; ++h) {
+                if (ruleCodes[h] != first) continue;
+                backtrackingStack.push(&atomSupportCounts[x]);
+                atomSupportCounts[x] = -1;
+                break;
+            }
+        }
+        if (conflictAtom != 0) {
+            // The rest of the list stays as it is.
+            while (i != end) *j++ = *i++;
+            break;
         }
     }
-}
-
-unsigned ModelGenerator::updateSecondWatch(VeskRule& rule) {
-    const unsigned* values = interpretation.values;
-    if (literalBrokenPropagated(rule.literals[rule.firstWatch], values)) return 0xFFFFFFFEu;
-    const unsigned found = findNewWatch(rule, rule.secondWatch, rule.firstWatch, values);
-    if (found != rule.secondWatch) {
-        rule.secondWatch = found;
-        return 0xFFFFFFFFu;
-    }
-    return rule.firstWatch;
+    list.shrink(static_cast<unsigned>(j - list.data()));
 }

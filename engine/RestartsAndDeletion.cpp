@@ -111,11 +111,12 @@ void ModelGenerator::deleteLearnedConstraintsAfterPropagation() {
         deleteLearnedConstraint();
 }
 
-void ModelGenerator::removeLearnedConstraint(ListNode<VeskRule*>* node) {
+void ModelGenerator::removeLearnedConstraint(ListNode<VeskRule*>* node, bool batch) {
     VeskRule* rule = node->element;
     ++statistics.deletedConstraints;
     if (ProofLog::active) ProofLog::active->deleted(*rule);
-    unwatchRule(*rule);
+    if (batch) unwatchRuleLater(*rule);
+    else unwatchRule(*rule);
     program.learnedConstraints.unlink(node);
     ++program.learnedConstraintsVersion;
     if (typeid(*rule) == typeid(LearnedVeskRule))
@@ -143,7 +144,7 @@ void ModelGenerator::deleteLearnedConstraint() {
                 sum += learned->activity;
                 ++unlocked;
                 if (learned->activity < threshold) {
-                    removeLearnedConstraint(node);
+                    removeLearnedConstraint(node, true);
                     --quota;
                 } else {
                     deletionSurvivors.push_back(node);
@@ -152,17 +153,21 @@ void ModelGenerator::deleteLearnedConstraint() {
         }
         node = next;
     }
-    if (unlocked == 0) return;
+    if (unlocked == 0) {
+        dropDeletedWatches();
+        return;
+    }
 
     const double average = sum / unlocked;
     for (std::size_t i = 0; i < deletionSurvivors.size() && quota > 0; ++i) {
         auto node = deletionSurvivors[i];
         if (static_cast<LearnedVeskRule*>(node->element)->activity < average) {
-            removeLearnedConstraint(node);
+            removeLearnedConstraint(node, true);
             --quota;
         }
     }
     deletionSurvivors.clear();
+    dropDeletedWatches();
 }
 
 std::uint64_t ModelGenerator::initialQualityDeletionLimit(unsigned initialRuleCount) {
@@ -191,6 +196,7 @@ void ModelGenerator::deleteWorstLearnedConstraints() {
                          return a.activity < b.activity;
                      });
     const std::size_t remove = deletionSurvivors.size() / 2;
-    for (std::size_t i = 0; i < remove; ++i) removeLearnedConstraint(deletionSurvivors[i]);
+    for (std::size_t i = 0; i < remove; ++i) removeLearnedConstraint(deletionSurvivors[i], true);
     deletionSurvivors.clear();
+    dropDeletedWatches();
 }

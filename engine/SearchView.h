@@ -11,6 +11,7 @@
 #include "model/List.h"
 #include "model/Program.h"
 #include "model/Stack.h"
+#include "model/VeskRule.h"
 
 class Aggregate;
 class Literal;
@@ -24,10 +25,10 @@ class VeskRule;
 class SearchView {
 public:
     SearchView(ModelGenerator& engine, Interpretation& interpretation, const std::vector<int>& levels, Program& program,
-               const std::vector<WatchList>& constraintWatches, Stack<unsigned int>& undo,
+               const std::vector<WatchList>& constraintWatches, const ConstraintArena& arena, Stack<unsigned int>& undo,
                const std::vector<unsigned>& trail, const std::vector<unsigned>& trailLevelStarts, Statistics& statistics)
         : engine(&engine), interpretation(&interpretation), levels(&levels), program(&program),
-          constraintWatches(&constraintWatches), undo(&undo), trail(&trail), trailLevelStarts(&trailLevelStarts),
+          constraintWatches(&constraintWatches), arena(&arena), undo(&undo), trail(&trail), trailLevelStarts(&trailLevelStarts),
           statistics(&statistics) {}
 
     // ---- The assignment (codes of model/Interpretation.h)
@@ -64,6 +65,12 @@ public:
     // The constraints (input and learned) watching the literal `atom` (positive) or `not atom`.
     const WatchList& watchingConstraints(unsigned atom, bool positive) const {
         return (*constraintWatches)[2 * atom + (positive ? 1 : 0)];
+    }
+    // The constraint of an entry of watchingConstraints().
+    const VeskRule& constraintOf(const Watch& watch) const { return *ConstraintArena::rule(arena->block(watch.ref)); }
+    // The code of watched literal `which` (0 or 1) of a watched constraint.
+    unsigned watchedCode(const VeskRule& rule, unsigned which) const {
+        return ConstraintArena::codes(arena->block(rule.blockRef))[which];
     }
     // The aggregate over the weak constraints' literals; null without costs.
     const Aggregate* weakConstraintAggregate() const { return program->weakConstraintAggregate; }
@@ -107,6 +114,7 @@ private:
     const std::vector<int>* levels;
     Program* program;
     const std::vector<WatchList>* constraintWatches;
+    const ConstraintArena* arena;
     Stack<unsigned int>* undo;
     const std::vector<unsigned>* trail;
     const std::vector<unsigned>* trailLevelStarts;

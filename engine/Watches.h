@@ -2,23 +2,106 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <new>
+#include <vector>
 
 class VeskRule;
 
-// One watch of a rule on a literal. otherId / brokenValue: a hint kept by the watch updates,
-// the rule's other watched literal as (atom id, value of the atom that breaks it: 4 for a,
-// 2 for "not a"); brokenValue 8 (no value matches) means unknown.
-struct Watch {
-    VeskRule* rule;
-    unsigned otherId;
-    unsigned short brokenValue;
-    unsigned short which;  // 0: the rule's first watch, 1: its second
+// The literal codes of every watched rule and constraint, one block after another in one
+// array, so that a watch walk reads one block per visit and nothing of the rule object.
+// A block: a header word (number of codes, and flags), the owning rule's address in two
+// words, then the codes (Literal::code order as the engine arranged them). The two watched
+// literals are codes 0 and 1 of the block: a watch entry needs no position of its own.
+// A rule with one literal has a block of two copies of it, watched twice.
+class ConstraintArena {
+public:
+    static constexpr unsigned HEADER = 3;
+    static constexpr unsigned SIZE_MASK = 0x3FFFFFFFu;
+    static constexpr unsigned LEARNED = 0x80000000u;  // a learned constraint: locked while a reason
+    static constexpr unsigned DELETED = 0x40000000u;  // given back; its watches are being dropped
+    static constexpr unsigned NONE = 0xFFFFFFFFu;     // the reference of a rule without a block
+
+    // Appends a block for `rule` with the n >= 2 codes; returns its reference.
+    unsigned add(VeskRule* rule, const unsigned* codes, unsigned n, unsigned flags) {
+        const unsigned ref = static_cast<unsigned>(words.size());
+        words.resize(words.size() + HEADER + n);
+        unsigned* block = words.data() + ref;
+        block[0] = n | flags;
+        std::memcpy(block + 1, &rule, sizeof rule);
+        std::memcpy(block + HEADER, codes, sizeof(unsigned) * n);
+        return ref;
+    }
+    // Marks the block given back; compact() drops it once no watch names it.
+    void release(unsigned ref) {
+        words[ref] |= DELETED;
+        wasted += HEADER + (words[ref] & SIZE_MASK);
+    }
+
+    unsigned* block(unsigned ref) { return words.data() + ref; }
+    const unsigned* block(unsigned ref) const { return words.data() + ref; }
+    static unsigned size(const unsigned* block) { return block[0] & SIZE_MASK; }
+    static unsigned* codes(unsigned* block) { return block + HEADER; }
+    static const unsigned* codes(const unsigned* block) { return block + HEADER; }
+    static VeskRule* rule(const unsigned* block) {
+        VeskRule* rule;
+        std::memcpy(&rule, block + 1, sizeof rule);
+        return rule;
+    }
+    bool isDeleted(unsigned ref) const { return (words[ref] & DELETED) != 0; }
+
+    // Words of given-back blocks, and all words.
+    std::size_t wastedWords() const { return wasted; }
+    std::size_t totalWords() const { return words.size(); }
+
+    // Copies the live blocks to a fresh array in order and leaves in each old header the new
+    // reference, for forward(); the old array stays readable until finishCompaction().
+    void compact() {
+        std::vector<unsigned> live;
+        live.reserve(words.size() - wasted + (words.size() - wasted) / 4);
+        for (std::size_t ref = 0; ref < words.size();) {
+            const unsigned length = HEADER + (words[ref] & SIZE_MASK);
+            if ((words[ref] & DELETED) == 0) {
+                const unsigned moved = static_cast<unsigned>(live.size());
+                live.insert(live.end(), words.begin() + static_cast<std::ptrdiff_t>(ref),
+                            words.begin() + static_cast<std::ptrdiff_t>(ref + length));
+                words[ref] = moved;
+            }
+            ref += length;
+        }
+        old.swap(words);
+        words.swap(live);
+        wasted = 0;
+    }
+    // The new reference of a live block during a compaction.
+    unsigned forward(unsigned ref) const { return old[ref]; }
+    void finishCompaction() { std::vector<unsigned>().swap(old); }
+    // Calls f(rule, ref) for every live block.
+    template <class F>
+    void forEachLive(F&& f) const {
+        for (std::size_t ref = 0; ref < words.size();) {
+            const unsigned header = words[ref];
+            if ((header & DELETED) == 0) f(rule(words.data() + ref), static_cast<unsigned>(ref));
+            ref += HEADER + (header & SIZE_MASK);
+        }
+    }
+
+private:
+    std::vector<unsigned> words;
+    std::vector<unsigned> old;  // the array before compact(), until finishCompaction()
+    std::size_t wasted = 0;
 };
 
-// The watches on one literal, in one array. A rule keeps the index of each of its two
-// entries (VeskRule::watchIndex); removing an entry moves the last one into its place.
-// Four of these per atom: a pointer and two 32-bit counters, and no block while empty.
+// One watch on a literal: the block of the rule, and a literal of it (its other watched one
+// when the entry was written) whose breaking makes the rule satisfied: while the blocker is
+// broken the walk keeps the entry without reading the block.
+struct Watch {
+    unsigned ref;
+    unsigned blocker;
+};
+
+// The watches on one literal, in one array, compacted in place by the walk. Four of these
+// per atom: a pointer and two 32-bit counters, and no block while empty.
 class WatchList {
 public:
     WatchList() : entries(nullptr), count(0), capacity(0) {}
@@ -31,13 +114,7 @@ public:
     }
 
     void push_back(const Watch& watch) {
-        if (count == capacity) {
-            const unsigned grown = capacity == 0 ? 2 : 2 * capacity;
-            Watch* moved = static_cast<Watch*>(std::realloc(entries, sizeof(Watch) * grown));
-            if (moved == nullptr) throw std::bad_alloc();
-            entries = moved;
-            capacity = grown;
-        }
+        if (count == capacity) grow();
         entries[count++] = watch;
     }
     void pop_back() { --count; }
@@ -46,10 +123,29 @@ public:
     const Watch& operator[](std::size_t i) const { return entries[i]; }
     unsigned size() const { return count; }
     bool empty() const { return count == 0; }
+    Watch* data() { return entries; }
+    // Keeps the first n entries.
+    void shrink(unsigned n) { count = n; }
+    // Drops every entry e with drop(e), keeping the order of the others.
+    template <class F>
+    void removeIf(F&& drop) {
+        unsigned j = 0;
+        for (unsigned i = 0; i < count; ++i)
+            if (!drop(entries[i])) entries[j++] = entries[i];
+        count = j;
+    }
     const Watch* begin() const { return entries; }
     const Watch* end() const { return entries + count; }
 
 private:
+    void grow() {
+        const unsigned grown = capacity == 0 ? 2 : 2 * capacity;
+        Watch* moved = static_cast<Watch*>(std::realloc(entries, sizeof(Watch) * grown));
+        if (moved == nullptr) throw std::bad_alloc();
+        entries = moved;
+        capacity = grown;
+    }
+
     Watch* entries;
     unsigned count;
     unsigned capacity;

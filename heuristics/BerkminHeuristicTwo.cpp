@@ -42,7 +42,7 @@ void BerkminHeuristicTwo::computeTwoValuesConstraints(const WatchList& constrain
     const unsigned* values = search.values();
     for (const auto& entry : constraints) {
         if (count > COUNT_CAP) return;
-        const VeskRule& rule = *entry.rule;
+        const VeskRule& rule = search.constraintOf(entry);
         if (!truth::isUndefined(values[rule.literals[rule.firstWatch].getAtom()->id]) ||
             !truth::isUndefined(values[rule.literals[rule.secondWatch].getAtom()->id]))
             continue;

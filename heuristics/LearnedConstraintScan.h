@@ -52,7 +52,7 @@ public:
                 continue;
             }
             const unsigned* c = rule.getCodes();
-            const unsigned a = c[rule.firstWatch], b = c[rule.secondWatch];
+            const unsigned a = search.watchedCode(rule, 0), b = search.watchedCode(rule, 1);
             const bool brokenA = contradicted(a, values), brokenB = contradicted(b, values);
             if (brokenA || brokenB) {
                 int level = brokenA ? search.level(a >> 1) : search.level(b >> 1);

@@ -7,7 +7,7 @@ VeskRule::VeskRule(unsigned size, unsigned headSize, unsigned firstWatch, unsign
       supportStatus(SUPPORT_OPEN),
       firstWatch(firstWatch),
       secondWatch(secondWatch),
-      watchIndex{NOT_WATCHED, NOT_WATCHED},
+      blockRef(NOT_WATCHED),
       supportAtom(0),
       secondSupportAtom(0),
       codeCount(0xFFFFFFFFu) {

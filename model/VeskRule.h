@@ -10,11 +10,13 @@
 // ("not h", input order), then the body literals as written. The first `headSize` literals
 // are the head. The rule is violated when all its literals hold.
 //
-// Watches: `firstWatch` / `secondWatch` index `literals`; the engine keeps the rule in the
-// watch list of each watched literal (rules with a head and constraints in lists of their
-// own), at watchIndex[0] / watchIndex[1]. A rule with one literal watches index 0 twice (two
-// entries in the same list). A rule without literals has no watches (NOT_WATCHED); the
-// builder marks the program incoherent for it.
+// Watches: `firstWatch` / `secondWatch` index `literals`: the literals the rule is first
+// watched on. From then on the engine keeps the codes in a block of its own (blockRef) whose
+// first two codes are the watched literals, and moves the watches there only
+// (ModelGenerator::watchedCode reads them); rules with a head and constraints have watch
+// lists of their own. A rule with one literal watches it twice (two entries in the same
+// list). A rule without literals has no watches (NOT_WATCHED); the builder marks the
+// program incoherent for it.
 class VeskRule : public Rule {
 public:
     // Which head atoms the rule can still support. Bit 0 set: the rule is satisfied (a head
@@ -66,8 +68,8 @@ public:
     unsigned firstWatch;
     unsigned secondWatch;
     static constexpr unsigned NOT_WATCHED = 0xFFFFFFFFu;
-    unsigned watchIndex[2];         // positions of the first and second watch in their lists
-    bool isWatched() const { return watchIndex[0] != NOT_WATCHED; }
+    unsigned blockRef;              // the engine's block of the watched codes; NOT_WATCHED if none
+    bool isWatched() const { return blockRef != NOT_WATCHED; }
     std::vector<Literal> literals;  // head atoms (as "not h"), then the body
     unsigned supportAtom;
     unsigned secondSupportAtom;

@@ -131,25 +131,43 @@ TEST(EnginePropagation, OnlyTheFirstOfTwoContradictionsIsRecorded) {
     EXPECT_EQ(engine->conflictReason.kind(), ReasonKind::Rule);
 }
 
-TEST(EnginePropagation, SecondWatchScanSkipsTheOtherWatchAndWraps) {
-    auto engine = InlineEngine(nativeProgram({"a", "b", "c", "d"}, ""));
+TEST(EnginePropagation, MovedWatchSkipsHoldingLiteralsAndTheBlockerSparesTheVisit) {
+    // :- a, b, c, d.   The builder draws the watched positions.
+    auto engine = InlineEngine(nativeProgram({"a", "b", "c", "d"}, "1 4 0 1 2 3 4\n"));
     Program& p = engine->getProgram();
-    VeskRule rule(4, 0, 2, 3);
-    for (unsigned id = 1; id <= 4; ++id) rule.literals.push_back(Literal::positive(p.atoms[id]));
+    VeskRule& r = *p.rules[0];
+    const unsigned w0 = engine->watchedCode(r, 0), w1 = engine->watchedCode(r, 1);
+    std::vector<unsigned> unwatched;
+    for (unsigned id = 1; id <= 4; ++id)
+        if (2 * id + 1 != w0 && 2 * id + 1 != w1) unwatched.push_back(2 * id + 1);
+    ASSERT_EQ(unwatched.size(), 2u);
     unsigned* v = engine->interpretation.values;
+    v[unwatched[0] >> 1] = truth::TRUE_VALUE;   // holds: cannot take the watch
+    v[unwatched[1] >> 1] = truth::TRUE_QUEUED;  // waits to hold: counts as not holding
+    v[w1 >> 1] = truth::TRUE_VALUE;
+    engine->updateWatches<true>(engine->constraintWatches[w1], w1);
+    EXPECT_TRUE(engine->constraintWatches[w1].empty());
+    EXPECT_EQ(engine->watchedCode(r, 0), w0);
+    EXPECT_EQ(engine->watchedCode(r, 1), unwatched[1]);
+    ASSERT_EQ(engine->constraintWatches[unwatched[1]].size(), 1u);
+    EXPECT_EQ(engine->constraintWatches[unwatched[1]][0].blocker, w0);
+    EXPECT_TRUE(engine->propagationStack.empty());
 
-    v[1] = 2;
-    v[2] = 2;
-    EXPECT_EQ(engine->updateSecondWatch(rule), 2u);  // 0 and 1 hold, 2 is the first watch
-    EXPECT_EQ(rule.secondWatch, 3u);
+    // All but w0 hold: the constraint is unit, w0's atom becomes false with it as reason.
+    v[unwatched[1] >> 1] = truth::TRUE_VALUE;
+    engine->updateWatches<true>(engine->constraintWatches[unwatched[1]], unwatched[1]);
+    EXPECT_EQ(valueOf(*engine, w0 >> 1), truth::FALSE_QUEUED);
+    EXPECT_EQ(engine->reason(w0 >> 1).pointer(), static_cast<const void*>(&r));
+    ASSERT_EQ(engine->propagationStack.size(), 1u);
+    EXPECT_EQ(engine->constraintWatches[unwatched[1]].size(), 1u);
 
-    v[2] = 3;  // waiting counts as not holding
-    EXPECT_EQ(engine->updateSecondWatch(rule), 0xFFFFFFFFu);
-    EXPECT_EQ(rule.secondWatch, 1u);
-
-    v[3] = 4;  // the first watch is broken
-    EXPECT_EQ(engine->updateSecondWatch(rule), 0xFFFFFFFEu);
-    EXPECT_EQ(rule.secondWatch, 1u);
+    // With the blocker broken a second walk leaves everything as it is.
+    v[w0 >> 1] = truth::FALSE_VALUE;
+    engine->propagationStack.clear();
+    engine->updateWatches<true>(engine->constraintWatches[unwatched[1]], unwatched[1]);
+    EXPECT_TRUE(engine->propagationStack.empty());
+    EXPECT_EQ(engine->constraintWatches[unwatched[1]].size(), 1u);
+    EXPECT_EQ(engine->watchedCode(r, 1), unwatched[1]);
 }
 
 TEST(EnginePropagation, PlacedRuleWatchesMoveAndStayAfterBackjump) {
@@ -158,17 +176,20 @@ TEST(EnginePropagation, PlacedRuleWatchesMoveAndStayAfterBackjump) {
     supportFreely(*engine, {1, 2, 3});
     Program& p = engine->getProgram();
     VeskRule& r = *p.rules[0];
-    const unsigned free = 3 - r.firstWatch - r.secondWatch;  // the unwatched index
-    const unsigned watchedAtom = r.literals[r.firstWatch].getAtomId();
-    decide(*engine, watchedAtom, 2);
+    const unsigned w0 = engine->watchedCode(r, 0), w1 = engine->watchedCode(r, 1);
+    const unsigned free = 2 * (6 - (w0 >> 1) - (w1 >> 1)) + 1;  // the unwatched literal
+    decide(*engine, w0 >> 1, 2);
     ASSERT_TRUE(engine->propagate());
     // The moved watch now sits on the formerly unwatched literal.
-    EXPECT_TRUE(r.firstWatch == free || r.secondWatch == free);
-    const unsigned first = r.firstWatch, second = r.secondWatch;
+    const unsigned first = engine->watchedCode(r, 0), second = engine->watchedCode(r, 1);
+    EXPECT_TRUE(first == free || second == free);
+    EXPECT_TRUE(first == w1 || second == w1);
     engine->unrollOne();
-    EXPECT_EQ(r.firstWatch, first);
-    EXPECT_EQ(r.secondWatch, second);
+    EXPECT_EQ(engine->watchedCode(r, 0), first);
+    EXPECT_EQ(engine->watchedCode(r, 1), second);
     std::size_t entries = 0;
     for (Atom* a : p.atoms) entries += engine->constraintWatches[2 * a->id + 1].size();
     EXPECT_EQ(entries, 2u);
+    EXPECT_EQ(engine->constraintWatches[free].size(), 1u);
+    EXPECT_EQ(engine->constraintWatches[w1].size(), 1u);
 }

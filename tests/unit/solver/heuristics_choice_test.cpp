@@ -42,6 +42,7 @@ LearnedVeskRule* learn(ModelGenerator& engine, std::vector<std::pair<unsigned, b
     LearnedVeskRule* rule = new LearnedVeskRule(static_cast<unsigned>(literals.size()));
     for (auto& l : literals) rule->literals.push_back(Literal(engine.getProgram().atoms[l.first], l.second));
     rule->secondWatch = static_cast<unsigned>(literals.size()) - 1;
+    engine.watchRule(*rule);
     engine.getProgram().learnedConstraints.pushBack(rule);
     ++engine.getProgram().learnedConstraintsVersion;
     return rule;
@@ -54,6 +55,7 @@ void forget(ModelGenerator& engine, VeskRule* rule) {
         if (node->element != rule) continue;
         program.learnedConstraints.unlink(node);
         ++program.learnedConstraintsVersion;
+        engine.unwatchRule(*rule);
         delete rule;
         return;
     }

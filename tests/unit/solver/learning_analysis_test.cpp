@@ -264,6 +264,29 @@ TEST(LearningDeletion, BelowThresholdThenBelowMeanUntilHalf) {
     delete reused;
 }
 
+// Once most blocks are given back the arena is compacted: the survivor's watches name its
+// new block, and it still propagates.
+TEST(LearningDeletion, GivenBackBlocksAreReclaimedAndTheSurvivorStillPropagates) {
+    auto engine = buildAtoms(2);
+    auto rules = addConstraints(*engine, {0, 0, 0, 0, 0, 0, 0, 0, 10});
+    LearnedVeskRule* survivor = rules.back();
+    engine->activityIncrement = 45;  // T = 5: all but the last go
+    engine->deleteLearnedConstraint();
+    ASSERT_EQ(engine->getProgram().learnedConstraints.size(), 1u);
+    EXPECT_EQ(engine->constraintArena.wastedWords(), 0u);
+    EXPECT_EQ(engine->constraintArena.totalWords(), ConstraintArena::HEADER + 2);
+    EXPECT_EQ(survivor->blockRef, 0u);
+    EXPECT_EQ(engine->watchedCode(*survivor, 0), 2u * 1 + 1);  // a1
+    EXPECT_EQ(engine->watchedCode(*survivor, 1), 2u * 2);      // not a2
+    ASSERT_EQ(engine->constraintWatches[2 * 1 + 1].size(), 1u);
+    EXPECT_EQ(engine->constraintWatches[2 * 1 + 1][0].ref, 0u);
+    EXPECT_EQ(engine->constraintWatches[2 * 2].size(), 1u);
+    decide(*engine, 1, truth::TRUE_VALUE);
+    ASSERT_TRUE(engine->propagate());
+    EXPECT_EQ(valueOf(*engine, 2), truth::TRUE_VALUE);
+    EXPECT_EQ(engine->reason(2).pointer(), static_cast<const void*>(survivor));
+}
+
 TEST(LearningDeletion, LockedConstraintsStayAndDoNotCountInTheMean) {
     auto engine = buildAtoms(2);
     auto rules = addConstraints(*engine, {0.5, 1, 7, 2, 9, 6, 10, 8, 3, 20});
