@@ -416,6 +416,9 @@ public:
     // Learned constraints are minimised under DELETE_BY_QUALITY, which keeps them; under the
     // other policies most are deleted soon, and minimising them costs more than it brings.
     int deletionPolicy = 0;
+    // Whether the constraint must stay: it is the reason of an assigned atom, or locked
+    // (isLocked(): just learned, or learned from a model).
+    bool isLockedConstraint(LearnedVeskRule& rule) const;
     // Unlinks and recycles a learned constraint that is no reason. In a batch its watches stay
     // until the caller's dropDeletedWatches().
     void removeLearnedConstraint(ListNode<VeskRule*>* node, bool batch = false);

@@ -319,7 +319,7 @@ void ModelGenerator::moveWatch(VeskRule& rule, unsigned which, unsigned code) {
 }
 
 // One walk for both watch lists: rules (a unit head atom loses its support count) and
-// constraints (a learned one is locked while it is a reason). The list is compacted in place:
+// constraints. The list is compacted in place:
 // i reads, j writes back the entries that stay.
 template <bool Constraints>
 void ModelGenerator::updateWatches(WatchList& list, unsigned code) {
@@ -365,11 +365,8 @@ void ModelGenerator::updateWatches(WatchList& list, unsigned code) {
         *j++ = Watch{watch.ref, first};
         VeskRule& rule = *ConstraintArena::rule(block);
         const unsigned x = first >> 1;
-        if (Constraints && (block[0] & ConstraintArena::LEARNED)) {
-            LearnedVeskRule& learned = static_cast<LearnedVeskRule&>(rule);
-            backtrackingStack.push(&learned.lockCount);
-            learned.lockCount = 1;
-        }
+        // Reason of the literal at position 0, which stays there while it is assigned: that
+        // locks a learned constraint (isLockedConstraint), no write into the rule needed.
         setReason(x, Reason(&rule));
         pushAtomInStack(x, (first & 1u) ? truth::FALSE_VALUE : truth::TRUE_VALUE);
         // A head atom ("not h") made true by its rule is supported.

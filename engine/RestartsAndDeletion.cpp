@@ -125,6 +125,12 @@ void ModelGenerator::removeLearnedConstraint(ListNode<VeskRule*>* node, bool bat
         delete rule;
 }
 
+bool ModelGenerator::isLockedConstraint(LearnedVeskRule& rule) const {
+    if (rule.isLocked()) return true;
+    // A constraint that propagates keeps the literal it assigned at position 0 of its block.
+    return rule.isWatched() && atomReasons[watchedCode(rule, 0) >> 1] == Reason(&rule);
+}
+
 void ModelGenerator::deleteLearnedConstraint() {
     const unsigned n = program.learnedConstraints.size();
     if (n == 0) return;
@@ -140,7 +146,7 @@ void ModelGenerator::deleteLearnedConstraint() {
         VeskRule* rule = node->element;
         if (rule->isLearned()) {
             LearnedVeskRule* learned = static_cast<LearnedVeskRule*>(rule);
-            if (!learned->isLocked()) {
+            if (!isLockedConstraint(*learned)) {
                 sum += learned->activity;
                 ++unlocked;
                 if (learned->activity < threshold) {
@@ -184,7 +190,7 @@ void ModelGenerator::deleteWorstLearnedConstraints() {
         VeskRule* rule = node->element;
         if (!rule->isLearned()) continue;
         LearnedVeskRule* learned = static_cast<LearnedVeskRule*>(rule);
-        if (learned->isLocked() || learned->lbd <= GLUE_LEVELS) continue;
+        if (learned->lbd <= GLUE_LEVELS || isLockedConstraint(*learned)) continue;
         deletionSurvivors.push_back(node);
     }
     // Worst first: more levels, then less activity; the older constraint first among equals.

@@ -15,7 +15,9 @@ public:
     virtual bool isLearnedFromModel() const { return false; }
 
     double activity;
-    unsigned lockCount;  // 1 while the reason of the literal asserted after a backjump; undone
+    // 1 from its filing on (on the undo stack), and while the reason of the literal asserted
+    // after a backjump; a propagation as a reason is seen by ModelGenerator::isLockedConstraint.
+    unsigned lockCount;
     // Quality: the number of distinct decision levels among the literals when the constraint
     // was made (fewer is better: such a constraint ties few decisions together), lowered when
     // a later conflict finds them on fewer levels.

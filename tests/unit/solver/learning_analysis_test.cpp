@@ -296,6 +296,26 @@ TEST(LearningDeletion, LockedConstraintsStayAndDoNotCountInTheMean) {
     EXPECT_EQ(remainingActivities(*engine), (std::vector<double>{0.5, 9, 10, 8, 20}));
 }
 
+// A constraint that propagated stays while the literal it assigned does, without a lock.
+TEST(LearningDeletion, AConstraintThatIsAReasonStaysUntilItsLiteralIsUndone) {
+    auto engine = buildAtoms(2);
+    addConstraints(*engine, {0, 0, 0, 0});
+    decide(*engine, 1, truth::TRUE_VALUE);
+    ASSERT_TRUE(engine->propagate());
+    ASSERT_EQ(engine->reason(2).kind(), ReasonKind::Rule);
+    const VeskRule* reason = engine->reason(2).rule();
+    engine->activityIncrement = 40;
+    engine->deleteLearnedConstraint();
+    Program& p = engine->getProgram();
+    ASSERT_EQ(p.learnedConstraints.size(), 1u);
+    EXPECT_EQ(p.learnedConstraints.first()->element, reason);
+    engine->unrollOne();
+    engine->deleteLearnedConstraint();
+    EXPECT_EQ(p.learnedConstraints.size(), 0u);
+    EXPECT_TRUE(engine->constraintWatches[2 * 1 + 1].empty());
+    EXPECT_TRUE(engine->constraintWatches[2 * 2].empty());
+}
+
 TEST(LearningDeletion, ConstraintsLearnedFromModelsAreNeverRemoved) {
     auto engine = buildAtoms(2);
     decide(*engine, 1, truth::TRUE_VALUE);
