@@ -18,7 +18,6 @@
 #include <cstring>
 #include <iostream>
 #include <limits>
-#include <sstream>
 #include <streambuf>
 #include <vector>
 
@@ -30,6 +29,7 @@
 #include "engine/ModelGenerator.h"
 #include "engine/SearchCompanion.h"
 #include "engine/Statistics.h"
+#include "output/StatisticsReport.h"
 #include "engine/AnswerSink.h"
 #include "heuristics/HeuristicRegistry.h"
 #include "model/ExitStatus.h"
@@ -307,13 +307,7 @@ int statisticsLevel() { return options.statisticsLevel >= 2 ? 2 : 1; }
 
     if (options.printStatistics) {
         // The parent reports the program once; the search sends its own sections.
-        std::ostringstream report;
-        printRunStatistics(engine, statisticsLevel(),
-                           engine.interrupted ? RunOutcome::Interrupted : RunOutcome::Completed, options.polarity,
-                           report);
-        const std::string text = report.str();
-        const std::size_t own = text.find("\nSearch\n");
-        channel.send(STATS, 0, own == std::string::npos ? text : text.substr(own + 1));
+        channel.send(STATS, 0, report::searchSections(engine, statisticsLevel(), options.polarity));
     }
     channel.sendPending(END, engine.interrupted ? 1 : 0);
     ::_exit(EXIT_DONE);
@@ -722,53 +716,31 @@ bool startsWith(const std::string& text, const std::string& prefix) {
     return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }
 
-std::string line(const std::string& label, const std::string& value) {
-    std::string text = "  " + label;
-    if (text.size() < 26) text.append(26 - text.size(), ' ');
-    return text + ": " + value + "\n";
-}
-
 void Portfolio::writeStatistics() const {
-    std::ostringstream out;
-    out << "Statistics\n";
-    out << line("Result", interruptedRun && winner == nullptr ? "interrupted" : "completed");
-    printProgramStatistics(engine, statisticsLevel(), out);
-    out << "Portfolio\n";
-    const std::string started = searches.size() == options.parallelSearches
-                                    ? std::to_string(searches.size())
-                                    : std::to_string(searches.size()) + " of " +
-                                          std::to_string(options.parallelSearches) + " started";
-    out << line("Searches", started + ", each in a process forked after reading");
-    char forking[32];
-    std::snprintf(forking, sizeof forking, "%.3f s", startSeconds);
-    out << line("Forking", forking);
-    if (winner != nullptr)
-        out << line("Won by", "search " + std::to_string(winner - searches.data() + 1) + ": " +
-                                  describeConfiguration(winner->configuration));
-    else
-        out << line("Won by", "none");
-    for (std::size_t i = 0; i < searches.size(); ++i) {
-        const Search& search = searches[i];
-        std::string state;
+    report::PortfolioRun run;
+    run.interrupted = interruptedRun;
+    run.asked = options.parallelSearches;
+    run.forkingSeconds = startSeconds;
+    run.winner = winner != nullptr ? static_cast<int>(winner - searches.data()) : -1;
+    for (const Search& search : searches) {
+        report::PortfolioSearch shown;
         if (&search == winner)
-            state = "won";
+            shown.state = "won";
         else if (search.ended)
-            state = search.interrupted ? "stopped" : "finished later";
+            shown.state = search.interrupted ? "stopped" : "finished later";
         else if (killed && WIFSIGNALED(search.waitStatus) && WTERMSIG(search.waitStatus) == SIGKILL)
-            state = "killed, no statistics";
+            shown.state = "killed, no statistics";
         else if (WIFSIGNALED(search.waitStatus))
-            state = "failed on signal " + std::to_string(WTERMSIG(search.waitStatus));
+            shown.state = "failed on signal " + std::to_string(WTERMSIG(search.waitStatus));
         else
-            state = "failed with exit status " + std::to_string(WEXITSTATUS(search.waitStatus));
-        out << "Search " << (i + 1) << " (" << state << "): " << describeConfiguration(search.configuration) << "\n";
-        // Its sections, indented under it.
-        std::istringstream sections(search.statistics);
-        std::string text;
-        while (std::getline(sections, text)) out << "  " << text << "\n";
+            shown.state = "failed with exit status " + std::to_string(WEXITSTATUS(search.waitStatus));
+        shown.configuration = describeConfiguration(search.configuration);
+        shown.sections = search.statistics;
+        run.searches.push_back(shown);
     }
-    const std::string report = out.str();
+    const std::string text = report::portfolioStatistics(engine, statisticsLevel(), run);
     std::fflush(stdout);
-    std::fputs(report.c_str(), stderr);
+    std::fputs(text.c_str(), stderr);
     std::fflush(stderr);
 }
 

@@ -1,12 +1,10 @@
 #include <minisat/mtl/XAlloc.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <new>
-#include <sstream>
 #include <string>
 
 #include "checker/ModelChecker.h"
@@ -25,6 +23,7 @@
 #include "output/JsonOutputBuilder.h"
 #include "output/Printers.h"
 #include "output/Progress.h"
+#include "output/StatisticsReport.h"
 
 namespace {
 
@@ -35,6 +34,8 @@ OutputFormat outputFormatOf(const vesk::Options& o) {
     if (o.silent) return OutputFormat::Silent;
     return OutputFormat::Vesk;
 }
+
+int statisticsLevel() { return vesk::options.statisticsLevel >= 2 ? 2 : 1; }
 
 PrinterSettings printerSettingsOf(const vesk::Options& o) {
     PrinterSettings settings;
@@ -49,6 +50,8 @@ PrinterSettings printerSettingsOf(const vesk::Options& o) {
     settings.braveConsequences = o.enumMode == vesk::EnumMode::Brave;
     settings.cautiousConsequences = o.enumMode == vesk::EnumMode::Cautious;
     settings.statistics = o.printStatistics;
+    settings.statisticsLevel = statisticsLevel();
+    settings.checkerPolarity = o.polarity;
     return settings;
 }
 
@@ -71,8 +74,6 @@ int reportIncoherentInput() {
     return vesk::options.standardExitCodes ? vesk::EXIT_NO_ANSWER : vesk::reportedStatus();
 }
 
-int statisticsLevel() { return vesk::options.statisticsLevel >= 2 ? 2 : 1; }
-
 void writeStderr(const std::string& text) {
     std::fflush(stdout);
     std::fputs(text.c_str(), stderr);
@@ -83,15 +84,7 @@ void writeStderr(const std::string& text) {
 void statisticsAfterReading(ModelGenerator& mg) {
     mg.statistics.readDone = Statistics::now();
     if (!vesk::options.printStatisticsAndExit) return;
-    std::ostringstream out;
-    out << "Statistics\n";
-    printProgramStatistics(mg, statisticsLevel(), out);
-    out << "Time\n  Reading                 : ";
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.3f s\n",
-                  std::chrono::duration<double>(mg.statistics.readDone - mg.statistics.started).count());
-    out << buffer;
-    writeStderr(out.str());
+    writeStderr(report::readingStatistics(mg, statisticsLevel()));
     std::exit(vesk::EXIT_DONE);
 }
 
@@ -112,7 +105,8 @@ int standardExitCode(const ModelGenerator& mg, RunEnd end) {
 }
 
 // Ends the run: the close of the output, "INTERRUPTED" when the search was stopped, then
-// the statistics of --stats (in the document itself with --outf=2). Returns the exit status.
+// the statistics of --stats (the printer's: in the document itself with --outf=2). Returns
+// the exit status.
 // `search`: the search mode ran (not --det or --wf).
 int finishRun(const ModelGenerator& mg, AnswerSink& sink, bool interrupted, bool search) {
     const RunEnd end = !interrupted                       ? RunEnd::Completed
@@ -123,11 +117,7 @@ int finishRun(const ModelGenerator& mg, AnswerSink& sink, bool interrupted, bool
     int status = vesk::reportedStatus();
     if (interrupted) status = vesk::finishInterruptedRun();
     if (search && vesk::options.standardExitCodes) status = standardExitCode(mg, end);
-    if (!vesk::options.printStatistics || vesk::options.outputFormat == 2) return status;
-    std::ostringstream out;
-    printRunStatistics(mg, statisticsLevel(), interrupted ? RunOutcome::Interrupted : RunOutcome::Completed,
-                       vesk::options.polarity, out);
-    writeStderr(out.str());
+    sink.onStatisticsReport(mg, end);
     return status;
 }
 

@@ -25,7 +25,7 @@ struct Verdicts {
 // A search run calls, in this order: searchStart (unless the grounder decided the query or
 // the program has no atom), then for each answer set answerSet, costs and, when the search
 // found it, answerSetDone; incoherent or optimum at the end; and last, from the driver,
-// runEnd (also after an interrupt).
+// runEnd (also after an interrupt) and statisticsReport.
 class AnswerSink {
 public:
     virtual ~AnswerSink() {}
@@ -76,6 +76,8 @@ public:
     virtual void onPropagationFailed() {}
     // The run is over.
     virtual void onRunEnd(const ModelGenerator& engine, RunEnd end) = 0;
+    // --stats: the statistics report of the run, after onRunEnd; nothing by default.
+    virtual void onStatisticsReport(const ModelGenerator& engine, RunEnd end) {}
     // --verbose: the search goes on (every 64th turn of its loop); nothing by default.
     virtual void onProgress(const ModelGenerator& engine) {}
 

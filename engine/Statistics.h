@@ -2,13 +2,13 @@
 
 #include <chrono>
 #include <cstdint>
-#include <iosfwd>
 #include <vector>
 
 class ModelGenerator;
 
-// Counters of one run, printed by --stats. The engine bumps them with plain ++ wherever
-// the event happens; nothing else reads them during the search.
+// Counters of one run, which the statistics report (output/StatisticsReport.h) and the JSON
+// document show. The engine bumps them with plain ++ wherever the event happens; nothing else
+// reads them during the search.
 struct Statistics {
     typedef std::chrono::steady_clock Clock;
 
@@ -45,7 +45,7 @@ struct Statistics {
     static Clock::time_point now() { return Clock::now(); }
 };
 
-// The make-up of a program, as the statistics report it.
+// The make-up of the engine's program, as the statistics report it.
 struct ProgramCounts {
     std::uint64_t atoms = 0, named = 0, aggregateAtoms = 0;
     std::uint64_t rules = 0, normal = 0, disjunctive = 0, constraints = 0, ruleLiterals = 0;
@@ -54,13 +54,3 @@ struct ProgramCounts {
     std::uint64_t components = 0, cyclic = 0, headCycleFree = 0;
 };
 ProgramCounts countProgram(const ModelGenerator& engine);
-
-// What the run was: the result line of the statistics.
-enum class RunOutcome { Completed, Interrupted };
-
-// The program part (atoms, rules, ... components) on `out`; level 2 adds detail.
-void printProgramStatistics(const ModelGenerator& engine, int level, std::ostream& out);
-// Everything: the program, the search, times and peak memory; `checkerPolarity`: the model
-// checker's, which level 2 names.
-void printRunStatistics(const ModelGenerator& engine, int level, RunOutcome outcome, int checkerPolarity,
-                        std::ostream& out);

@@ -34,6 +34,8 @@ public:
     void onPartialInterpretation(Interpretation& interpretation, Program& program) override;
     void onPropagationFailed() override;
     void onRunEnd(const ModelGenerator& engine, RunEnd end) override;
+    // Nothing: the counters are in the document.
+    void onStatisticsReport(const ModelGenerator&, RunEnd) override {}
 
     // Before the input is read: a signal that ends the process then leaves a whole
     // document (no answer set, result UNKNOWN).

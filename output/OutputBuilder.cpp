@@ -1,9 +1,11 @@
 #include "output/OutputBuilder.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <iostream>
 
 #include "output/Progress.h"
+#include "output/StatisticsReport.h"
 
 void OutputBuilder::printTrueAtoms(Interpretation& interpretation, Program& program, const char* separator,
                                    bool trailing) {
@@ -85,4 +87,12 @@ void OutputBuilder::onQueryAnsweredByGrounding(bool holds, bool cautious) {
 void OutputBuilder::onIncoherentInput() {
     if (!settings.silent) std::cout << settings.banner << "\n\nINCOHERENT\n";
     std::cout.flush();
+}
+
+void OutputBuilder::onStatisticsReport(const ModelGenerator& engine, RunEnd end) {
+    if (!settings.statistics) return;
+    const std::string text = report::runStatistics(engine, settings.statisticsLevel, end, settings.checkerPolarity);
+    std::fflush(stdout);
+    std::fputs(text.c_str(), stderr);
+    std::fflush(stderr);
 }

@@ -20,7 +20,11 @@ struct PrinterSettings {
     bool costsEnumerated = false;         // answer sets are enumerated regardless of their costs
     bool braveConsequences = false;
     bool cautiousConsequences = false;
-    bool statistics = false;              // the counters go into the document
+    // --stats: the statistics report (the text printers write it on standard error, the JSON
+    // document holds the counters), its level (1 or 2), and the model checker's polarity it names.
+    bool statistics = false;
+    int statisticsLevel = 1;
+    int checkerPolarity = 0;
 };
 
 // The answer sinks that print on standard output. Every line ends with a newline followed
@@ -41,6 +45,8 @@ public:
     void onPartialInterpretation(Interpretation& interpretation, Program& program) override;
     // Nothing by default.
     void onRunEnd(const ModelGenerator& engine, RunEnd end) override {}
+    // With --stats, the report of output/StatisticsReport.h on standard error.
+    void onStatisticsReport(const ModelGenerator& engine, RunEnd end) override;
     // A line of the progress table on standard error, about once a second.
     void onProgress(const ModelGenerator& engine) override;
 
