@@ -19,12 +19,12 @@ ModelGenerator::ModelGenerator(const std::function<void(Program&)>& read, const 
       conflictsSinceNotification(0),
       conflictsSinceRestart(0),
       conflictAtom(0),
-      conflictType(1),
+      conflictType(ConflictKind::Propagated),
       activityFactor(1.001001001001001),
       activityIncrement(1.0),
       decisionHeuristic(nullptr),
       restartCount(1),
-      currentChoice(1, 2),
+      currentChoice(1, truth::TRUE_VALUE),
       answerSetCount(0),
       restartThreshold(0),
       initialRuleCount(0),
@@ -66,7 +66,7 @@ void ModelGenerator::init() {
     initialRuleCount = static_cast<unsigned>(program.rules.size());
     qualityDeletionLimit = initialQualityDeletionLimit(initialRuleCount);
     interpretation.init(atomCount);
-    currentChoice = AtomValue(1, 2);
+    currentChoice = AtomValue(1, truth::TRUE_VALUE);
     activityIncrement = 1.0;
     activityFactor = 1.001001001001001;
     answerSetCount = 0;
@@ -94,7 +94,8 @@ void ModelGenerator::chooseDeletionPolicy() {
     // the learned constraints newest first at every decision, and is faster with few.
     deletionPolicy = settings.deletionPolicy;
     if (deletionPolicy == vesk::DELETE_DEFAULT)
-        deletionPolicy = decisionHeuristic->prefersQualityDeletion() ? vesk::DELETE_BY_QUALITY : 0;
+        deletionPolicy =
+            decisionHeuristic->prefersQualityDeletion() ? vesk::DELETE_BY_QUALITY : vesk::DELETE_AFTER_LEARNING;
 }
 
 void ModelGenerator::setHeuristic(std::unique_ptr<DecisionHeuristic> heuristic) {

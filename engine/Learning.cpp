@@ -337,7 +337,7 @@ VeskRule* ModelGenerator::learnRule(unsigned uip, unsigned& level) {
     std::size_t highest = 0;
 
     const int* levels = atomLevels.data();
-    if (atomChosen[conflict] == 1) {
+    if (chosen(conflict)) {
         if (learnTempSet.insert(conflict)) learnTempVector.push_back(conflict);
         if (levels[conflict] != current && levels[conflict] > 0) {
             level = static_cast<unsigned>(levels[conflict]) + 1;

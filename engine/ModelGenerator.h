@@ -36,6 +36,14 @@ class SearchCompanion;
 // An assignment waiting for propagation, or a decision: (atom id, 2 true / 4 false).
 typedef std::pair<unsigned, unsigned> AtomValue;
 
+// How the first clash of a propagation arose. A queued atom keeps the value it was queued with
+// when the conflict is reported: the two queued kinds are that value.
+enum class ConflictKind : unsigned {
+    Propagated = 1,                    // the opposite value was already propagated
+    QueuedTrue = truth::TRUE_VALUE,    // false asked for an atom queued true
+    QueuedFalse = truth::FALSE_VALUE,  // true asked for an atom queued false
+};
+
 // The i-th term (i >= 1) of the Luby sequence: 1, 1, 2, 1, 1, 2, 4, ...
 int computeRestartNumber(int i);
 
@@ -165,7 +173,7 @@ public:
     unsigned conflictsSinceRestart;
     Reason conflictReason;                // none when there is no conflict reason
     unsigned conflictAtom;                // 0 while there is no conflict
-    unsigned conflictType;                // 1 opposite value propagated; 2 false asked for a queued true; 4 the converse
+    ConflictKind conflictType;            // of conflictAtom
     double activityFactor;
     double activityIncrement;
     DecisionHeuristic* decisionHeuristic;  // owned
@@ -595,7 +603,7 @@ inline void ModelGenerator::pushAtomInStack(unsigned id, unsigned value) {
         } else if (v == truth::FALSE_VALUE || v == truth::FALSE_QUEUED) {
             if (conflictAtom == 0) {
                 conflictAtom = id;
-                conflictType = v == truth::FALSE_VALUE ? 1u : 4u;
+                conflictType = v == truth::FALSE_VALUE ? ConflictKind::Propagated : ConflictKind::QueuedFalse;
             }
         }
     } else {
@@ -607,7 +615,7 @@ inline void ModelGenerator::pushAtomInStack(unsigned id, unsigned value) {
         } else if (v == truth::TRUE_VALUE || v == truth::TRUE_QUEUED) {
             if (conflictAtom == 0) {
                 conflictAtom = id;
-                conflictType = v == truth::TRUE_VALUE ? 1u : 2u;
+                conflictType = v == truth::TRUE_VALUE ? ConflictKind::Propagated : ConflictKind::QueuedTrue;
             }
         }
     }

@@ -79,11 +79,11 @@ bool ModelGenerator::propagate() {
 
     // Report the conflict.
     propagationStack.clear();
-    if (conflictType != 1) {
-        interpretation.values[conflictAtom] = conflictType;  // queued at this level: on the trail
+    if (conflictType != ConflictKind::Propagated) {
+        interpretation.values[conflictAtom] = static_cast<unsigned>(conflictType);  // queued at this level: on the trail
         ++assignmentWords;
     }
-    conflictType = 1;
+    conflictType = ConflictKind::Propagated;
     lastConflictAtom = conflictAtom;
     conflictAtom = 0;
     return false;

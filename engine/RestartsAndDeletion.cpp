@@ -95,10 +95,10 @@ void ModelGenerator::deleteLearnedConstraintsAfterConflict() {
                 qualityDeletionLimit += qualityDeletionLimit / 10;
             }
             break;
-        case 0:
+        case vesk::DELETE_AFTER_LEARNING:
             if (count > initialRuleCount / 3) deleteLearnedConstraint();
             break;
-        case 3:
+        case vesk::DELETE_ON_GROWING_LIMIT:
             if (count > growingDeletionLimit(initialRuleCount, restartCount)) deleteLearnedConstraint();
             break;
         default:
@@ -107,7 +107,7 @@ void ModelGenerator::deleteLearnedConstraintsAfterConflict() {
 }
 
 void ModelGenerator::deleteLearnedConstraintsAfterPropagation() {
-    if (deletionPolicy == 1 && program.learnedConstraints.size() > initialRuleCount / 3)
+    if (deletionPolicy == vesk::DELETE_AFTER_PROPAGATION && program.learnedConstraints.size() > initialRuleCount / 3)
         deleteLearnedConstraint();
 }
 

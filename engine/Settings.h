@@ -9,7 +9,14 @@ enum class OptMode { Opt, OptN, Enum, Ignore };
 // --project: off, or onto the shown atoms / the projection statements / either (auto).
 enum class ProjectMode { Off, Auto, Show, Project };
 
-// Deletion policy: keep the best learned constraints by quality and activity.
+// Deletion policies (--delete=N): when learned constraints are deleted, past about a third of
+// the input rules: after each conflict, after each propagation without one, never (past a
+// fixed bound), past a limit that grows with the restarts; or keep the best by quality and
+// activity.
+const int DELETE_AFTER_LEARNING = 0;
+const int DELETE_AFTER_PROPAGATION = 1;
+const int DELETE_NEVER = 2;
+const int DELETE_ON_GROWING_LIMIT = 3;
 const int DELETE_BY_QUALITY = 4;
 // No --delete: DELETE_BY_QUALITY under the VSIDS heuristic, 0 under the others.
 const int DELETE_DEFAULT = -1;
@@ -20,9 +27,8 @@ const int DELETE_DEFAULT = -1;
 struct SearchSettings {
     // Answer sets to find; -1: all.
     int numberOfModels = -1;
-    // 0 delete after learning, 1 after each propagation, 2 never (beyond 500000), 3 on a
-    // growing limit, DELETE_BY_QUALITY keep the best by quality and activity; DELETE_DEFAULT
-    // (no --delete): DELETE_BY_QUALITY under the VSIDS heuristic, 0 under the others.
+    // One of the policies above; DELETE_DEFAULT (no --delete): DELETE_BY_QUALITY under the
+    // VSIDS heuristic, DELETE_AFTER_LEARNING under the others.
     int deletionPolicy = DELETE_DEFAULT;
     // Print the program as read and stop.
     bool printProgram = false;

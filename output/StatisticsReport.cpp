@@ -48,10 +48,10 @@ std::string demangled(const std::type_info& type) {
 
 const char* deletionPolicyName(int policy) {
     switch (policy) {
-        case 1: return "1 (after an answer set is found)";
-        case 2: return "2 (never)";
-        case 3: return "3 (on restarts, growing limit)";
-        case 0: return "0 (after learning)";
+        case vesk::DELETE_AFTER_PROPAGATION: return "1 (after an answer set is found)";
+        case vesk::DELETE_NEVER: return "2 (never)";
+        case vesk::DELETE_ON_GROWING_LIMIT: return "3 (on restarts, growing limit)";
+        case vesk::DELETE_AFTER_LEARNING: return "0 (after learning)";
         default: return "4 (keep the best by quality and activity)";
     }
 }

@@ -37,10 +37,10 @@ TEST(EngineAssignment, ClashesRecordOnlyTheFirstConflict) {
     engine->pushAtomInStack(*p.atoms[2], 4);
     engine->pushAtomInStack(*p.atoms[1], 4);  // false asked for a waiting true
     EXPECT_EQ(engine->conflictAtom, 1u);
-    EXPECT_EQ(engine->conflictType, 2u);
+    EXPECT_EQ(engine->conflictType, ConflictKind::QueuedTrue);
     engine->pushAtomInStack(*p.atoms[2], 2);  // a second clash is ignored
     EXPECT_EQ(engine->conflictAtom, 1u);
-    EXPECT_EQ(engine->conflictType, 2u);
+    EXPECT_EQ(engine->conflictType, ConflictKind::QueuedTrue);
     EXPECT_EQ(engine->propagationStack.size(), 2u);
     EXPECT_EQ(valueOf(*engine, 1), 3u);
 
@@ -50,7 +50,7 @@ TEST(EngineAssignment, ClashesRecordOnlyTheFirstConflict) {
     EXPECT_EQ(valueOf(*engine, 1), 2u);
     EXPECT_EQ(engine->lastConflictAtom, 1u);
     EXPECT_EQ(engine->conflictAtom, 0u);
-    EXPECT_EQ(engine->conflictType, 1u);
+    EXPECT_EQ(engine->conflictType, ConflictKind::Propagated);
 }
 
 TEST(EngineAssignment, UnrollToLevelOneRestoresTheLevelZeroState) {
