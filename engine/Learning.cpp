@@ -42,6 +42,39 @@ inline void forEachAntecedent(const Program& program, unsigned atomId, Reason re
     }
 }
 
+// The antecedents of an atom under the reason as an array read in place: the literal codes
+// of a rule (atom id = code >> shift, shift 1) or the atom ids of a list (shift 0). The atoms of
+// a no-support reason are computed: appended to `scratch`, and `items` is null.
+struct AntecedentArray {
+    const unsigned* items;
+    unsigned size;
+    unsigned shift;
+};
+
+inline AntecedentArray antecedentArray(const Program& program, unsigned atomId, Reason reason,
+                                       std::vector<unsigned>& scratch) {
+    switch (reason.kind()) {
+        case ReasonKind::Rule: {
+            const VeskRule* rule = reason.rule();
+            if (rule == nullptr) break;
+            return {rule->getCodes(), static_cast<unsigned>(rule->literals.size()), 1};
+        }
+        case ReasonKind::AtomList: {
+            const std::vector<unsigned>* list = reason.list();
+            if (list == nullptr) break;
+            return {list->data(), static_cast<unsigned>(list->size()), 0};
+        }
+        case ReasonKind::NoSupport: {
+            const std::size_t before = scratch.size();
+            forEachAntecedent(program, atomId, reason, [&](unsigned id) { scratch.push_back(id); });
+            return {nullptr, static_cast<unsigned>(scratch.size() - before), 0};
+        }
+        default:
+            break;
+    }
+    return {nullptr, 0, 0};
+}
+
 }  // namespace
 
 void ModelGenerator::bumpActivity(LearnedVeskRule& rule) {
@@ -96,6 +129,29 @@ void ModelGenerator::markAtomsFromDecision(unsigned conflict, unsigned decision)
     }
     fromDecision.clear();
     fromDecision.insert(decision);
+    // One pass in trail order settles every atom whose antecedents were assigned before it;
+    // the passes below run only when an antecedent of this level came later in the trail (or
+    // an atom of the cone is not in this level's part of the trail).
+    conePassed.clear();
+    bool settled = true;
+    std::size_t passed = 0;
+    for (std::size_t i = trailLevelStarts[static_cast<std::size_t>(level)]; i < trail.size(); ++i) {
+        const unsigned x = trail[i];
+        if (!coneSet.contains(x)) continue;
+        conePassed.insert(x);
+        ++passed;
+        if (x == decision) continue;
+        bool reached = false;
+        bool later = false;
+        forEachAntecedent(program, x, atomReasons[x], [&](unsigned id) {
+            if (reached || id == x || !ofThisLevel(id)) return;
+            if (fromDecision.contains(id)) reached = true;
+            else if (coneSet.contains(id) && !conePassed.contains(id)) later = true;
+        });
+        if (reached) fromDecision.insert(x);
+        else if (later) settled = false;
+    }
+    if (settled && passed == coneAtoms.size()) return;
     for (bool changed = true; changed;) {
         changed = false;
         for (std::size_t i = coneAtoms.size(); i-- > 0;) {
@@ -118,8 +174,9 @@ void ModelGenerator::calculateAtomNeighboursLearning(std::vector<unsigned>& out,
     neighbourSet.clear();
     const bool skipConflictAtom = reason.kind() == ReasonKind::AtomList || reason.kind() == ReasonKind::NoSupport;
     const unsigned conflict = lastConflictAtom;
+    // An atom learnRule has examined is passed over when met again: leaving it out changes nothing.
     forEachAntecedent(program, atom, reason, [&](unsigned id) {
-        if (id == atom || id == 0) return;
+        if (id == atom || id == 0 || visitedAtoms.contains(id)) return;
         if (skipConflictAtom && id == conflict) return;
         if (neighbourSet.insert(id)) out.push_back(id);
     });
@@ -244,6 +301,9 @@ void ModelGenerator::fileLearnedConstraint(LearnedVeskRule& rule) {
 // Depth first with an explicit stack; an antecedent met again while its own antecedents are
 // being walked (a cycle among reason lists) counts as not following, and so does anything of
 // the current level, a decision, or an atom of a level without a literal in the constraint.
+// Each atom's reason is scanned in place, and whole before the search descends into it: most
+// atoms fail on a cheap antecedent (a decision, a level the constraint lacks), and an aggregate's
+// reason can name hundreds of atoms that a descent into the first ones would walk for nothing.
 bool ModelGenerator::isImpliedByConstraint(unsigned atom) {
     const int* levels = atomLevels.data();
     const Reason* reasons = atomReasons.data();
@@ -253,40 +313,71 @@ bool ModelGenerator::isImpliedByConstraint(unsigned atom) {
         return kind == ReasonKind::Rule || kind == ReasonKind::AtomList || kind == ReasonKind::NoSupport;
     };
     if (!explained(atom)) return false;
+    unsigned char* marks = minimiseMarks.data();
+    // An antecedent that needs no descent.
+    auto settled = [&](unsigned q) {
+        return levels[q] == 0 || marks[q] == MARK_CLAUSE || marks[q] == MARK_IMPLIED;
+    };
+    // An antecedent (not settled) that cannot follow.
+    auto hopeless = [&](unsigned q) {
+        const int level = levels[q];
+        return level < 0 || level == current || marks[q] != MARK_NONE ||
+               !levelsOfConstraint.contains(static_cast<unsigned>(level)) || !explained(q);
+    };
 
+    // Pushes the frame of `id` unless an antecedent of it is hopeless (then false).
     auto enter = [&](unsigned id) {
         MinimiseFrame frame;
         frame.atom = id;
-        frame.begin = frame.next = static_cast<unsigned>(minimiseNeighbours.size());
-        forEachAntecedent(program, id, reasons[id], [&](unsigned q) { minimiseNeighbours.push_back(q); });
-        frame.end = static_cast<unsigned>(minimiseNeighbours.size());
-        minimiseOnPath.insert(id);
+        frame.begin = static_cast<unsigned>(minimiseNeighbours.size());
+        AntecedentArray antecedents = antecedentArray(program, id, reasons[id], minimiseNeighbours);
+        frame.items = antecedents.items;
+        frame.shift = antecedents.shift;
+        frame.next = antecedents.items != nullptr ? 0 : frame.begin;
+        frame.end = frame.next + antecedents.size;
+        const unsigned* items = antecedents.items != nullptr ? antecedents.items : minimiseNeighbours.data() + frame.begin;
+        // Out of budget: what is left counts as not implied (a longer constraint, still sound).
+        if (antecedents.size > minimiseBudget) {
+            minimiseBudget = 0;
+            if (id != atom) setMinimiseMark(id, MARK_NOT_IMPLIED);
+            return false;
+        }
+        minimiseBudget -= antecedents.size;
+        for (unsigned i = 0; i < antecedents.size; ++i) {
+            const unsigned q = items[i] >> frame.shift;
+            if (q == id || q == 0 || settled(q)) continue;
+            if (hopeless(q)) {
+                if (id != atom) setMinimiseMark(id, MARK_NOT_IMPLIED);
+                return false;
+            }
+        }
+        if (id != atom) setMinimiseMark(id, MARK_ON_PATH);
         minimiseFrames.push_back(frame);
+        return true;
     };
     minimiseFrames.clear();
     minimiseNeighbours.clear();
-    minimiseOnPath.clear();
-    enter(atom);
+    auto fail = [&]() {
+        for (const MinimiseFrame& f : minimiseFrames)
+            if (f.atom != atom) marks[f.atom] = MARK_NOT_IMPLIED;
+        minimiseFrames.clear();
+        return false;
+    };
+    if (!enter(atom)) return false;
+    // What the scan on entry let through is settled now, or untouched: a descent that fails
+    // ends the whole search, and only the frames above an atom are on the path.
     while (!minimiseFrames.empty()) {
         MinimiseFrame& frame = minimiseFrames.back();
         if (frame.next == frame.end) {
-            impliedAtoms.insert(frame.atom);
-            minimiseOnPath.erase(frame.atom);
+            if (frame.atom != atom) marks[frame.atom] = MARK_IMPLIED;
             minimiseNeighbours.resize(frame.begin);
             minimiseFrames.pop_back();
             continue;
         }
-        unsigned q = minimiseNeighbours[frame.next++];
-        if (q == frame.atom || q == 0) continue;
-        const int level = levels[q];
-        if (level == 0 || learnTempSet.contains(q) || impliedAtoms.contains(q)) continue;
-        if (notImpliedAtoms.contains(q) || level < 0 || level == current || minimiseOnPath.contains(q) ||
-            !levelsOfConstraint.contains(static_cast<unsigned>(level)) || !explained(q)) {
-            for (const MinimiseFrame& f : minimiseFrames) notImpliedAtoms.insert(f.atom);
-            minimiseFrames.clear();
-            return false;
-        }
-        enter(q);  // may grow minimiseFrames: `frame` is not used after this
+        const unsigned q = frame.items != nullptr ? frame.items[frame.next] >> frame.shift : minimiseNeighbours[frame.next];
+        ++frame.next;
+        if (q == frame.atom || q == 0 || settled(q)) continue;
+        if (!enter(q)) return fail();  // may grow minimiseFrames: `frame` is not used after this
     }
     return true;
 }
@@ -373,8 +464,9 @@ VeskRule* ModelGenerator::learnRule(unsigned uip, unsigned& level) {
     // remaining level goes last (the first one met among equals, as above).
     if (deletionPolicy == vesk::DELETE_BY_QUALITY && learnTempVector.size() > 2) {
         levelsOfConstraint.clear();
-        impliedAtoms.clear();
-        notImpliedAtoms.clear();
+        if (minimiseMarks.size() < atoms.size()) minimiseMarks.resize(atoms.size(), MARK_NONE);
+        for (unsigned x : learnTempVector) setMinimiseMark(x, MARK_CLAUSE);
+        minimiseBudget = MINIMISE_READS_PER_LITERAL * learnTempVector.size() + MINIMISE_READS_BASE;
         for (std::size_t i = 1; i < learnTempVector.size(); ++i)
             levelsOfConstraint.insert(static_cast<unsigned>(levels[learnTempVector[i]]));
         std::size_t kept = 1;
@@ -391,6 +483,8 @@ VeskRule* ModelGenerator::learnRule(unsigned uip, unsigned& level) {
             }
             ++kept;
         }
+        for (unsigned x : minimiseTouched) minimiseMarks[x] = MARK_NONE;
+        minimiseTouched.clear();
         statistics.minimisedLiterals += learnTempVector.size() - kept;
         learnTempVector.resize(kept);
     }

@@ -347,6 +347,7 @@ public:
     AtomStampSet fromDecision;                     // calculateFirstUIP: atoms of this level that the decision implies
     AtomStampSet coneSet;                          // calculateFirstUIP: atoms of this level behind the conflict
     std::vector<unsigned> coneAtoms;
+    AtomStampSet conePassed;                       // markAtomsFromDecision: cone atoms met in the trail pass
     void markAtomsFromDecision(unsigned conflict, unsigned decision);
     AtomStampSet learnTempSet;                     // learnRule
     std::vector<unsigned> learnTempVector;         // learnRule: atoms of the constraint
@@ -357,16 +358,35 @@ public:
     AtomStampSet connectionOnPath;                 // findConnection: atoms of connectionFrames
     // Minimisation of the learned constraint: a literal of a lower level is dropped when its
     // reason is made of literals of the constraint, of level 0, or of literals dropped that way
-    // (recursively). The stamp sets cache what one conflict proved.
+    // (recursively). The marks cache what one conflict proved.
     bool isImpliedByConstraint(unsigned atom);
     AtomStampSet levelsOfConstraint;               // decision levels of the literals kept
-    AtomStampSet impliedAtoms;                     // proven implied by the constraint
-    AtomStampSet notImpliedAtoms;                  // proven not implied (or on a cycle)
-    AtomStampSet minimiseOnPath;                   // atoms of minimiseFrames
+    // What minimisation knows of an atom, one byte per atom id (one read on the hot path);
+    // cleared through minimiseTouched when the constraint is done.
+    enum MinimiseMark : unsigned char {
+        MARK_NONE = 0,
+        MARK_CLAUSE = 1,       // a literal of the constraint
+        MARK_IMPLIED = 2,      // proven implied by the constraint
+        MARK_NOT_IMPLIED = 3,  // proven not implied (or on a cycle)
+        MARK_ON_PATH = 4,      // an atom of minimiseFrames
+    };
+    std::vector<unsigned char> minimiseMarks;
+    std::vector<unsigned> minimiseTouched;         // the atoms whose mark is not MARK_NONE
+    // Antecedents minimisation may still read for the constraint in hand: a bound on the work
+    // of the recursion, far above what it needs on the benchmark (about 3 to 35 per literal).
+    std::size_t minimiseBudget = 0;
+    static constexpr std::size_t MINIMISE_READS_PER_LITERAL = 256;
+    static constexpr std::size_t MINIMISE_READS_BASE = 4096;
+    void setMinimiseMark(unsigned id, MinimiseMark mark) {
+        if (minimiseMarks[id] == MARK_NONE) minimiseTouched.push_back(id);
+        minimiseMarks[id] = mark;
+    }
     struct MinimiseFrame {
         unsigned atom;
-        unsigned begin;  // the atom's antecedents in minimiseNeighbours: [begin, end)
-        unsigned next;   // the antecedent in hand
+        const unsigned* items;  // the reason's own array (rule codes or atom ids); null: minimiseNeighbours
+        unsigned shift;         // 1 for rule codes (id = code >> 1), else 0
+        unsigned begin;         // minimiseNeighbours.size() when the frame was entered
+        unsigned next;          // the antecedent in hand: index into items or minimiseNeighbours
         unsigned end;
     };
     std::vector<MinimiseFrame> minimiseFrames;
