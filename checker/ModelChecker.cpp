@@ -1,6 +1,7 @@
 #include "checker/ModelChecker.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -16,22 +17,27 @@ using Minisat::lbool;
 #include "model/VeskRule.h"
 
 // The incremental instance of one component C that is not head-cycle-free. Per atom a of C:
-// x_a (a is in the unfounded set X), t_a (a is true: an assumption) and y_a (a is true and
-// outside X). Per rule r with a head atom in C: e_r (an assumption: r's body is not false
-// and no head atom of r outside C is true). Clauses, fixed for the run:
+// x_a (a is in the unfounded set X), t_a (a is true) and y_a (a is true and outside X). Per
+// atom o whose value can keep a rule with a head in C from supporting it: T_o (o is true; t_o
+// for an atom of C) and F_o (o is false), as needed. Clauses, fixed for the run:
 //   x_a -> t_a,  y_a -> t_a,  y_a -> not x_a            for every atom a of C;
 //   s -> (x_a for some a of C)                          s the assumption that a check runs;
-//   x_h and e_r -> (x_b for a positive body atom b of r in C) or (y_g for another head g
-//                  of r in C)                           for every rule r and head h in C.
-// A model of the assumptions gives the unfounded set X = {a : x_a}. Candidates that the
-// support operator has already left out are assumed outside X.
+//   x_h -> (F_b for a positive body atom b) or (T_n for a negative body atom n) or (T_g for
+//          another head g outside C) or (x_b for a positive body atom b in C) or (y_g for
+//          another head g in C)                         for every rule and head h in C.
+// A check assumes s, not T_o for every atom o that is not true and not F_o for every atom
+// that is not false; the others are left free, since making them true only frees rules
+// that the assignment frees. A model gives the unfounded set X = {a : x_a}. Candidates that
+// the support operator has already left out are assumed outside X. Only what is not so
+// enters as an assumption: about one per atom involved, not one per rule.
 struct ModelChecker::ComponentSolver {
     Minisat::Solver solver;
     std::vector<unsigned> atoms;       // the component's atom ids
     std::vector<Minisat::Var> base;    // per position of atoms: x at base, t at +1, y at +2
-    std::vector<Rule*> rules;          // rules with a clause, each with its e variable
-    std::vector<bool> choice;          // per rule: a choice rule
-    std::vector<Minisat::Var> enabled;
+    std::vector<unsigned> trueAtoms;   // atoms outside C with a T variable
+    std::vector<Minisat::Var> trueVars;
+    std::vector<unsigned> falseAtoms;  // atoms with an F variable
+    std::vector<Minisat::Var> falseVars;
     Minisat::Var selector = 0;
     Minisat::vec<Minisat::Lit> assumptions;
 };
@@ -128,7 +134,7 @@ ModelChecker::ComponentSolver& ModelChecker::componentSolver(unsigned c) {
     cs.base.resize(cs.atoms.size());
     for (std::size_t i = 0; i < cs.atoms.size(); ++i) {
         cs.base[i] = solver.newVar(polarity, true);
-        solver.newVar();
+        solver.newVar(l_False, true);  // t: free only when the atom is true
         solver.newVar();
         const Minisat::Var x = cs.base[i], t = x + 1, y = x + 2;
         solver.addClause(~mkLit(x), mkLit(t));
@@ -142,6 +148,23 @@ ModelChecker::ComponentSolver& ModelChecker::componentSolver(unsigned c) {
     };
     auto xOf = [&](unsigned id) { return mkLit(cs.base[position(id)]); };
     auto yOf = [&](unsigned id) { return mkLit(cs.base[position(id)] + 2); };
+    // The value variables, made on first use; free ones are tried true first.
+    std::unordered_map<unsigned, Minisat::Var> trueVar, falseVar;
+    auto valueVar = [&](std::unordered_map<unsigned, Minisat::Var>& made, std::vector<unsigned>& ids,
+                        std::vector<Minisat::Var>& vars, const Atom* a) {
+        auto it = made.find(a->id);
+        if (it == made.end()) {
+            it = made.emplace(a->id, solver.newVar(l_False, true)).first;
+            ids.push_back(a->id);
+            vars.push_back(it->second);
+        }
+        return mkLit(it->second);
+    };
+    auto tOf = [&](const Atom* a) {
+        if (inComponent(a)) return mkLit(cs.base[position(a->id)] + 1);
+        return valueVar(trueVar, cs.trueAtoms, cs.trueVars, a);
+    };
+    auto fOf = [&](const Atom* a) { return valueVar(falseVar, cs.falseAtoms, cs.falseVars, a); };
 
     cs.selector = solver.newVar(l_Undef, false);
     Minisat::vec<Minisat::Lit> clause;
@@ -150,36 +173,36 @@ ModelChecker::ComponentSolver& ModelChecker::componentSolver(unsigned c) {
     solver.addClause(clause);
 
     // The clauses of one rule, from its head atoms and body literals (a choice rule's heads
-    // do not exclude each other, so they get no y literals); the rule is kept when it gave one.
+    // do not exclude each other, so they get no y or T literals).
     std::unordered_set<const Rule*> seen;
     std::vector<const Atom*> heads;
     auto addRule = [&](Rule* r, const std::vector<Literal>& literals, std::size_t bodyFrom, bool isChoice) {
         if (!seen.insert(r).second) return;
-        const Minisat::Var e = solver.newVar(l_Undef, false);
-        bool anyClause = false;
         for (const Atom* head : heads) {
             if (!inComponent(head)) continue;
             clause.clear();
             clause.push(~xOf(head->id));
-            clause.push(~mkLit(e));
             bool tautology = false;
-            for (std::size_t i = bodyFrom; i < literals.size(); ++i) {
+            for (std::size_t i = bodyFrom; i < literals.size() && !tautology; ++i) {
                 const Literal& l = literals[i];
-                if (!l.isPositive() || !inComponent(l.getAtom())) continue;
-                if (l.getAtomId() == head->id) tautology = true;
-                clause.push(xOf(l.getAtomId()));
+                const Atom* b = l.getAtom();
+                if (!l.isPositive()) {
+                    clause.push(tOf(b));
+                    continue;
+                }
+                if (b->id == head->id) {
+                    tautology = true;
+                    break;
+                }
+                clause.push(fOf(b));
+                if (inComponent(b)) clause.push(xOf(b->id));
             }
             if (tautology) continue;
             if (!isChoice)
                 for (const Atom* other : heads)
-                    if (other != head && inComponent(other)) clause.push(yOf(other->id));
+                    if (other != head) clause.push(inComponent(other) ? yOf(other->id) : tOf(other));
             solver.addClause(clause);
-            anyClause = true;
         }
-        if (!anyClause) return;
-        cs.rules.push_back(r);
-        cs.choice.push_back(isChoice);
-        cs.enabled.push_back(e);
     };
     for (unsigned id : cs.atoms) {
         const Atom& a = *atoms[id];
@@ -206,24 +229,34 @@ bool ModelChecker::performComponentCheck(unsigned c) {
     for (std::size_t i = 0; i < cs.atoms.size(); ++i) {
         const unsigned id = cs.atoms[i];
         const Minisat::Var x = cs.base[i];
-        const bool isTrue = atoms[id]->isTrue();
-        assumptions.push(mkLit(x + 1, !isTrue));
-        if (isTrue && !unfoundedSet.contains(id)) assumptions.push(~mkLit(x));
+        if (!atoms[id]->isTrue()) assumptions.push(~mkLit(x + 1));
+        else if (!unfoundedSet.contains(id)) assumptions.push(~mkLit(x));
     }
-    for (std::size_t k = 0; k < cs.rules.size(); ++k) {
-        bool enabled;
-        if (cs.choice[k]) {
-            enabled = !bodyIsFalse(static_cast<ChoiceRule*>(cs.rules[k])->body, 0);
-        } else {
-            const VeskRule& r = *static_cast<VeskRule*>(cs.rules[k]);
-            enabled = r.supportStatus != 3 && !bodyIsFalse(r.literals, r.headSize);
-            for (unsigned h = 0; h < r.headSize && enabled; ++h) {
-                const Atom* head = r.literals[h].getAtom();
-                if (head->componentId != c && head->isTrue()) enabled = false;
+    // An atom of level 0 keeps its value: its variable is fixed by a unit clause once and
+    // leaves the list.
+    auto fixed = [&](unsigned id) {
+        return levels != nullptr && id < levels->size() && (*levels)[id] == 0;
+    };
+    auto assume = [&](std::vector<unsigned>& ids, std::vector<Minisat::Var>& vars, bool holdsIfTrue) {
+        for (std::size_t k = 0; k < ids.size();) {
+            const Atom& a = *atoms[ids[k]];
+            const bool holds = holdsIfTrue ? a.isTrue() : a.isFalse();
+            if (fixed(a.id)) {
+                Minisat::vec<Minisat::Lit> unit;
+                unit.push(mkLit(vars[k], !holds));
+                cs.solver.addClause(unit);
+                ids[k] = ids.back();
+                ids.pop_back();
+                vars[k] = vars.back();
+                vars.pop_back();
+                continue;
             }
+            if (!holds) assumptions.push(~mkLit(vars[k]));
+            ++k;
         }
-        assumptions.push(mkLit(cs.enabled[k], !enabled));
-    }
+    };
+    assume(cs.trueAtoms, cs.trueVars, true);
+    assume(cs.falseAtoms, cs.falseVars, false);
     if (!cs.solver.solve(assumptions)) return false;
     unfoundedSet.clear();
     for (std::size_t i = 0; i < cs.atoms.size(); ++i)

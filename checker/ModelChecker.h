@@ -28,8 +28,9 @@ class ChoiceRule;
 // dependency graph. Head-cycle-free components are kept unfounded-free by the search, so
 // the SAT checks go component by component over those that are not head-cycle-free, each
 // with one incremental solver that lives for the whole run: its variables are the
-// component's atoms (and one per rule that can support them), the assignment being checked
-// enters as assumptions, and what the solver learns stays for the next check.
+// component's atoms and the values of the atoms their rules depend on, the assignment being
+// checked (total or partial) enters as assumptions, what is fixed at level 0 enters as unit
+// clauses once, and what the solver learns stays for the next check.
 class ModelChecker : public StabilityCheck {
 public:
     // `polarity`: the value the SAT solvers try first: 0 false, 1 true, 2 random.

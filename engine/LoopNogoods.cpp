@@ -1,10 +1,14 @@
-// What the engine learns from a total assignment that is not stable: the loop nogood of
-// the unfounded set the stability check found.
+// What the engine learns from an assignment that is not stable: the loop nogood of the
+// unfounded set the stability check found.
 //
 // The nogood holds the atoms of the set (true) and, for every rule that could support one of
 // them from outside the set, one literal that makes the rule inactive. Literals of level 0
-// are left out. It is asserted at the second highest level among its literals; when it is
-// not unit there, the assignment is checked again (unless partial checks are off).
+// are left out. The assignment violates it: the search goes back to the nogood's highest
+// level, where it is a conflict like any other, and conflict analysis learns an asserting
+// constraint from it. At the next fixpoint of propagation the partial assignment is checked
+// (unless partial checks are off), and again after every unfounded set found that way: an
+// unfounded set among the true atoms of a partial assignment stays one in every total
+// assignment that extends it, so finding it early saves the decisions down to a total one.
 
 #include <utility>
 #include <vector>
@@ -19,135 +23,105 @@ bool ModelGenerator::learnRuleModelCheckerFailure() {
     const std::vector<Atom*>& atoms = program.atoms;
     std::vector<std::pair<unsigned, unsigned>>& nogood = loopNogood;
     auto seenInsert = [&](unsigned id) { return loopNogoodAtoms.insert(id); };
-    for (;;) {
-        const UnorderedSet<unsigned>& unfounded = stabilityCheck->unfoundedAtoms();
-        nogood.clear();
-        loopNogoodAtoms.clear();
-        int highestLevel = 0, secondLevel = 0;
-        std::size_t highestPosition = 0, secondPosition = 0;
-        auto append = [&](unsigned atomId, unsigned value) {
-            int level = atomLevels[atomId];
-            if (level == 0) return;
-            std::size_t position = nogood.size();
-            nogood.emplace_back(atomId, value);
-            if (level > highestLevel) {
-                secondLevel = highestLevel;
-                secondPosition = highestPosition;
-                highestLevel = level;
-                highestPosition = position;
-            } else if (level > secondLevel) {
-                secondLevel = level;
-                secondPosition = position;
-            }
-        };
-        auto addInactivating = [&](const Atom& x) {
-            if (!seenInsert(x.id)) return;
-            append(x.id, x.isTrue() ? truth::TRUE_VALUE : truth::FALSE_VALUE);
-        };
+    const UnorderedSet<unsigned>& unfounded = stabilityCheck->unfoundedAtoms();
+    nogood.clear();
+    loopNogoodAtoms.clear();
+    int highestLevel = 0, secondLevel = 0;
+    std::size_t highestPosition = 0, secondPosition = 0;
+    auto append = [&](unsigned atomId, unsigned value) {
+        int level = atomLevels[atomId];
+        if (level == 0) return;
+        std::size_t position = nogood.size();
+        nogood.emplace_back(atomId, value);
+        if (level > highestLevel) {
+            secondLevel = highestLevel;
+            secondPosition = highestPosition;
+            highestLevel = level;
+            highestPosition = position;
+        } else if (level > secondLevel) {
+            secondLevel = level;
+            secondPosition = position;
+        }
+    };
+    auto addInactivating = [&](const Atom& x) {
+        if (!seenInsert(x.id)) return;
+        append(x.id, x.isTrue() ? truth::TRUE_VALUE : truth::FALSE_VALUE);
+    };
 
-        for (unsigned p = 0; p < unfounded.size(); ++p) {
-            const Atom& a = *atoms[unfounded[p]];
-            if (seenInsert(a.id)) append(a.id, truth::TRUE_VALUE);
-            for (VeskRule* r : a.headRules) {
-                bool internal = false;
-                for (std::size_t i = r->headSize; i < r->literals.size() && !internal; ++i) {
-                    const Literal& l = r->literals[i];
-                    internal = l.isPositive() && unfounded.contains(l.getAtomId());
-                }
-                if (internal) continue;
-                for (std::size_t i = 0; i < r->literals.size(); ++i) {
-                    const Literal& l = r->literals[i];
-                    const Atom& x = *l.getAtom();
-                    if (unfounded.contains(x.id)) continue;
-                    // Head atoms are stored as "not h": a true one, like any false body
-                    // literal, is a false literal of the rule.
-                    if (l.isFalse()) {
-                        addInactivating(x);
-                        break;
-                    }
-                }
+    for (unsigned p = 0; p < unfounded.size(); ++p) {
+        const Atom& a = *atoms[unfounded[p]];
+        if (seenInsert(a.id)) append(a.id, truth::TRUE_VALUE);
+        for (VeskRule* r : a.headRules) {
+            bool internal = false;
+            for (std::size_t i = r->headSize; i < r->literals.size() && !internal; ++i) {
+                const Literal& l = r->literals[i];
+                internal = l.isPositive() && unfounded.contains(l.getAtomId());
             }
-            for (ChoiceRule* cr : a.headChoiceRules) {
-                bool internal = false;
-                for (const Literal& l : cr->body)
-                    if (l.isPositive() && unfounded.contains(l.getAtomId())) {
-                        internal = true;
-                        break;
-                    }
-                if (internal) continue;
-                for (const Literal& l : cr->body) {
-                    if (unfounded.contains(l.getAtomId())) continue;
-                    if (l.isFalse()) {
-                        addInactivating(*l.getAtom());
-                        break;
-                    }
+            if (internal) continue;
+            for (std::size_t i = 0; i < r->literals.size(); ++i) {
+                const Literal& l = r->literals[i];
+                const Atom& x = *l.getAtom();
+                if (unfounded.contains(x.id)) continue;
+                // Head atoms are stored as "not h": a true one, like any false body
+                // literal, is a false literal of the rule.
+                if (l.isFalse()) {
+                    addInactivating(x);
+                    break;
                 }
             }
         }
-
-        if (nogood.empty()) {
-            // Unstable with nothing assumed: no answer set is left.
-            if (ProofLog::active) ProofLog::active->trustedEmptyClause();
-            return false;
-        }
-
-        const std::size_t n = nogood.size();
-        std::swap(nogood[0], nogood[highestPosition]);
-        if (secondPosition == 0) secondPosition = highestPosition;
-        if (n > 1) std::swap(nogood[n - 1], nogood[secondPosition]);
-
-        LearnedVeskRule* rule = insertConstraintFromLoopFormula(nogood);
-
-        unsigned target = n == 1 ? 1u
-                                 : static_cast<unsigned>(secondLevel) + (highestLevel != secondLevel ? 1u : 0u);
-        if (target < backjumpFloor()) target = backjumpFloor();
-        unroll(target);
-        trimChoices(target);
-
-        // Unit check on the two watches (0 and n - 1).
-        int toPropagate = -1;
-        if (n == 1) {
-            toPropagate = 0;
-        } else {
-            const Literal& first = rule->literals[0];
-            const Literal& last = rule->literals[rule->secondWatch];
-            if (last.isTruePropagated() && !first.isFalsePropagated()) {
-                unsigned start = rule->secondWatch;
-                unsigned i = start;
-                bool found = false;
-                for (;;) {
-                    i = (i + 1) % n;
-                    if (i == 0) i = 1;  // the first watch is the literal to propagate
-                    if (i == start) break;
-                    if (!rule->literals[i].isTruePropagated()) {
-                        found = true;
-                        break;
-                    }
+        for (ChoiceRule* cr : a.headChoiceRules) {
+            bool internal = false;
+            for (const Literal& l : cr->body)
+                if (l.isPositive() && unfounded.contains(l.getAtomId())) {
+                    internal = true;
+                    break;
                 }
-                if (found) {
-                    // Watch a literal that does not hold instead.
-                    moveWatch(*rule, 1, rule->getCodes()[i]);
-                } else {
-                    toPropagate = 0;
+            if (internal) continue;
+            for (const Literal& l : cr->body) {
+                if (unfounded.contains(l.getAtomId())) continue;
+                if (l.isFalse()) {
+                    addInactivating(*l.getAtom());
+                    break;
                 }
             }
         }
-
-        if (toPropagate >= 0) {
-            const Literal& literal = rule->literals[static_cast<unsigned>(toPropagate)];
-            Atom& atom = *literal.getAtom();
-            setReason(atom, Reason(rule));
-            pushAtomInStack(atom, literal.isPositive() ? truth::FALSE_VALUE : truth::TRUE_VALUE);
-            backtrackingStack.push(&rule->lockCount);
-            rule->lockCount = 1;
-            updateInterpretationWatch();
-            return true;
-        }
-
-        if (settings.partialModelCheckingOff || choices.empty()) return true;
-        ++statistics.partialModelChecks;
-        if (stabilityCheck->isStable(interpretation)) return true;
     }
+
+    if (nogood.empty()) {
+        // Unstable with nothing assumed: no answer set is left.
+        if (ProofLog::active) ProofLog::active->trustedEmptyClause();
+        return false;
+    }
+
+    // Back to the highest level of the nogood (never below the frontier). The nogood is
+    // filed after the backjump, so that its lock lasts as long as that level.
+    unsigned top = static_cast<unsigned>(highestLevel);
+    if (top < enumerationFrontier) top = enumerationFrontier;
+    if (top < currentLevel()) {
+        unroll(top + 1);
+        trimChoices(top + 1);
+    }
+    // Watches on the literals of the two highest levels.
+    const std::size_t n = nogood.size();
+    std::swap(nogood[0], nogood[highestPosition]);
+    if (secondPosition == 0) secondPosition = highestPosition;
+    if (n > 1) std::swap(nogood[n - 1], nogood[secondPosition]);
+    LearnedVeskRule* rule = insertConstraintFromLoopFormula(nogood);
+
+    // The conflict: the first literal's atom against the nogood.
+    conflictAtom = nogood[0].first;
+    conflictType = ConflictKind::Propagated;
+    conflictReason = Reason(rule);
+    partialCheckDue = !settings.partialModelCheckingOff;
+    return true;
+}
+
+bool ModelGenerator::checkPartialAssignment() {
+    partialCheckDue = false;
+    ++statistics.partialModelChecks;
+    if (stabilityCheck->isStable(interpretation)) return true;
+    return learnRuleModelCheckerFailure();
 }
 
 LearnedVeskRule* ModelGenerator::insertConstraintFromLoopFormula(std::vector<std::pair<unsigned, unsigned>>& literals) {

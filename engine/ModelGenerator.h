@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Settings.h"
+#include "engine/StabilityCheck.h"
 #include "model/Aggregate.h"
 #include "model/AggregateAtomGreater.h"
 #include "model/Atom.h"
@@ -181,7 +182,10 @@ public:
     AtomValue currentChoice;
     Interpretation interpretation;
     StabilityCheck* stabilityCheck = nullptr;  // of components that are not head-cycle-free; not owned
-    void setStabilityCheck(StabilityCheck* check) { stabilityCheck = check; }
+    void setStabilityCheck(StabilityCheck* check) {
+        stabilityCheck = check;
+        if (check != nullptr) check->levels = &atomLevels;
+    }
     unsigned answerSetCount;
     unsigned restartThreshold;
     Program program;
@@ -572,9 +576,14 @@ public:
     // Model checking
     // ---------------------------------------------------------------------------------
 
-    // Learns the loop nogood of the unfounded set the stability check found, backjumps and
-    // asserts it; false when no answer set is left (engine/LoopNogoods.cpp).
+    // Learns the loop nogood of the unfounded set the stability check found, goes back to its
+    // highest level and leaves it there as the conflict to analyse; false when no answer set
+    // is left (engine/LoopNogoods.cpp).
     bool learnRuleModelCheckerFailure();
+    // The stability check of the partial assignment at a fixpoint; an unfounded set found
+    // is left as the conflict (conflictAtom set). False when no answer set is left.
+    bool checkPartialAssignment();
+    bool partialCheckDue = false;  // a partial check at the next fixpoint: an unfounded set was just found
     std::vector<std::pair<unsigned, unsigned>> loopNogood;  // (atom id, value) scratch
     AtomStampSet loopNogoodAtoms;                           // the atoms of loopNogood
     LearnedVeskRule* insertConstraintFromLoopFormula(std::vector<std::pair<unsigned, unsigned>>& literals);

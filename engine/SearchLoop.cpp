@@ -146,6 +146,11 @@ void ModelGenerator::backtracking() {
                 if (!applyPendingCostBound()) return;
                 continue;
             }
+            // After an unfounded set, look for the next one before deciding further.
+            if (partialCheckDue) {
+                if (!checkPartialAssignment()) return;
+                if (conflictAtom != 0) continue;
+            }
             makeAChoice();
             ++statistics.decisions;
             statistics.trueDecisions += currentChoice.second == truth::TRUE_VALUE;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "model/Interpretation.h"
 #include "model/UnorderedSet.h"
 
@@ -13,4 +15,7 @@ public:
     // unfoundedAtoms() holds the one found.
     virtual bool isStable(Interpretation& interpretation) = 0;
     virtual const UnorderedSet<unsigned>& unfoundedAtoms() const = 0;
+    // The decision level of each atom (by id; 0: fixed for the rest of the run), or none: what
+    // is fixed can enter a check's encoding for good instead of as an assumption each time.
+    const std::vector<int>* levels = nullptr;
 };

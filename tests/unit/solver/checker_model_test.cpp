@@ -81,6 +81,45 @@ TEST(ModelChecker, RepeatedChecksFollowTheAssignment) {
     }
 }
 
+TEST(ModelChecker, PartialAssignmentsFreeOnlyWhatIsFalse) {
+    // a | b :- d.  a :- b.  b :- a.  {d}.   With a and b true, {a, b} is unfounded once d is
+    // false; while d is undefined the disjunctive rule may still support them. Then d is
+    // false at level 0, which the component's solver takes in for good instead of assuming
+    // it: the checks after that see it all the same.
+    auto mg = engine("8 2 2 3 1 0 4\n1 2 1 0 3\n1 3 1 0 2\n3 1 4 0 0\n0\n2 a\n3 b\n4 d\n0\nB+\n0\nB-\n0\n1\n");
+    ASSERT_FALSE(mg->getProgram().allComponentsHeadCycleFree);
+    ASSERT_TRUE(mg->initialPropagation());
+    Program& program = mg->getProgram();
+    const unsigned a = idOf(*mg, "a"), b = idOf(*mg, "b"), d = idOf(*mg, "d");
+    ModelChecker& checker = static_cast<ModelChecker&>(*mg->stabilityCheck);
+    // Whether the assignment is stable; a and b true at level 1, d as given.
+    auto stable = [&](unsigned dValue, int dLevel) {
+        for (unsigned id : {a, b}) {
+            mg->interpretation.values[id] = truth::TRUE_VALUE;
+            mg->atomLevels[id] = 1;
+        }
+        mg->interpretation.values[d] = dValue;
+        mg->atomLevels[d] = dLevel;
+        for (VeskRule* r : program.rules) {
+            if (r->headSize == 2) {
+                r->supportStatus = VeskRule::SUPPORT_TWO_HEADS;
+                r->supportAtom = a;
+                r->secondSupportAtom = b;
+            } else {
+                r->supportStatus = VeskRule::SUPPORT_ONE_HEAD;
+                r->supportAtom = r->literals[0].getAtomId();
+            }
+        }
+        return checker.isStable(mg->interpretation);
+    };
+    const std::set<unsigned> ab({a, b});
+    for (int level : {1, 0, 0}) {
+        EXPECT_TRUE(level == 0 || stable(truth::UNDEFINED, -1));
+        ASSERT_FALSE(stable(truth::FALSE_VALUE, level)) << level;
+        EXPECT_EQ(std::set<unsigned>(checker.unfoundedSet.begin(), checker.unfoundedSet.end()), ab);
+    }
+}
+
 TEST(ModelChecker, EnumerationAgreesWithTheDefinition) {
     struct Case {
         const char* program;
