@@ -118,15 +118,31 @@ void ModelGenerator::markAtomsFromDecision(unsigned conflict, unsigned decision)
     auto ofThisLevel = [&](unsigned id) { return id != 0 && (levels[id] == level || levels[id] < 0); };
     coneSet.clear();
     coneAtoms.clear();
+    coneEdges.clear();
+    if (coneEdgeBegin.size() < program.atoms.size()) {
+        coneEdgeBegin.resize(program.atoms.size(), 0);
+        coneEdgeEnd.resize(program.atoms.size(), 0);
+    }
     auto collect = [&](unsigned id) {
         if (id != conflict && ofThisLevel(id) && coneSet.insert(id)) coneAtoms.push_back(id);
     };
     forEachAntecedent(program, conflict, conflictReason, collect);
     forEachAntecedent(program, conflict, atomReasons[conflict], collect);
+    // The one scan of the cone's reasons here: each atom's antecedents of this level are kept
+    // (in reason order) for the passes below and for the search of the implication point.
     for (std::size_t i = 0; i < coneAtoms.size(); ++i) {
         const unsigned x = coneAtoms[i];
-        if (x != decision) forEachAntecedent(program, x, atomReasons[x], collect);
+        coneEdgeBegin[x] = static_cast<unsigned>(coneEdges.size());
+        if (x != decision) {
+            forEachAntecedent(program, x, atomReasons[x], [&](unsigned id) {
+                if (id == x || !ofThisLevel(id)) return;
+                coneEdges.push_back(id);
+                if (id != conflict && coneSet.insert(id)) coneAtoms.push_back(id);
+            });
+        }
+        coneEdgeEnd[x] = static_cast<unsigned>(coneEdges.size());
     }
+    const unsigned* edges = coneEdges.data();
     fromDecision.clear();
     fromDecision.insert(decision);
     // One pass in trail order settles every atom whose antecedents were assigned before it;
@@ -143,11 +159,14 @@ void ModelGenerator::markAtomsFromDecision(unsigned conflict, unsigned decision)
         if (x == decision) continue;
         bool reached = false;
         bool later = false;
-        forEachAntecedent(program, x, atomReasons[x], [&](unsigned id) {
-            if (reached || id == x || !ofThisLevel(id)) return;
-            if (fromDecision.contains(id)) reached = true;
-            else if (coneSet.contains(id) && !conePassed.contains(id)) later = true;
-        });
+        for (unsigned k = coneEdgeBegin[x], end = coneEdgeEnd[x]; k < end; ++k) {
+            const unsigned id = edges[k];
+            if (fromDecision.contains(id)) {
+                reached = true;
+                break;
+            }
+            if (coneSet.contains(id) && !conePassed.contains(id)) later = true;
+        }
         if (reached) fromDecision.insert(x);
         else if (later) settled = false;
     }
@@ -158,14 +177,25 @@ void ModelGenerator::markAtomsFromDecision(unsigned conflict, unsigned decision)
             const unsigned x = coneAtoms[i];
             if (fromDecision.contains(x)) continue;
             bool reached = false;
-            forEachAntecedent(program, x, atomReasons[x], [&](unsigned id) {
-                if (!reached && id != x && ofThisLevel(id) && fromDecision.contains(id)) reached = true;
-            });
+            for (unsigned k = coneEdgeBegin[x], end = coneEdgeEnd[x]; k < end && !reached; ++k)
+                reached = fromDecision.contains(edges[k]);
             if (reached) {
                 fromDecision.insert(x);
                 changed = true;
             }
         }
+    }
+}
+
+// calculateAtomNeighbours for an atom of the cone, from the antecedents markAtomsFromDecision kept.
+void ModelGenerator::coneNeighbours(std::vector<unsigned>& out, unsigned atom) {
+    const Reason reason = atomReasons[atom];
+    if (reason.kind() == ReasonKind::Rule) incrementLearnedVeskRuleActivity(reason.rule());
+    neighbourSet.clear();
+    const unsigned* edges = coneEdges.data();
+    for (unsigned k = coneEdgeBegin[atom], end = coneEdgeEnd[atom]; k < end; ++k) {
+        const unsigned id = edges[k];
+        if (neighbourSet.insert(id) && fromDecision.contains(id)) out.push_back(id);
     }
 }
 
@@ -249,7 +279,7 @@ bool ModelGenerator::findConnection(unsigned atom, unsigned target) {
             frame.position = 0;
         }
         frame.begin = static_cast<unsigned>(connectionNeighbours.size());
-        calculateAtomNeighbours(connectionNeighbours, b, atomReasons[b]);
+        coneNeighbours(connectionNeighbours, b);
         frame.end = static_cast<unsigned>(connectionNeighbours.size());
         frame.next = frame.begin;
         connectionOnPath.insert(b);

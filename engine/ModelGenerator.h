@@ -352,6 +352,10 @@ public:
     AtomStampSet coneSet;                          // calculateFirstUIP: atoms of this level behind the conflict
     std::vector<unsigned> coneAtoms;
     AtomStampSet conePassed;                       // markAtomsFromDecision: cone atoms met in the trail pass
+    std::vector<unsigned> coneEdges;               // the antecedents of this level of the cone's atoms
+    std::vector<unsigned> coneEdgeBegin;           // by atom id: its range in coneEdges (atoms of the cone)
+    std::vector<unsigned> coneEdgeEnd;
+    void coneNeighbours(std::vector<unsigned>& out, unsigned atom);
     void markAtomsFromDecision(unsigned conflict, unsigned decision);
     AtomStampSet learnTempSet;                     // learnRule
     std::vector<unsigned> learnTempVector;         // learnRule: atoms of the constraint
