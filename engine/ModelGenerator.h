@@ -466,7 +466,11 @@ public:
 
     void haveToCalculateGUS(Atom& atom, Rule* rule);
     void computeGUS(List<Atom*>& candidates);
+    // Makes the unfounded set false in closed subsets, each with a reason of its own.
     void computeGUSFinal(List<Atom*>& unfounded);
+    // The closed subset from `seed` among the atoms in GUS_IN_SET: made false (placed), or
+    // the conflict when the seed is true.
+    void placeUnfoundedSubset(Atom& seed);
     // Runs the computation for every component in componentsWithCandidates, then empties it.
     void computeGUS();
 
@@ -474,7 +478,13 @@ public:
     // Candidate list per component id (sized by init to the number of components).
     std::vector<List<Atom*>> unfoundedCandidates;
     std::vector<unsigned> componentsWithCandidates;
-    std::vector<Atom*> gusSpreadStack;  // computeGUS scratch: atoms whose support spreads
+    std::vector<Atom*> gusSpreadStack;  // computeGUS scratch: the queue of atoms whose support spreads
+    // computeGUSFinal scratch, by atom id: outside the unfounded set, in it, in the subset being
+    // built, or placed (false) before; GUS_OUTSIDE between calls.
+    enum : unsigned char { GUS_OUTSIDE = 0, GUS_IN_SET, GUS_IN_SUBSET, GUS_PLACED };
+    std::vector<unsigned char> gusState;
+    std::vector<unsigned> gusSubset;  // the subset being built
+    AtomStampSet gusReasonAtoms;      // the atoms its reason names
 
     // The well-founded run mode: writes the well-founded model into `interpretation`
     // (2 true, 1 undefined, 4 false) without searching.

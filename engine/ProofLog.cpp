@@ -80,12 +80,12 @@ void ProofLog::trustedEmptyClause() {
 
 void ProofLog::deleted(const VeskRule& nogood) { clause('d', nogood); }
 
-void ProofLog::unfounded(const List<Atom*>& atoms, const std::vector<unsigned>& reasons, const unsigned* values) {
+void ProofLog::unfounded(const std::vector<unsigned>& atoms, const std::vector<unsigned>& reasons, const unsigned* values) {
     if (closed) return;
     put('u');
-    for (auto node = atoms.first(); node != nullptr; node = node->next) {
+    for (unsigned id : atoms) {
         put(' ');
-        number(node->element->id);
+        number(id);
     }
     text(" 0");
     for (unsigned id : reasons) {

@@ -38,7 +38,7 @@ public:
     void trustedEmptyClause();
     void deleted(const VeskRule& nogood);
     // An unfounded set made false: its atoms, and the atoms whose values disabled its support.
-    void unfounded(const List<Atom*>& atoms, const std::vector<unsigned>& reasons, const unsigned* values);
+    void unfounded(const std::vector<unsigned>& atoms, const std::vector<unsigned>& reasons, const unsigned* values);
     // An answer set under optimisation: the new bound is "cheaper than this one".
     void bound(const Interpretation& interpretation, const Program& program);
     // Claims; each closes the log.

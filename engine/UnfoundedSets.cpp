@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 
 #include "engine/ModelGenerator.h"
@@ -74,7 +75,12 @@ void ModelGenerator::computeGUS(List<Atom*>& candidates) {
         node = node->next;
     }
 
-    // Give support back where a rule still provides it, and spread it depth first.
+    // Give support back where a rule still provides it: first to every candidate that has a
+    // source outside the withdrawn atoms, then breadth first from all of them at once. The
+    // source pointers form a forest, and a source lost later withdraws the subtree below it:
+    // shallow trees keep those withdrawals small (depth-first spreading builds long chains,
+    // and on a reachability program a lost source then withdraws half of them).
+    gusSpreadStack.clear();
     for (auto node = candidates.first(); node != nullptr;) {
         auto next = node->next;
         Atom* a = node->element;
@@ -102,35 +108,30 @@ void ModelGenerator::computeGUS(List<Atom*>& candidates) {
                     break;
                 }
         }
-        if (found == nullptr) {
-            node = next;
-            continue;
-        }
-        backtrackingStack.push(&supported[a->id]);
-        supported[a->id] = 1;
-        supportingRule[a->id] = found;
-        candidates.unlink(node);
-
-        gusSpreadStack.clear();
-        gusSpreadStack.push_back(a);
-        while (!gusSpreadStack.empty()) {
-            Atom* d = gusSpreadStack.back();
-            gusSpreadStack.pop_back();
-            const Ref* begin;
-            const Ref* end;
-            rulesOf(d, 0, begin, end);
-            for (const Ref* w = begin; w != end; ++w) {
-                for (unsigned k = w->headsBegin; k < w->headsEnd; ++k) {
-                    const unsigned zid = ruleAtoms[k];
-                    if (supported[zid] != 0 || !w->rule->isRuleActiveForAtom(zid) || !bodySupported(*w)) continue;
-                    backtrackingStack.push(&supported[zid]);
-                    supported[zid] = 1;
-                    supportingRule[zid] = w->rule;
-                    gusSpreadStack.push_back(program.atoms[zid]);
-                }
-            }
+        if (found != nullptr) {
+            backtrackingStack.push(&supported[a->id]);
+            supported[a->id] = 1;
+            supportingRule[a->id] = found;
+            candidates.unlink(node);
+            gusSpreadStack.push_back(a);
         }
         node = next;
+    }
+    for (std::size_t q = 0; q < gusSpreadStack.size(); ++q) {
+        Atom* d = gusSpreadStack[q];
+        const Ref* begin;
+        const Ref* end;
+        rulesOf(d, 0, begin, end);
+        for (const Ref* w = begin; w != end; ++w) {
+            for (unsigned k = w->headsBegin; k < w->headsEnd; ++k) {
+                const unsigned zid = ruleAtoms[k];
+                if (supported[zid] != 0 || !w->rule->isRuleActiveForAtom(zid) || !bodySupported(*w)) continue;
+                backtrackingStack.push(&supported[zid]);
+                supported[zid] = 1;
+                supportingRule[zid] = w->rule;
+                gusSpreadStack.push_back(program.atoms[zid]);
+            }
+        }
     }
 
     // Support may have reached atoms that the walk had already passed.
@@ -144,40 +145,117 @@ void ModelGenerator::computeGUS(List<Atom*>& candidates) {
     candidates.clear();
 }
 
+// The unfounded atoms are made false in closed subsets, each with a reason of its own. From a
+// seed, a subset takes in, for every rule that could still support one of its atoms, one
+// positive body atom of the set (none when the rule already has a body atom in the subset or
+// in a subset placed before). Such a subset is unfounded by itself, and its reason names only
+// its causes: the atoms that disabled its external rules, and for a rule whose body meets an
+// earlier subset, an atom of that subset (already false). Rules with a body atom in the subset
+// name nothing. One reason for the whole set would name every false rule of every atom: long
+// reasons, and learned constraints that repeat them; chained subsets also give conflict
+// analysis the intermediate atoms to stop at.
 void ModelGenerator::computeGUSFinal(List<Atom*>& unfounded) {
     if (unfounded.empty()) return;
-    ++statistics.unfoundedSets;
-    statistics.unfoundedAtoms += unfounded.size();
-    std::vector<unsigned>* reasons = newReasonList();
-    Atom* firstTrue = nullptr;
     const unsigned* values = interpretation.values;
-    // The reason: the atoms that disabled the rules of the set's atoms. A rule that can still
-    // support its atom needs a body atom of the set and names nothing (its support atoms are
-    // stale: left from an earlier state, possibly unassigned now).
+    if (gusState.size() < program.atoms.size()) gusState.resize(program.atoms.size(), GUS_OUTSIDE);
+    unsigned char* state = gusState.data();
+    Atom* firstTrue = nullptr;
     for (auto node = unfounded.first(); node != nullptr; node = node->next) {
-        Atom* u = node->element;
-        for (VeskRule* r : u->headRules) {
-            if (r->isRuleActiveForAtom(u->id)) continue;
-            unsigned id = getReasonForSupport(*r, u->id);
-            if (id != 0) reasons->push_back(id);
-        }
-        for (ChoiceRule* cr : u->headChoiceRules)
-            if (cr->falsifyingAtom != 0 && cr->falsifyingAtom != u->id) reasons->push_back(cr->falsifyingAtom);
-
-        unsigned v = values[u->id];
-        if (v == truth::UNDEFINED || v == truth::TRUE_QUEUED) {
-            setReason(*u, Reason(reasons));
-            pushAtomInStack(*u, truth::FALSE_VALUE);
-        } else if (v == truth::TRUE_VALUE && firstTrue == nullptr) {
-            firstTrue = u;
-        }
-        // An atom already waiting to become false needs nothing, and must not leave the list
-        // as a conflict reason when there is no conflict.
+        const unsigned id = node->element->id;
+        // An atom already false serves as a cause like an atom of an earlier subset.
+        state[id] = truth::isFalse(values[id]) ? GUS_PLACED : GUS_IN_SET;
+        if (firstTrue == nullptr && truth::isTrue(values[id])) firstTrue = node->element;
     }
-    if (ProofLog::active) ProofLog::active->unfounded(unfounded, *reasons, values);
     if (firstTrue != nullptr) {
-        setReason(*firstTrue, Reason(reasons));
-        pushAtomInStack(*firstTrue, truth::FALSE_VALUE);
+        // A true atom found unfounded is a conflict: its own subset explains it, and nothing
+        // else needs to be assigned.
+        placeUnfoundedSubset(*firstTrue);
+    } else {
+        for (auto node = unfounded.first(); node != nullptr; node = node->next)
+            if (state[node->element->id] == GUS_IN_SET) placeUnfoundedSubset(*node->element);
+    }
+    for (auto node = unfounded.first(); node != nullptr; node = node->next) state[node->element->id] = GUS_OUTSIDE;
+}
+
+void ModelGenerator::placeUnfoundedSubset(Atom& seed) {
+    unsigned char* state = gusState.data();
+    const unsigned* values = interpretation.values;
+    std::vector<unsigned>& subset = gusSubset;
+    subset.clear();
+    subset.push_back(seed.id);
+    state[seed.id] = GUS_IN_SUBSET;
+    // A rule that can still support its head needs a body atom in the subset or placed before;
+    // with none, the first body atom of the set joins the subset.
+    auto extend = [&](const Literal* begin, const Literal* end) {
+        unsigned pick = 0;
+        for (const Literal* l = begin; l != end; ++l) {
+            if (!l->isPositive()) continue;
+            const unsigned id = l->getAtom()->id;
+            const unsigned char st = state[id];
+            if (st == GUS_IN_SUBSET || st == GUS_PLACED) return;
+            if (st == GUS_IN_SET && pick == 0) pick = id;
+        }
+        // Every rule that could support an atom of the set has an unsupported body atom, and
+        // the unsupported atoms that are not false are the set.
+        assert(pick != 0);
+        if (pick == 0) return;
+        state[pick] = GUS_IN_SUBSET;
+        subset.push_back(pick);
+    };
+    for (std::size_t i = 0; i < subset.size(); ++i) {
+        const Atom& x = *program.atoms[subset[i]];
+        for (VeskRule* r : x.headRules)
+            if (r->isRuleActiveForAtom(x.id))
+                extend(r->literals.data() + r->headSize, r->literals.data() + r->literals.size());
+        for (ChoiceRule* cr : x.headChoiceRules)
+            if (cr->falsifyingAtom == 0) extend(cr->body.data(), cr->body.data() + cr->body.size());
+    }
+
+    std::vector<unsigned>* reasons = newReasonList();
+    gusReasonAtoms.clear();
+    auto name = [&](unsigned id) {
+        if (id != 0 && gusReasonAtoms.insert(id)) reasons->push_back(id);
+    };
+    // Whether a positive body atom is in the subset; else in `placed` the first one of an
+    // earlier subset (0: none).
+    auto internal = [&](const Literal* begin, const Literal* end, unsigned& placed) {
+        placed = 0;
+        for (const Literal* l = begin; l != end; ++l) {
+            if (!l->isPositive()) continue;
+            const unsigned id = l->getAtom()->id;
+            if (state[id] == GUS_IN_SUBSET) return true;
+            if (state[id] == GUS_PLACED && placed == 0) placed = id;
+        }
+        return false;
+    };
+    for (unsigned id : subset) {
+        const Atom& x = *program.atoms[id];
+        unsigned placed;
+        for (VeskRule* r : x.headRules) {
+            if (internal(r->literals.data() + r->headSize, r->literals.data() + r->literals.size(), placed)) continue;
+            name(r->isRuleActiveForAtom(id) ? placed : getReasonForSupport(*r, id));
+        }
+        for (ChoiceRule* cr : x.headChoiceRules) {
+            if (internal(cr->body.data(), cr->body.data() + cr->body.size(), placed)) continue;
+            if (cr->falsifyingAtom == 0) name(placed);
+            else if (cr->falsifyingAtom != id) name(cr->falsifyingAtom);
+        }
+    }
+
+    ++statistics.unfoundedSets;
+    statistics.unfoundedAtoms += subset.size();
+    if (ProofLog::active) ProofLog::active->unfounded(subset, *reasons, values);
+    if (truth::isTrue(values[seed.id])) {
+        setReason(seed, Reason(reasons));
+        pushAtomInStack(seed, truth::FALSE_VALUE);
+    } else {
+        for (unsigned id : subset) {
+            state[id] = GUS_PLACED;
+            if (values[id] == truth::UNDEFINED) {
+                setReason(id, Reason(reasons));
+                pushAtomInStack(id, truth::FALSE_VALUE);
+            }
+        }
     }
     reasonPool.push_back(reasons);
 }
