@@ -7,44 +7,50 @@
 #include "model/AggregateAtomDoubleGuards.h"
 
 // The window of undefined positions shrinks past assigned literals: from the front, up to
-// the last position at most, or from the back, down to the first.
+// the last position at most, or from the back, down to the first. The atom ids of the set lie
+// in one array: the walk touches no atom object.
 static inline void narrowFirstUndefined(Aggregate& aggregate, const unsigned* values, Stack<unsigned int>& stack) {
     stack.push(&aggregate.firstUndefinedPosition);
+    const unsigned* ids = aggregate.atomIds.data();
     unsigned f = aggregate.firstUndefinedPosition;
-    while (!truth::isUndefined(values[aggregate.literals[f].getAtom()->id]) && f != aggregate.lastUndefinedPosition)
-        ++f;
+    while (!truth::isUndefined(values[ids[f]]) && f != aggregate.lastUndefinedPosition) ++f;
     aggregate.firstUndefinedPosition = f;
 }
 
 static inline void narrowLastUndefined(Aggregate& aggregate, const unsigned* values, Stack<unsigned int>& stack) {
     stack.push(&aggregate.lastUndefinedPosition);
+    const unsigned* ids = aggregate.atomIds.data();
     unsigned l = aggregate.lastUndefinedPosition;
-    while (!truth::isUndefined(values[aggregate.literals[l].getAtom()->id]) && l != aggregate.firstUndefinedPosition)
-        --l;
+    while (!truth::isUndefined(values[ids[l]]) && l != aggregate.firstUndefinedPosition) --l;
     aggregate.lastUndefinedPosition = l;
 }
 
+// Each occurrence costs a constant: the sums move by the literal's weight (recorded for the
+// undo), the aggregate atom is derived only when a bound is crossed, and literals are forced
+// only when the aggregate atom's value needs them. The occurrence's sign and position come
+// from the atom's own arrays: nothing of the set is read unless the window moves or a bound
+// is reached.
 void ModelGenerator::aggregatesPropagationAtom(Atom& atom) {
     AtomInAnAggregateSet& setAtom = static_cast<AtomInAnAggregateSet&>(atom);
-    bool atomTrue = interpretation.values[atom.id] == truth::TRUE_VALUE;
+    const bool atomTrue = interpretation.values[atom.id] == truth::TRUE_VALUE;
     // The vectors do not change during propagation; index them directly.
     const std::size_t n = setAtom.aggregates.size();
+    Aggregate* const* aggregates = setAtom.aggregates.data();
+    const unsigned* positions = setAtom.positions.data();
+    const unsigned char* positive = setAtom.positive.data();
     for (std::size_t j = 0; j < n; ++j) {
-        Aggregate& aggregate = *setAtom.aggregates[j];
-        unsigned position = setAtom.positions[j];
-        bool positive = aggregate.literals[position].isPositive();
-        if (atomTrue == positive) literalInTheAggregateSetIsTrue(atom, aggregate, position);
-        else literalInTheAggregateSetIsFalse(atom, aggregate, position);
+        if (atomTrue == (positive[j] != 0)) literalInTheAggregateSetIsTrue(*aggregates[j], positions[j]);
+        else literalInTheAggregateSetIsFalse(*aggregates[j], positions[j], positive[j] != 0);
     }
 }
 
-void ModelGenerator::literalInTheAggregateSetIsTrue(Atom& atom, Aggregate& aggregate, unsigned position) {
-    Atom& g = *program.atoms[aggregate.aggregateAtomId];
+void ModelGenerator::literalInTheAggregateSetIsTrue(Aggregate& aggregate, unsigned position) {
+    const unsigned g = aggregate.aggregateAtomId;
     backtrackingStack.push(&aggregate.trueSum);
     aggregate.trueSum += aggregate.weights[position];
 
-    unsigned gValue = interpretation.values[g.id];
-    if (aggregate.lowerBound <= aggregate.trueSum && !truth::isTrue(gValue)) {
+    const unsigned* values = interpretation.values;
+    if (aggregate.lowerBound <= aggregate.trueSum && !truth::isTrue(values[g])) {
         std::vector<unsigned>* list = newReasonList();
         computeTrueAtomAsReasonsForAggregate(list, aggregate);
         setReason(g, Reason(list));
@@ -53,24 +59,22 @@ void ModelGenerator::literalInTheAggregateSetIsTrue(Atom& atom, Aggregate& aggre
     }
 
     // Narrow the window of undefined positions.
-    const unsigned* values = interpretation.values;
-    if (aggregate.literals[aggregate.firstUndefinedPosition].getAtom() == &atom) {
+    if (position == aggregate.firstUndefinedPosition) {
         narrowFirstUndefined(aggregate, values, backtrackingStack);
-    } else if (aggregate.literals[aggregate.lastUndefinedPosition].getAtom() == &atom) {
+    } else if (position == aggregate.lastUndefinedPosition) {
         narrowLastUndefined(aggregate, values, backtrackingStack);
     }
 
-    if (interpretation.values[g.id] == truth::FALSE_VALUE && aggregate.lowerBound <= aggregate.possibleSum)
-        aggregateIsFalse(aggregate);
+    if (values[g] == truth::FALSE_VALUE && aggregate.lowerBound <= aggregate.possibleSum) aggregateIsFalse(aggregate);
 }
 
-void ModelGenerator::literalInTheAggregateSetIsFalse(Atom& atom, Aggregate& aggregate, unsigned position) {
-    Atom& g = *program.atoms[aggregate.aggregateAtomId];
+void ModelGenerator::literalInTheAggregateSetIsFalse(Aggregate& aggregate, unsigned position, bool positive) {
+    const unsigned g = aggregate.aggregateAtomId;
     backtrackingStack.push(&aggregate.possibleSum);
     aggregate.possibleSum -= aggregate.weights[position];
 
-    unsigned gValue = interpretation.values[g.id];
-    if (aggregate.possibleSum < aggregate.lowerBound && !truth::isFalse(gValue)) {
+    const unsigned* values = interpretation.values;
+    if (aggregate.possibleSum < aggregate.lowerBound && !truth::isFalse(values[g])) {
         std::vector<unsigned>* list = newReasonList();
         computeFalseAtomAsReasonsForAggregate(list, aggregate);
         setReason(g, Reason(list));
@@ -78,18 +82,13 @@ void ModelGenerator::literalInTheAggregateSetIsFalse(Atom& atom, Aggregate& aggr
         reasonPool.push_back(list);
     }
 
-    const unsigned* values = interpretation.values;
-    if (aggregate.literals[aggregate.firstUndefinedPosition].getAtom() == &atom) {
+    if (position == aggregate.firstUndefinedPosition) {
         narrowFirstUndefined(aggregate, values, backtrackingStack);
-    } else {
-        const Literal& last = aggregate.literals[aggregate.lastUndefinedPosition];
-        if (last.isPositive() && last.getAtom() == &atom) {
-            narrowLastUndefined(aggregate, values, backtrackingStack);
-        }
+    } else if (positive && position == aggregate.lastUndefinedPosition) {
+        narrowLastUndefined(aggregate, values, backtrackingStack);
     }
 
-    if (interpretation.values[g.id] == truth::TRUE_VALUE && aggregate.trueSum < aggregate.lowerBound)
-        aggregateIsTrue(aggregate);
+    if (values[g] == truth::TRUE_VALUE && aggregate.trueSum < aggregate.lowerBound) aggregateIsTrue(aggregate);
 }
 
 void ModelGenerator::aggregatesPropagationGreater(Atom& atom) {
@@ -132,9 +131,8 @@ void appendReachingLiterals(std::vector<unsigned>* list, const Aggregate& aggreg
                             std::uint64_t need) {
     std::uint64_t reached = 0;
     for (unsigned i = aggregate.size(); need > reached && i-- > 0;) {
-        const Literal& literal = aggregate.literals[i];
-        unsigned id = literal.getAtom()->id;
-        const bool atomTrue = literal.isPositive() == Holding;
+        const unsigned id = aggregate.atomIds[i];
+        const bool atomTrue = aggregate.literals[i].isPositive() == Holding;
         if (values[id] == (atomTrue ? truth::TRUE_VALUE : truth::FALSE_VALUE)) {
             list->push_back(id);
             reached += aggregate.weights[i];
@@ -164,6 +162,7 @@ template <bool MakeTrue>
 void ModelGenerator::forceAggregateLiterals(Aggregate& aggregate) {
     if (aggregate.literals.empty()) return;
     const unsigned* values = interpretation.values;
+    const unsigned* ids = aggregate.atomIds.data();
     std::vector<unsigned>* list = nullptr;
     std::uint64_t lightest = 0;
     unsigned i = aggregate.lastUndefinedPosition;
@@ -171,11 +170,10 @@ void ModelGenerator::forceAggregateLiterals(Aggregate& aggregate) {
     // larger than possibleSum (a false literal left inside the window) must not end the scan.
     while (MakeTrue ? aggregate.possibleSum < aggregate.lowerBound + aggregate.weights[i]
                     : aggregate.lowerBound <= aggregate.weights[i] + aggregate.trueSum) {
-        const Literal& literal = aggregate.literals[i];
-        Atom& x = *literal.getAtom();
-        unsigned v = values[x.id];
+        const unsigned x = ids[i];
+        unsigned v = values[x];
         // The value the literal's atom is forced to, and the queued value it is opposed by.
-        const bool atomTrue = literal.isPositive() == MakeTrue;
+        const bool atomTrue = aggregate.literals[i].isPositive() == MakeTrue;
         bool needsForcing = v == truth::UNDEFINED || v == (atomTrue ? truth::FALSE_QUEUED : truth::TRUE_QUEUED);
         if (needsForcing) {
             if (list == nullptr) list = newReasonList();

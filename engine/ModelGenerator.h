@@ -272,8 +272,10 @@ public:
     void aggregatesPropagationAtom(Atom& atom);
     void aggregatesPropagationGreater(Atom& atom);
     void aggregatesPropagationDoubleGuards(Atom& atom);
-    void literalInTheAggregateSetIsTrue(Atom& atom, Aggregate& aggregate, unsigned position);
-    void literalInTheAggregateSetIsFalse(Atom& atom, Aggregate& aggregate, unsigned position);
+    // The literal at `position` of the set became true / false (`positive`: it is the atom's
+    // positive literal).
+    void literalInTheAggregateSetIsTrue(Aggregate& aggregate, unsigned position);
+    void literalInTheAggregateSetIsFalse(Aggregate& aggregate, unsigned position, bool positive);
     void aggregateIsTrue(Aggregate& aggregate);
     void aggregateIsFalse(Aggregate& aggregate);
     template <bool MakeTrue>

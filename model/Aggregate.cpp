@@ -13,6 +13,7 @@ Aggregate::Aggregate(unsigned aggregateAtomId, std::uint64_t lowerBound, unsigne
       firstUndefinedPosition(0),
       lastUndefinedPosition(n > 0 ? n - 1 : 0) {
     literals.reserve(n);
+    atomIds.reserve(n);
     weights.reserve(n);
 }
 

@@ -25,6 +25,7 @@ public:
     std::uint64_t lowerBound;
     unsigned aggregateType;          // 10 count, 11 sum
     std::vector<Literal> literals;
+    std::vector<unsigned> atomIds;   // literals[i].getAtom()->id: propagation reads no atom
     std::vector<std::uint64_t> weights;
     std::uint64_t trueSum;           // weights of the true literals
     std::uint64_t possibleSum;       // weights of the literals not false

@@ -79,11 +79,13 @@ void Program::addTrueSupportedAtom(Atom* atom) {
 void Program::addAggregateLiteral(Aggregate* aggregate, Atom* atom, bool positive, std::uint64_t weight) {
     unsigned position = static_cast<unsigned>(aggregate->literals.size());
     aggregate->literals.push_back(Literal(atom, positive));
+    aggregate->atomIds.push_back(atom->id);
     aggregate->weights.push_back(weight);
     aggregate->possibleSum += weight;
     if (AtomInAnAggregateSet* setAtom = dynamic_cast<AtomInAnAggregateSet*>(atom)) {
         setAtom->aggregates.push_back(aggregate);
         setAtom->positions.push_back(position);
+        setAtom->positive.push_back(positive ? 1 : 0);
     }
 }
 
