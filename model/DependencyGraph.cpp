@@ -34,6 +34,10 @@ Component* DependencyGraph::componentsStrongConnected() {
     components = new Component[count];
     numberOfComponents = count;
     for (std::size_t v = 0; v < n; ++v) components[componentOf[v]].atoms.push_back(static_cast<unsigned>(v));
+    // The edges have been read for the last time: their memory goes back before the engine
+    // allocates its own per-atom state.
+    delete graph;
+    graph = new Graph;
     return components;
 }
 

@@ -16,6 +16,8 @@ struct Component {
 //
 // Edges may be added at any time before componentsStrongConnected() (e.g. for aggregate
 // atoms whose set atoms depend on them); numberOfVertices()/outEdges() expose the graph.
+// Computing the components drops the edges (the self loops are kept): nothing reads them
+// later, and a large program needs their memory for the search.
 class DependencyGraph {
 public:
     DependencyGraph();

@@ -425,6 +425,9 @@ TEST(DependencyGraphTest, EdgesSelfLoopsAndPrint) {
     EXPECT_EQ(components[0].atoms, (std::vector<unsigned>{0}));
     EXPECT_EQ(components[1].atoms, (std::vector<unsigned>{1}));
     EXPECT_EQ(components[2].atoms, (std::vector<unsigned>{2}));
+    // The edges are given back; the self loops stay.
+    EXPECT_EQ(graph.numberOfVertices(), 0u);
+    EXPECT_TRUE(graph.existSelfLoop(0));
 }
 
 TEST(LiteralCodeTest, AtomIdAndSign) {
