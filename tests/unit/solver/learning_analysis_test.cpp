@@ -362,6 +362,44 @@ TEST(LearningAnalysis, LiteralsImpliedByTheOthersAreDropped) {
     for (unsigned id = 1; id <= 8; ++id) engine->atomReasons[id] = Reason();
 }
 
+// a4 follows from a3 and a2, and a2 from a1: with a1 in the constraint a4 goes (the search
+// descends into a2, which is not in it); with a1 left out, what the first constraint proved of
+// a2 must not carry over, and a4 stays.
+TEST(LearningAnalysis, MinimisationDescendsAndForgetsWhatItProvedBetweenConflicts) {
+    auto engine = buildAtoms(8);
+    engine->deletionPolicy = vesk::DELETE_BY_QUALITY;
+    for (unsigned l = 0; l < 3; ++l) engine->nextLevel();
+    std::vector<unsigned> byA1{1}, byA3A2{3, 2};
+    place(*engine, 1, truth::TRUE_VALUE, 1, Reason(ReasonKind::Decision));
+    place(*engine, 2, truth::TRUE_VALUE, 1, Reason(&byA1));
+    place(*engine, 3, truth::TRUE_VALUE, 2, Reason(ReasonKind::Decision));
+    place(*engine, 4, truth::TRUE_VALUE, 2, Reason(&byA3A2));
+    place(*engine, 7, truth::TRUE_VALUE, 3, Reason(ReasonKind::Decision));
+    struct Case {
+        std::vector<unsigned> conflictReason;
+        std::vector<unsigned> literals;  // atom ids of the learned constraint, in order
+    };
+    const std::vector<Case> cases = {
+        {{7, 1, 3, 4}, {7, 1, 3}},  // a4 dropped through a2
+        {{7, 3, 4}, {7, 3, 4}},     // a2 needs a1, now outside: a4 kept
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned> conflictReason = c.conflictReason;
+        place(*engine, 8, truth::TRUE_VALUE, 3, Reason(&conflictReason));
+        engine->lastConflictAtom = 8;
+        engine->conflictReason = Reason();
+        unsigned level = 0;
+        VeskRule* rule = engine->learnRule(7, level);
+        ASSERT_NE(rule, nullptr);
+        std::vector<unsigned> ids;
+        for (const Literal& l : rule->literals) ids.push_back(l.getAtom()->id);
+        EXPECT_EQ(ids, c.literals);
+        EXPECT_EQ(level, 3u);
+        engine->atomReasons[8] = Reason();
+    }
+    for (unsigned id = 1; id <= 8; ++id) engine->atomReasons[id] = Reason();
+}
+
 // The default policy drops the worse half of the constraints that are no reason and tie more
 // than two levels together: more levels first, then less activity.
 TEST(LearningDeletion, QualityPolicyDropsTheWorseHalfAndKeepsGlueAndReasons) {
