@@ -19,6 +19,8 @@ inline unsigned breakingBit(unsigned code) { return 2u << (code & 1u); }
 // positive literal, 4 for a negative one.
 inline unsigned holdingValue(unsigned code) { return 4u - ((code & 1u) << 1); }
 
+constexpr long WATCH_PREFETCH_DISTANCE = 4;
+
 }  // namespace
 
 bool ModelGenerator::propagate() {
@@ -329,6 +331,13 @@ void ModelGenerator::updateWatches(WatchList& list, unsigned code) {
     Watch* j = i;
     Watch* const end = i + list.size();
     while (i != end) {
+        // The block of an entry a few steps ahead is fetched while this one is handled,
+        // unless its blocker already spares the visit.
+        if (end - i > WATCH_PREFETCH_DISTANCE) {
+            const Watch& ahead = i[WATCH_PREFETCH_DISTANCE];
+            if (!(values[ahead.blocker >> 1] & breakingBit(ahead.blocker)))
+                __builtin_prefetch(constraintArena.block(ahead.ref));
+        }
         const Watch watch = *i++;
         // The blocker is broken: the rule is satisfied, and its block need not be read.
         if (values[watch.blocker >> 1] & breakingBit(watch.blocker)) {

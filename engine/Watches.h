@@ -10,26 +10,28 @@ class VeskRule;
 
 // The literal codes of every watched rule and constraint, one block after another in one
 // array, so that a watch walk reads one block per visit and nothing of the rule object.
-// A block: a header word (number of codes, and flags), the owning rule's address in two
-// words, then the codes (Literal::code order as the engine arranged them). The two watched
-// literals are codes 0 and 1 of the block: a watch entry needs no position of its own.
+// A block: the owning rule's address in two words, a header word (number of codes, and
+// flags), then the codes (Literal::code order as the engine arranged them); a reference names
+// the header, so that the header and the first codes, what a visit reads, lie together. The
+// two watched literals are codes 0 and 1 of the block: a watch entry needs no position of
+// its own.
 // A rule with one literal has a block of two copies of it, watched twice.
 class ConstraintArena {
 public:
-    static constexpr unsigned HEADER = 3;
+    static constexpr unsigned HEADER = 3;   // words of a block beside its codes
+    static constexpr unsigned ADDRESS = 2;  // words of the rule's address, before the header
     static constexpr unsigned SIZE_MASK = 0x3FFFFFFFu;
-    static constexpr unsigned LEARNED = 0x80000000u;  // a learned constraint: locked while a reason
+    static constexpr unsigned LEARNED = 0x80000000u;  // a learned constraint
     static constexpr unsigned DELETED = 0x40000000u;  // given back; its watches are being dropped
-    static constexpr unsigned NONE = 0xFFFFFFFFu;     // the reference of a rule without a block
 
     // Appends a block for `rule` with the n >= 2 codes; returns its reference.
     unsigned add(VeskRule* rule, const unsigned* codes, unsigned n, unsigned flags) {
-        const unsigned ref = static_cast<unsigned>(words.size());
+        const unsigned ref = static_cast<unsigned>(words.size()) + ADDRESS;
         words.resize(words.size() + HEADER + n);
         unsigned* block = words.data() + ref;
+        std::memcpy(block - ADDRESS, &rule, sizeof rule);
         block[0] = n | flags;
-        std::memcpy(block + 1, &rule, sizeof rule);
-        std::memcpy(block + HEADER, codes, sizeof(unsigned) * n);
+        std::memcpy(block + 1, codes, sizeof(unsigned) * n);
         return ref;
     }
     // Marks the block given back; compact() drops it once no watch names it.
@@ -41,11 +43,11 @@ public:
     unsigned* block(unsigned ref) { return words.data() + ref; }
     const unsigned* block(unsigned ref) const { return words.data() + ref; }
     static unsigned size(const unsigned* block) { return block[0] & SIZE_MASK; }
-    static unsigned* codes(unsigned* block) { return block + HEADER; }
-    static const unsigned* codes(const unsigned* block) { return block + HEADER; }
+    static unsigned* codes(unsigned* block) { return block + 1; }
+    static const unsigned* codes(const unsigned* block) { return block + 1; }
     static VeskRule* rule(const unsigned* block) {
         VeskRule* rule;
-        std::memcpy(&rule, block + 1, sizeof rule);
+        std::memcpy(&rule, block - ADDRESS, sizeof rule);
         return rule;
     }
     bool isDeleted(unsigned ref) const { return (words[ref] & DELETED) != 0; }
@@ -59,15 +61,16 @@ public:
     void compact() {
         std::vector<unsigned> live;
         live.reserve(words.size() - wasted + (words.size() - wasted) / 4);
-        for (std::size_t ref = 0; ref < words.size();) {
+        for (std::size_t start = 0; start < words.size();) {
+            const std::size_t ref = start + ADDRESS;
             const unsigned length = HEADER + (words[ref] & SIZE_MASK);
             if ((words[ref] & DELETED) == 0) {
-                const unsigned moved = static_cast<unsigned>(live.size());
-                live.insert(live.end(), words.begin() + static_cast<std::ptrdiff_t>(ref),
-                            words.begin() + static_cast<std::ptrdiff_t>(ref + length));
+                const unsigned moved = static_cast<unsigned>(live.size()) + ADDRESS;
+                live.insert(live.end(), words.begin() + static_cast<std::ptrdiff_t>(start),
+                            words.begin() + static_cast<std::ptrdiff_t>(start + length));
                 words[ref] = moved;
             }
-            ref += length;
+            start += length;
         }
         old.swap(words);
         words.swap(live);
@@ -79,10 +82,11 @@ public:
     // Calls f(rule, ref) for every live block.
     template <class F>
     void forEachLive(F&& f) const {
-        for (std::size_t ref = 0; ref < words.size();) {
+        for (std::size_t start = 0; start < words.size();) {
+            const std::size_t ref = start + ADDRESS;
             const unsigned header = words[ref];
             if ((header & DELETED) == 0) f(rule(words.data() + ref), static_cast<unsigned>(ref));
-            ref += HEADER + (header & SIZE_MASK);
+            start += HEADER + (header & SIZE_MASK);
         }
     }
 

@@ -275,11 +275,11 @@ TEST(LearningDeletion, GivenBackBlocksAreReclaimedAndTheSurvivorStillPropagates)
     ASSERT_EQ(engine->getProgram().learnedConstraints.size(), 1u);
     EXPECT_EQ(engine->constraintArena.wastedWords(), 0u);
     EXPECT_EQ(engine->constraintArena.totalWords(), ConstraintArena::HEADER + 2);
-    EXPECT_EQ(survivor->blockRef, 0u);
+    EXPECT_EQ(survivor->blockRef, ConstraintArena::ADDRESS);
     EXPECT_EQ(engine->watchedCode(*survivor, 0), 2u * 1 + 1);  // a1
     EXPECT_EQ(engine->watchedCode(*survivor, 1), 2u * 2);      // not a2
     ASSERT_EQ(engine->constraintWatches[2 * 1 + 1].size(), 1u);
-    EXPECT_EQ(engine->constraintWatches[2 * 1 + 1][0].ref, 0u);
+    EXPECT_EQ(engine->constraintWatches[2 * 1 + 1][0].ref, ConstraintArena::ADDRESS);
     EXPECT_EQ(engine->constraintWatches[2 * 2].size(), 1u);
     decide(*engine, 1, truth::TRUE_VALUE);
     ASSERT_TRUE(engine->propagate());
