@@ -56,6 +56,13 @@ TEST(ModelChecker, NonMinimalModelYieldsAnUnfoundedSetAndALoopNogood) {
     // {c}: c and a are not true together (a is the true head outside); {a, b}: a, b, c.
     if (found.count(c)) EXPECT_EQ(atoms, std::set<unsigned>({c, a}));
     else EXPECT_EQ(atoms, std::set<unsigned>({a, b, c}));
+    // The nogood is violated: the search is back at its highest level (a's for {c, a}, b's
+    // for {a, b, c}), where propagation reports it as the conflict to analyse.
+    const unsigned top = found.count(c) ? a : b;
+    EXPECT_EQ(mg->currentLevel(), static_cast<unsigned>(mg->atomLevels[top]));
+    EXPECT_TRUE(mg->interpretation.values[top] == truth::TRUE_VALUE);
+    EXPECT_FALSE(mg->propagate());
+    EXPECT_EQ(mg->lastConflictAtom, top);
 }
 
 TEST(ModelChecker, RepeatedChecksFollowTheAssignment) {
