@@ -25,6 +25,11 @@ static inline void narrowLastUndefined(Aggregate& aggregate, const unsigned* val
     aggregate.lastUndefinedPosition = l;
 }
 
+// The weight of a literal; a count's is read from the aggregate itself (no miss on the weights).
+static inline std::uint64_t weightAt(const Aggregate& aggregate, unsigned position) {
+    return aggregate.uniformWeight != 0 ? aggregate.uniformWeight : aggregate.weights[position];
+}
+
 // Each occurrence costs a constant: the sums move by the literal's weight (recorded for the
 // undo), the aggregate atom is derived only when a bound is crossed, and literals are forced
 // only when the aggregate atom's value needs them. The occurrence's sign and position come
@@ -47,7 +52,7 @@ void ModelGenerator::aggregatesPropagationAtom(Atom& atom) {
 void ModelGenerator::literalInTheAggregateSetIsTrue(Aggregate& aggregate, unsigned position) {
     const unsigned g = aggregate.aggregateAtomId;
     backtrackingStack.push(&aggregate.trueSum);
-    aggregate.trueSum += aggregate.weights[position];
+    aggregate.trueSum += weightAt(aggregate, position);
 
     const unsigned* values = interpretation.values;
     if (aggregate.lowerBound <= aggregate.trueSum && !truth::isTrue(values[g])) {
@@ -71,7 +76,7 @@ void ModelGenerator::literalInTheAggregateSetIsTrue(Aggregate& aggregate, unsign
 void ModelGenerator::literalInTheAggregateSetIsFalse(Aggregate& aggregate, unsigned position, bool positive) {
     const unsigned g = aggregate.aggregateAtomId;
     backtrackingStack.push(&aggregate.possibleSum);
-    aggregate.possibleSum -= aggregate.weights[position];
+    aggregate.possibleSum -= weightAt(aggregate, position);
 
     const unsigned* values = interpretation.values;
     if (aggregate.possibleSum < aggregate.lowerBound && !truth::isFalse(values[g])) {

@@ -15,22 +15,26 @@
 // undo stack before writing (Stack::push(std::uint64_t*) for the sums).
 // An aggregate built with an empty set has lastUndefinedPosition 0 and no literal: test
 // literals.empty() before reading literals[lastUndefinedPosition].
-class Aggregate {
+class alignas(64) Aggregate {
 public:
     Aggregate(unsigned aggregateAtomId, std::uint64_t lowerBound, unsigned upperBound, unsigned n,
               unsigned aggregateType);
 
+    // What propagation reads for every assigned literal comes first: one cache line.
     unsigned aggregateAtomId;
     unsigned upperBound;             // as read; 2147483647 when absent; unused by propagation
     std::uint64_t lowerBound;
+    std::uint64_t trueSum;           // weights of the true literals
+    std::uint64_t possibleSum;       // weights of the literals not false
+    // The weight of every literal when they are all equal and not 0 (a count), else 0: the
+    // sums move without reading the weights.
+    std::uint64_t uniformWeight;
+    unsigned firstUndefinedPosition;
+    unsigned lastUndefinedPosition;
     unsigned aggregateType;          // 10 count, 11 sum
     std::vector<Literal> literals;
     std::vector<unsigned> atomIds;   // literals[i].getAtom()->id: propagation reads no atom
     std::vector<std::uint64_t> weights;
-    std::uint64_t trueSum;           // weights of the true literals
-    std::uint64_t possibleSum;       // weights of the literals not false
-    unsigned firstUndefinedPosition;
-    unsigned lastUndefinedPosition;
 
     unsigned size() const { return static_cast<unsigned>(literals.size()); }
     bool isSum() const { return aggregateType == 11; }

@@ -82,6 +82,9 @@ void Program::addAggregateLiteral(Aggregate* aggregate, Atom* atom, bool positiv
     aggregate->atomIds.push_back(atom->id);
     aggregate->weights.push_back(weight);
     aggregate->possibleSum += weight;
+    // Once two weights differ (or the first is 0) it stays 0.
+    if (position == 0) aggregate->uniformWeight = weight;
+    else if (weight != aggregate->uniformWeight) aggregate->uniformWeight = 0;
     if (AtomInAnAggregateSet* setAtom = dynamic_cast<AtomInAnAggregateSet*>(atom)) {
         setAtom->aggregates.push_back(aggregate);
         setAtom->positions.push_back(position);
