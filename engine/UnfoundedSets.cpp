@@ -103,7 +103,7 @@ void ModelGenerator::computeGUS(List<Atom*>& candidates) {
             const Ref* end;
             rulesOf(a, 1, begin, end);
             for (const Ref* r = begin; r != end; ++r)
-                if (r->rule->isRuleActiveForAtom(a->id) && bodySupported(*r)) {
+                if (bodySupported(*r) && r->rule->isRuleActiveForAtom(a->id)) {
                     found = r->rule;
                     break;
                 }
@@ -125,7 +125,8 @@ void ModelGenerator::computeGUS(List<Atom*>& candidates) {
         for (const Ref* w = begin; w != end; ++w) {
             for (unsigned k = w->headsBegin; k < w->headsEnd; ++k) {
                 const unsigned zid = ruleAtoms[k];
-                if (supported[zid] != 0 || !w->rule->isRuleActiveForAtom(zid) || !bodySupported(*w)) continue;
+                // The flags first: the rule's own state is a cache miss more often than not.
+                if (supported[zid] != 0 || !bodySupported(*w) || !w->rule->isRuleActiveForAtom(zid)) continue;
                 backtrackingStack.push(&supported[zid]);
                 supported[zid] = 1;
                 supportingRule[zid] = w->rule;
