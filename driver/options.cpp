@@ -238,10 +238,12 @@ const OptionEntry OPTIONS[] = {
      [](Parsing& p) {
          p.o.restartConflicts = p.count();
          if (p.o.restartConflicts <= 31) p.o.restartConflicts = 32;
+         p.o.restartScheduleGiven = true;
      }},
     {"geometric-restarts", 0, Argument::Optional, Section::Learning, "N", "Geometric restarts.",
      [](Parsing& p) {
          p.o.geometricRestarts = true;
+         p.o.restartScheduleGiven = true;
          if (p.text) p.o.restartConflicts = p.count();
          if (p.o.restartConflicts <= 99) p.o.restartConflicts = 100;
      }},

@@ -74,6 +74,7 @@ void ModelGenerator::init() {
     conflictsSinceRestart = 0;
     restartCount = 1;
     restartThreshold = firstRestartThreshold();
+    alternatingRestarts.reset(alternatingRestarts.on);
     callComputeGUS = true;
     conflictAtom = 0;
     lastConflictAtom = 0;
@@ -102,6 +103,7 @@ void ModelGenerator::setHeuristic(std::unique_ptr<DecisionHeuristic> heuristic) 
     delete decisionHeuristic;
     decisionHeuristic = heuristic.release();
     restartThreshold = firstRestartThreshold();
+    alternatingRestarts.reset(!settings.restartScheduleGiven && decisionHeuristic->prefersAlternatingRestarts());
     chooseDeletionPolicy();
 }
 

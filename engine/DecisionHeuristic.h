@@ -32,6 +32,10 @@ public:
     // Whether the search keeps its learned constraints by their quality when no deletion
     // policy is asked for: it pays where decisions do not read the learned constraints.
     virtual bool prefersQualityDeletion() const { return false; }
+    // Whether the search, when no restart schedule is asked for, alternates phases of Luby
+    // restarts with phases that restart on the quality of what is learned: it pays where the
+    // decisions follow the conflicts (the saved values bring the search back after a restart).
+    virtual bool prefersAlternatingRestarts() const { return false; }
 
     // The undefined atom with the smallest id in the window; 0 when there is none.
     unsigned firstUndefinedAtom() const {

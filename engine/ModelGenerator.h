@@ -431,6 +431,32 @@ public:
     void deleteLearnedConstraint();
     // Next restartThreshold after restartCount has moved (Luby or geometric), saturated.
     void updateRestartThreshold();
+    // After a conflict whose learned constraint ties `levels` decision levels together: whether
+    // the schedule in force restarts now.
+    bool restartDue(unsigned levels);
+    // The default schedule under the VSIDS heuristic (no restart option): phases of the Luby
+    // schedule alternate with phases that restart when the constraints learned last are worse
+    // (tie more levels together) than those learned so far on the whole. Luby phases keep a
+    // satisfiable search near the assignment it has built, quality phases leave an
+    // unsatisfiable part of the search early. The first phase (Luby) lasts PHASE_CONFLICTS
+    // conflicts; each quality phase, and the Luby phase after it, twice as long as the one before.
+    struct AlternatingRestarts {
+        static constexpr unsigned PHASE_CONFLICTS = 2000;
+        static constexpr unsigned WINDOW = 50;      // the constraints learned last
+        static constexpr double MARGIN = 0.8;       // restart when recent mean * MARGIN > overall mean
+        bool on = false;                            // the schedule in force
+        bool qualityPhase = false;
+        std::uint64_t phaseLength = PHASE_CONFLICTS;
+        std::uint64_t phaseEnd = PHASE_CONFLICTS;   // in learned constraints
+        std::uint64_t learned = 0;                  // learned constraints seen, and their levels
+        double levelSum = 0.0;
+        unsigned recent[WINDOW] = {};               // ring of the last WINDOW constraints' levels
+        unsigned recentCount = 0, recentNext = 0;
+        double recentSum = 0.0;
+        void reset(bool enabled);
+        void forgetRecent() { recentCount = recentNext = 0; recentSum = 0.0; }
+    };
+    AlternatingRestarts alternatingRestarts;
     // The deletion test of the current policy after a conflict (no restart) and after a
     // propagation without conflict; each deletes when the limit is exceeded.
     void deleteLearnedConstraintsAfterConflict();

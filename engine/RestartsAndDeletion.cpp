@@ -61,6 +61,39 @@ void ModelGenerator::updateRestartThreshold() {
                                             settings.geometricRestarts);
 }
 
+void ModelGenerator::AlternatingRestarts::reset(bool enabled) {
+    *this = AlternatingRestarts();
+    on = enabled;
+}
+
+bool ModelGenerator::restartDue(unsigned levels) {
+    AlternatingRestarts& a = alternatingRestarts;
+    if (!a.on) return conflictsSinceRestart == restartThreshold;
+    ++a.learned;
+    a.levelSum += levels;
+    if (a.learned >= a.phaseEnd) {
+        a.qualityPhase = !a.qualityPhase;
+        if (a.qualityPhase) a.phaseLength *= 2;
+        a.phaseEnd = a.learned + a.phaseLength;
+        a.forgetRecent();
+    }
+    // A quality phase that follows a long Luby step finds conflictsSinceRestart past the
+    // threshold: ">=" restarts there at once instead of never.
+    if (!a.qualityPhase) return conflictsSinceRestart >= restartThreshold;
+    if (a.recentCount < AlternatingRestarts::WINDOW) {
+        ++a.recentCount;
+    } else {
+        a.recentSum -= a.recent[a.recentNext];
+    }
+    a.recent[a.recentNext] = levels;
+    a.recentSum += levels;
+    a.recentNext = (a.recentNext + 1) % AlternatingRestarts::WINDOW;
+    if (a.recentCount < AlternatingRestarts::WINDOW) return false;
+    if (a.recentSum / AlternatingRestarts::WINDOW * AlternatingRestarts::MARGIN <= a.levelSum / a.learned) return false;
+    a.forgetRecent();
+    return true;
+}
+
 bool ModelGenerator::restart() {
     // Back to the enumeration frontier (level 0 outside enumeration).
     unroll(backjumpFloor());

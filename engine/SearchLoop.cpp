@@ -197,7 +197,7 @@ void ModelGenerator::backtracking() {
             decisionHeuristic->onReachedANumberOfConflicts();
         }
 
-        if (conflictsSinceRestart == restartThreshold) {
+        if (restartDue(static_cast<LearnedVeskRule*>(rule)->lbd)) {
             ++restartCount;
             ++statistics.restarts;
             conflictsSinceRestart = 0;

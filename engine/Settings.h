@@ -38,6 +38,9 @@ struct SearchSettings {
     unsigned int restartConflicts = 32;
     // Geometric restarts in place of the Luby sequence.
     bool geometricRestarts = false;
+    // --restarts or --geometric-restarts was given: that schedule alone, under every heuristic
+    // (without either, the VSIDS heuristic alternates Luby phases with phases on quality).
+    bool restartScheduleGiven = false;
     // Simplify the program by the deterministic consequences before the search.
     bool simplifyProgram = false;
 

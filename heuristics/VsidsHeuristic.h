@@ -22,6 +22,7 @@ public:
     void onLearnedVeskRule(unsigned atomId, bool isTrue) override;
     void onUnroll(unsigned level) override;
     bool prefersQualityDeletion() const override { return true; }
+    bool prefersAlternatingRestarts() const override { return true; }
 
     double activityOf(unsigned atomId) const { return atomId < activity.size() ? activity[atomId] : 0.0; }
     unsigned savedValueOf(unsigned atomId) const { return atomId < savedValue.size() ? savedValue[atomId] : 0; }

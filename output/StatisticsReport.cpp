@@ -117,6 +117,9 @@ void writeSearch(const ModelGenerator& engine, int level, int checkerPolarity, S
         out << "Policies\n";
         line(out, "Restarts", settings.geometricRestarts
                                   ? "geometric, first after " + number(settings.restartConflicts) + " conflicts"
+                              : engine.alternatingRestarts.on
+                                  ? "Luby phases (unit " + number(settings.restartConflicts) +
+                                        " conflicts) alternating with quality phases"
                                   : "Luby, unit " + number(settings.restartConflicts) + " conflicts");
         line(out, "Next restart after", number(engine.restartThreshold) + " conflicts");
         line(out, "Level-0 backjumps", number(s.unitLearned));

@@ -83,6 +83,7 @@ void expectSame(const vesk::Options& want, const vesk::Options& got) {
     EXPECT_EQ(want.lookaheadRestarts, got.lookaheadRestarts);
     EXPECT_EQ(want.aggregatesHeuristic, got.aggregatesHeuristic);
     EXPECT_EQ(want.geometricRestarts, got.geometricRestarts);
+    EXPECT_EQ(want.restartScheduleGiven, got.restartScheduleGiven);
     EXPECT_EQ(want.modelSeparator, got.modelSeparator);
     EXPECT_EQ(want.gringoInput, got.gringoInput);
     EXPECT_EQ(want.simplifyProgram, got.simplifyProgram);
@@ -157,18 +158,18 @@ TEST(Options, TableOfArguments) {
         {{"--third-competition-output"},
          [](O& o) { o.thirdCompetitionOutput = o.silent = true; o.modelSeparator = ""; o.numberOfModels = 1; }},
         {{"--silent"}, [](O& o) { o.silent = true; o.modelSeparator = ""; }},
-        {{"--restarts=10"}, [](O& o) { o.restartConflicts = 32; }},
-        {{"--restarts", "31"}, [](O& o) { o.restartConflicts = 32; }},
-        {{"--restarts=33"}, [](O& o) { o.restartConflicts = 33; }},
-        {{"--restarts=4294967295"}, [](O& o) { o.restartConflicts = 4294967295u; }},
-        {{"--restarts=0"}, [](O& o) { o.restartConflicts = 32; }},
-        {{"--geometric-restarts"}, [](O& o) { o.geometricRestarts = true; o.restartConflicts = 100; }},
-        {{"--geometric-restarts=500"}, [](O& o) { o.geometricRestarts = true; o.restartConflicts = 500; }},
-        {{"--geometric-restarts=99"}, [](O& o) { o.geometricRestarts = true; o.restartConflicts = 100; }},
+        {{"--restarts=10"}, [](O& o) { o.restartScheduleGiven = true; o.restartConflicts = 32; }},
+        {{"--restarts", "31"}, [](O& o) { o.restartScheduleGiven = true; o.restartConflicts = 32; }},
+        {{"--restarts=33"}, [](O& o) { o.restartScheduleGiven = true; o.restartConflicts = 33; }},
+        {{"--restarts=4294967295"}, [](O& o) { o.restartScheduleGiven = true; o.restartConflicts = 4294967295u; }},
+        {{"--restarts=0"}, [](O& o) { o.restartScheduleGiven = true; o.restartConflicts = 32; }},
+        {{"--geometric-restarts"}, [](O& o) { o.restartScheduleGiven = true; o.geometricRestarts = true; o.restartConflicts = 100; }},
+        {{"--geometric-restarts=500"}, [](O& o) { o.restartScheduleGiven = true; o.geometricRestarts = true; o.restartConflicts = 500; }},
+        {{"--geometric-restarts=99"}, [](O& o) { o.restartScheduleGiven = true; o.geometricRestarts = true; o.restartConflicts = 100; }},
         {{"--restarts=500", "--geometric-restarts"},
-         [](O& o) { o.geometricRestarts = true; o.restartConflicts = 500; }},
+         [](O& o) { o.restartScheduleGiven = true; o.geometricRestarts = true; o.restartConflicts = 500; }},
         {{"--geometric-restarts=500", "--restarts=40"},
-         [](O& o) { o.geometricRestarts = true; o.restartConflicts = 40; }},
+         [](O& o) { o.restartScheduleGiven = true; o.geometricRestarts = true; o.restartConflicts = 40; }},
         {{"--delete=3"}, [](O& o) { o.deletionPolicy = 3; }},
         {{"--delete=1"}, [](O& o) { o.deletionPolicy = 1; }},
         {{"--delete=2", "--delete=0"}, [](O& o) { o.deletionPolicy = 0; }},
@@ -239,7 +240,7 @@ TEST(Options, TableOfArguments) {
         {{"--parallel=64", "--parallel-mode=compete"}, [](O& o) { o.parallelSearches = 64; }},
         {{"-t4", "-t", "1"}, [](O&) {}},
         {{"--det", "--restarts=100", "--det"},
-         [](O& o) { o.deterministic = true; o.restartConflicts = 100; }},
+         [](O& o) { o.restartScheduleGiven = true; o.deterministic = true; o.restartConflicts = 100; }},
         {{"--outf=2"},
          [](O& o) { o.outputFormat = 2; o.standardExitCodes = o.silent = true; o.modelSeparator = ""; }},
         // An explicit --exit-code wins over the default of --outf=2, in either order.

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "engine/ModelGenerator.h"
+#include "tests/unit/fixture/InlineEngine.h"
 
 TEST(LearningSchedule, LubyTerms) {
     const struct {
@@ -68,4 +70,54 @@ TEST(LearningSchedule, GrowingDeletionLimit) {
     EXPECT_EQ(ModelGenerator::growingDeletionLimit(4000000000u, 1), 12000000000ull);
     EXPECT_GT(ModelGenerator::growingDeletionLimit(30, 300), std::uint64_t(1) << 40);
     EXPECT_EQ(ModelGenerator::growingDeletionLimit(30, 1000), std::numeric_limits<std::uint64_t>::max());
+}
+
+// The default schedule under VSIDS: Luby for the first phase, whatever the quality; then a
+// phase that restarts when the last constraints learned tie more levels together than those
+// before, never on the Luby threshold; then Luby again.
+TEST(LearningSchedule, AlternatingRestartsFollowLubyThenQuality) {
+    using Phases = ModelGenerator::AlternatingRestarts;
+    InlineEngine engine(nativeProgram({"a", "b"}, "1 2 2 -1 -2\n"), vesk::HEURISTIC_VSIDS);
+    ModelGenerator& e = *engine;
+    ASSERT_TRUE(e.alternatingRestarts.on);
+    e.restartThreshold = 32;
+    e.conflictsSinceRestart = 31;
+    EXPECT_FALSE(e.restartDue(40));
+    e.conflictsSinceRestart = 32;
+    EXPECT_TRUE(e.restartDue(40));
+    e.conflictsSinceRestart = 0;
+    for (unsigned i = 2; i < Phases::PHASE_CONFLICTS - 1; ++i) ASSERT_FALSE(e.restartDue(2)) << i;
+
+    // The quality phase: good constraints keep the search going past the Luby threshold.
+    e.conflictsSinceRestart = 5000;
+    for (unsigned i = 0; i < 2 * Phases::WINDOW; ++i) ASSERT_FALSE(e.restartDue(2)) << i;
+    unsigned worse = 0;
+    while (!e.restartDue(20)) ASSERT_LT(++worse, Phases::WINDOW);
+    // After a restart the window fills anew before the next one.
+    for (unsigned i = 1; i < Phases::WINDOW; ++i) ASSERT_FALSE(e.restartDue(20)) << i;
+    EXPECT_TRUE(e.restartDue(20));
+
+    // The quality phase lasts twice the first phase; then the Luby threshold counts again.
+    while (e.alternatingRestarts.learned < 3 * Phases::PHASE_CONFLICTS - 1) e.restartDue(2);
+    e.conflictsSinceRestart = 31;
+    EXPECT_FALSE(e.restartDue(40));
+    EXPECT_FALSE(e.alternatingRestarts.qualityPhase);
+    e.conflictsSinceRestart = 32;
+    EXPECT_TRUE(e.restartDue(2));
+}
+
+// A restart option, or another heuristic, keeps the one schedule.
+TEST(LearningSchedule, OnlyVsidsWithoutARestartOptionAlternates) {
+    const std::string plain = nativeProgram({"a", "b"}, "1 2 2 -1 -2\n");
+    EXPECT_TRUE(InlineEngine(plain, vesk::HEURISTIC_DEFAULT)->alternatingRestarts.on);
+    EXPECT_FALSE(InlineEngine(plain, vesk::HEURISTIC_BERKMIN)->alternatingRestarts.on);
+    InlineSettings given;
+    given.restartScheduleGiven = true;
+    InlineEngine luby(plain, vesk::HEURISTIC_VSIDS, given);
+    EXPECT_FALSE(luby->alternatingRestarts.on);
+    luby->restartThreshold = 32;
+    luby->conflictsSinceRestart = 33;
+    EXPECT_FALSE(luby->restartDue(40));
+    luby->conflictsSinceRestart = 32;
+    EXPECT_TRUE(luby->restartDue(2));
 }
