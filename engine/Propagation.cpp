@@ -254,8 +254,7 @@ void ModelGenerator::watchRule(VeskRule& rule) {
     arranged.push_back(codes[n == 1 ? rule.firstWatch : rule.secondWatch]);
     for (unsigned i = 0; i < n; ++i)
         if (i != rule.firstWatch && i != rule.secondWatch) arranged.push_back(codes[i]);
-    const unsigned flags = rule.isLearned() ? ConstraintArena::LEARNED : 0u;
-    rule.blockRef = constraintArena.add(&rule, arranged.data(), static_cast<unsigned>(arranged.size()), flags);
+    rule.blockRef = constraintArena.add(&rule, arranged.data(), static_cast<unsigned>(arranged.size()));
     watchListOf(rule, arranged[0]).push_back(Watch{rule.blockRef, arranged[1]});
     watchListOf(rule, arranged[1]).push_back(Watch{rule.blockRef, arranged[0]});
 }

@@ -21,16 +21,15 @@ public:
     static constexpr unsigned HEADER = 3;   // words of a block beside its codes
     static constexpr unsigned ADDRESS = 2;  // words of the rule's address, before the header
     static constexpr unsigned SIZE_MASK = 0x3FFFFFFFu;
-    static constexpr unsigned LEARNED = 0x80000000u;  // a learned constraint
     static constexpr unsigned DELETED = 0x40000000u;  // given back; its watches are being dropped
 
     // Appends a block for `rule` with the n >= 2 codes; returns its reference.
-    unsigned add(VeskRule* rule, const unsigned* codes, unsigned n, unsigned flags) {
+    unsigned add(VeskRule* rule, const unsigned* codes, unsigned n) {
         const unsigned ref = static_cast<unsigned>(words.size()) + ADDRESS;
         words.resize(words.size() + HEADER + n);
         unsigned* block = words.data() + ref;
         std::memcpy(block - ADDRESS, &rule, sizeof rule);
-        block[0] = n | flags;
+        block[0] = n;
         std::memcpy(block + 1, codes, sizeof(unsigned) * n);
         return ref;
     }
