@@ -30,6 +30,10 @@ using Minisat::lbool;
 // that the assignment frees. A model gives the unfounded set X = {a : x_a}. Candidates that
 // the support operator has already left out are assumed outside X. Only what is not so
 // enters as an assumption: about one per atom involved, not one per rule.
+// The t, T and F variables occur in the clauses above only positively, so they are no
+// decision variables: the solver sets one only when a clause needs it, and a model that
+// leaves some unset stays a model with them true. That keeps them out of its search (and
+// its decision heap) and makes it free as few rules as the unfounded set needs.
 struct ModelChecker::ComponentSolver {
     Minisat::Solver solver;
     std::vector<unsigned> atoms;       // the component's atom ids
@@ -134,7 +138,7 @@ ModelChecker::ComponentSolver& ModelChecker::componentSolver(unsigned c) {
     cs.base.resize(cs.atoms.size());
     for (std::size_t i = 0; i < cs.atoms.size(); ++i) {
         cs.base[i] = solver.newVar(polarity, true);
-        solver.newVar(l_False, true);  // t: free only when the atom is true
+        solver.newVar(l_Undef, false);  // t: set by propagation only (see above)
         solver.newVar();
         const Minisat::Var x = cs.base[i], t = x + 1, y = x + 2;
         solver.addClause(~mkLit(x), mkLit(t));
@@ -148,13 +152,13 @@ ModelChecker::ComponentSolver& ModelChecker::componentSolver(unsigned c) {
     };
     auto xOf = [&](unsigned id) { return mkLit(cs.base[position(id)]); };
     auto yOf = [&](unsigned id) { return mkLit(cs.base[position(id)] + 2); };
-    // The value variables, made on first use; free ones are tried true first.
+    // The value variables, made on first use (set by propagation only, see above).
     std::unordered_map<unsigned, Minisat::Var> trueVar, falseVar;
     auto valueVar = [&](std::unordered_map<unsigned, Minisat::Var>& made, std::vector<unsigned>& ids,
                         std::vector<Minisat::Var>& vars, const Atom* a) {
         auto it = made.find(a->id);
         if (it == made.end()) {
-            it = made.emplace(a->id, solver.newVar(l_False, true)).first;
+            it = made.emplace(a->id, solver.newVar(l_Undef, false)).first;
             ids.push_back(a->id);
             vars.push_back(it->second);
         }
