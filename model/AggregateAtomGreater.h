@@ -11,14 +11,11 @@ public:
         : Atom(id, std::move(name), kind), aggregate(nullptr), negativeAggregateOccurrences(0),
           positiveAggregateOccurrences(0) {}
 
-    unsigned getNegativeOccurrencesAggregates() const override { return negativeAggregateOccurrences; }
-    unsigned getPositiveOccurrencesAggregates() const override { return positiveAggregateOccurrences; }
-
-    virtual const Aggregate* getAggregate() const { return aggregate; }
-    virtual Aggregate* getAggregate() { return aggregate; }
-    virtual void incrementNegativeOccurrencesForAggregates(unsigned k) { negativeAggregateOccurrences += k; }
-    virtual void incrementPositiveOccurrencesForAggregates(unsigned k) { positiveAggregateOccurrences += k; }
-    virtual void setAggregate(Aggregate* a) { aggregate = a; }
+    const Aggregate* getAggregate() const { return aggregate; }
+    Aggregate* getAggregate() { return aggregate; }
+    void incrementNegativeOccurrencesForAggregates(unsigned k) { negativeAggregateOccurrences += k; }
+    void incrementPositiveOccurrencesForAggregates(unsigned k) { positiveAggregateOccurrences += k; }
+    void setAggregate(Aggregate* a) { aggregate = a; }
 
     Aggregate* aggregate;  // not owned
     unsigned negativeAggregateOccurrences;

@@ -3,7 +3,9 @@
 #include <ostream>
 
 #include "model/Aggregate.h"
+#include "model/AggregateAtomDoubleGuards.h"
 #include "model/AggregateAtomGreater.h"
+#include "model/AtomInAnAggregateSet.h"
 #include "model/Literal.h"
 
 Atom::Atom(unsigned id, std::string atomName, AtomKind kind)
@@ -13,6 +15,38 @@ Atom::Atom(unsigned id, std::string atomName, AtomKind kind)
       supportCount(0),
       trueSupported(false),
       kind(kind) {}
+
+void Atom::destroy(Atom* atom) {
+    if (atom == nullptr) return;
+    switch (atom->kind) {
+        case AtomKind::Plain: delete atom; return;
+        case AtomKind::InAggregateSets: delete static_cast<AtomInAnAggregateSet*>(atom); return;
+        case AtomKind::AggregateGreater: delete static_cast<AggregateAtomGreater*>(atom); return;
+        case AtomKind::AggregateDoubleGuards: delete static_cast<AggregateAtomDoubleGuards*>(atom); return;
+    }
+}
+
+unsigned Atom::getNegativeOccurrencesAggregates() const {
+    switch (kind) {
+        case AtomKind::Plain: return 0;
+        case AtomKind::InAggregateSets: return static_cast<const AtomInAnAggregateSet*>(this)->negativeAggregateOccurrences;
+        case AtomKind::AggregateGreater:
+        case AtomKind::AggregateDoubleGuards:
+            return static_cast<const AggregateAtomGreater*>(this)->negativeAggregateOccurrences;
+    }
+    return 0;
+}
+
+unsigned Atom::getPositiveOccurrencesAggregates() const {
+    switch (kind) {
+        case AtomKind::Plain: return 0;
+        case AtomKind::InAggregateSets: return static_cast<const AtomInAnAggregateSet*>(this)->positiveAggregateOccurrences;
+        case AtomKind::AggregateGreater:
+        case AtomKind::AggregateDoubleGuards:
+            return static_cast<const AggregateAtomGreater*>(this)->positiveAggregateOccurrences;
+    }
+    return 0;
+}
 
 unsigned nameArity(const std::string& name) {
     std::size_t i = name.find('(');

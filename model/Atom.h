@@ -24,18 +24,24 @@ enum class AtomKind : unsigned char {
     AggregateDoubleGuards,  // AggregateAtomDoubleGuards: not supported by the propagation
 };
 
-// One ground atom. Created with `new` by the program builder, owned by Program.
+// One ground atom. Created with `new` by the program builder, owned by Program, which
+// deletes it with Atom::destroy. The class has no virtual function: what the subclasses add
+// is reached through `kind`, so an atom carries no vtable pointer.
 class Atom {
 public:
     Atom(unsigned id, std::string name, AtomKind kind = AtomKind::Plain);
-    // Deleting through Atom* must reach the subclasses' members too.
-    virtual ~Atom() {}
+    // Not virtual: an atom is deleted as its own class by destroy, never through Atom*.
+    ~Atom() = default;
+    // Deletes the atom as the class its kind names.
+    static void destroy(Atom* atom);
 
     Atom(const Atom&) = delete;
     Atom& operator=(const Atom&) = delete;
 
-    virtual unsigned getNegativeOccurrencesAggregates() const { return 0; }
-    virtual unsigned getPositiveOccurrencesAggregates() const { return 0; }
+    // Occurrences in aggregates (sets for an atom of InAggregateSets, the aggregate for an
+    // aggregate atom), counted by Program::aggregatesInit for the heuristics; 0 for a plain atom.
+    unsigned getNegativeOccurrencesAggregates() const;
+    unsigned getPositiveOccurrencesAggregates() const;
     bool isAggregate() const { return kind == AtomKind::AggregateGreater || kind == AtomKind::AggregateDoubleGuards; }
 
     // Value queries on ::currentInterpretation (set by the engine), see Interpretation.h.

@@ -16,11 +16,8 @@ public:
           positiveAggregateOccurrences(0),
           negativeAggregateOccurrences(0) {}
 
-    unsigned getNegativeOccurrencesAggregates() const override { return negativeAggregateOccurrences; }
-    unsigned getPositiveOccurrencesAggregates() const override { return positiveAggregateOccurrences; }
-
-    virtual void incrementNegativeOccurrencesForAggregates(unsigned k) { negativeAggregateOccurrences += k; }
-    virtual void incrementPositiveOccurrencesForAggregates(unsigned k) { positiveAggregateOccurrences += k; }
+    void incrementNegativeOccurrencesForAggregates(unsigned k) { negativeAggregateOccurrences += k; }
+    void incrementPositiveOccurrencesForAggregates(unsigned k) { positiveAggregateOccurrences += k; }
 
     std::vector<Aggregate*> aggregates;
     std::vector<unsigned> positions;

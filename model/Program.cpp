@@ -22,7 +22,7 @@ Program::Program()
       incoherent(false) {}
 
 Program::~Program() {
-    for (Atom* atom : atoms) delete atom;
+    for (Atom* atom : atoms) Atom::destroy(atom);
     for (VeskRule* rule : rules) delete rule;
     for (ChoiceRule* rule : choiceRules) delete rule;
     for (Aggregate* aggregate : aggregates) delete aggregate;
@@ -95,9 +95,8 @@ void Program::aggregatesInit() {
     for (Aggregate* aggregate : aggregates) {
         for (const Literal& literal : aggregate->literals) {
             Atom* atom = literal.getAtom();
-            if (atom->isAggregate()) continue;
-            AtomInAnAggregateSet* setAtom = dynamic_cast<AtomInAnAggregateSet*>(atom);
-            if (setAtom == nullptr) continue;
+            if (atom->kind != AtomKind::InAggregateSets) continue;
+            AtomInAnAggregateSet* setAtom = static_cast<AtomInAnAggregateSet*>(atom);
             if (literal.isPositive()) setAtom->incrementPositiveOccurrencesForAggregates(1);
             else setAtom->incrementNegativeOccurrencesForAggregates(1);
         }

@@ -85,7 +85,8 @@ void Program::addAggregateLiteral(Aggregate* aggregate, Atom* atom, bool positiv
     // Once two weights differ (or the first is 0) it stays 0.
     if (position == 0) aggregate->uniformWeight = weight;
     else if (weight != aggregate->uniformWeight) aggregate->uniformWeight = 0;
-    if (AtomInAnAggregateSet* setAtom = dynamic_cast<AtomInAnAggregateSet*>(atom)) {
+    if (atom->kind == AtomKind::InAggregateSets) {
+        AtomInAnAggregateSet* setAtom = static_cast<AtomInAnAggregateSet*>(atom);
         setAtom->aggregates.push_back(aggregate);
         setAtom->positions.push_back(position);
         setAtom->positive.push_back(positive ? 1 : 0);
