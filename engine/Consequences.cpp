@@ -18,12 +18,12 @@ void ModelGenerator::foldIntoConsequences() {
         consequencesStarted = true;
         consequenceCandidate.assign(n, 0);
         for (unsigned id = 1; id < n; ++id)
-            consequenceCandidate[id] = !program.atoms[id]->name.empty() && values[id] == truth::TRUE_VALUE;
+            consequenceCandidate[id] = !program.names.hidden(id) && values[id] == truth::TRUE_VALUE;
         return;
     }
     for (unsigned id = 1; id < n; ++id) {
         if (braveConsequences) {
-            if (values[id] == truth::TRUE_VALUE && !program.atoms[id]->name.empty()) consequenceCandidate[id] = 1;
+            if (values[id] == truth::TRUE_VALUE && !program.names.hidden(id)) consequenceCandidate[id] = 1;
         } else if (values[id] != truth::TRUE_VALUE) {
             consequenceCandidate[id] = 0;
         }
@@ -77,7 +77,7 @@ bool ModelGenerator::strengthenConsequences() {
     modelFoundAtoms.clear();
     const unsigned n = static_cast<unsigned>(program.atoms.size());
     for (unsigned id = 1; id < n; ++id) {
-        if (program.atoms[id]->name.empty() || !truth::isUndefined(interpretation.values[id])) continue;
+        if (program.names.hidden(id) || !truth::isUndefined(interpretation.values[id])) continue;
         if (braveConsequences != (consequenceCandidate[id] != 0)) modelFoundAtoms.push_back(id);
     }
     const bool recordsTrue = !braveConsequences;

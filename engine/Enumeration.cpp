@@ -66,7 +66,7 @@ void ModelGenerator::configureAnswerSetControl() {
                 }
         } else {
             for (unsigned id = 1; id < program.atoms.size(); ++id)
-                if (!program.atoms[id]->name.empty()) {
+                if (!program.names.hidden(id)) {
                     projectedAtom[id] = 1;
                     projectionOrder.push_back(id);
                 }

@@ -9,7 +9,7 @@ ProgramCounts countProgram(const ModelGenerator& engine) {
     c.atoms = program.atoms.empty() ? 0 : program.atoms.size() - 1;
     for (std::size_t i = 1; i < program.atoms.size(); ++i) {
         const Atom& atom = *program.atoms[i];
-        if (!atom.name.empty()) ++c.named;
+        if (!program.names.hidden(atom.id)) ++c.named;
         if (atom.isAggregate()) ++c.aggregateAtoms;
     }
     c.rules = program.rules.size();

@@ -11,41 +11,40 @@ VeskProgramBuilder::VeskProgramBuilder(Program* program) : program(program) {}
 
 // Atoms are created in id order; a gap (which the readers never leave) is filled with
 // hidden atoms so that atoms[i]->id == i always holds.
-void VeskProgramBuilder::appendAtom(Atom* atom) { program->appendAtom(atom); }
+void VeskProgramBuilder::appendAtom(Atom* atom, const std::string& name) { program->appendAtom(atom, name); }
 
-void VeskProgramBuilder::addAtom(unsigned int id, std::string name) { appendAtom(new Atom(id, std::move(name))); }
+void VeskProgramBuilder::addAtom(unsigned int id, std::string name) { appendAtom(new Atom(id), name); }
 
 void VeskProgramBuilder::addAtomInAnAggregateSet(unsigned int id, std::string name) {
-    appendAtom(new AtomInAnAggregateSet(id, std::move(name)));
+    appendAtom(new AtomInAnAggregateSet(id), name);
 }
 
 void VeskProgramBuilder::addAggregateAtomGreater(unsigned int id, std::string name) {
-    appendAtom(new AggregateAtomGreater(id, std::move(name)));
+    appendAtom(new AggregateAtomGreater(id), name);
 }
 
 void VeskProgramBuilder::addAggregateAtomDoubleGuards(unsigned int id, std::string name) {
-    appendAtom(new AggregateAtomDoubleGuards(id, std::move(name)));
+    appendAtom(new AggregateAtomDoubleGuards(id), name);
 }
 
 void VeskProgramBuilder::addAtomName(unsigned int id, std::string name) {
     if (name.empty()) return;
-    Atom* atom = program->atoms[id];
-    if (atom->name.empty())
-        atom->name = std::move(name);
+    if (program->names.hidden(id))
+        program->names.set(id, name);
     else
         program->moreNames[id].push_back(std::move(name));
 }
 
 unsigned int VeskProgramBuilder::addAuxAtom() {
-    return program->appendAtom(new Atom(static_cast<unsigned>(program->atoms.size()), ""));
+    return program->appendAtom(new Atom(static_cast<unsigned>(program->atoms.size())));
 }
 
 unsigned int VeskProgramBuilder::addAuxAtomForWeakConstraint() {
-    return program->appendAtom(new AtomInAnAggregateSet(static_cast<unsigned>(program->atoms.size()), ""));
+    return program->appendAtom(new AtomInAnAggregateSet(static_cast<unsigned>(program->atoms.size())));
 }
 
 unsigned int VeskProgramBuilder::addAuxAggregateAtomGreater() {
-    return program->appendAtom(new AggregateAtomGreater(static_cast<unsigned>(program->atoms.size()), ""));
+    return program->appendAtom(new AggregateAtomGreater(static_cast<unsigned>(program->atoms.size())));
 }
 
 // Rules.

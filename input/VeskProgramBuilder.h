@@ -63,5 +63,5 @@ public:
     Program* program;
 
 private:
-    void appendAtom(Atom* atom);
+    void appendAtom(Atom* atom, const std::string& name);
 };

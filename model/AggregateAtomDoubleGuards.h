@@ -5,6 +5,5 @@
 // The atom of an aggregate with two bounds (not supported by the propagation).
 class AggregateAtomDoubleGuards : public AggregateAtomGreater {
 public:
-    AggregateAtomDoubleGuards(unsigned id, std::string name)
-        : AggregateAtomGreater(id, std::move(name), AtomKind::AggregateDoubleGuards) {}
+    explicit AggregateAtomDoubleGuards(unsigned id) : AggregateAtomGreater(id, AtomKind::AggregateDoubleGuards) {}
 };

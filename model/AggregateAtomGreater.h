@@ -7,8 +7,8 @@ class Aggregate;
 // The atom that stands for an aggregate with a lower bound.
 class AggregateAtomGreater : public Atom {
 public:
-    AggregateAtomGreater(unsigned id, std::string name, AtomKind kind = AtomKind::AggregateGreater)
-        : Atom(id, std::move(name), kind), aggregate(nullptr), negativeAggregateOccurrences(0),
+    explicit AggregateAtomGreater(unsigned id, AtomKind kind = AtomKind::AggregateGreater)
+        : Atom(id, kind), aggregate(nullptr), negativeAggregateOccurrences(0),
           positiveAggregateOccurrences(0) {}
 
     const Aggregate* getAggregate() const { return aggregate; }

@@ -8,9 +8,8 @@
 #include "model/AtomInAnAggregateSet.h"
 #include "model/Literal.h"
 
-Atom::Atom(unsigned id, std::string atomName, AtomKind kind)
-    : name(std::move(atomName)),
-      componentId(0),
+Atom::Atom(unsigned id, AtomKind kind)
+    : componentId(0),
       id(id),
       supportCount(0),
       trueSupported(false),
@@ -76,7 +75,7 @@ unsigned nameArity(const std::string& name) {
 }
 
 std::ostream& operator<<(std::ostream& out, const Atom& atom) {
-    if (!atom.name.empty()) return out << atom.name;
+    if (printedAtomNames != nullptr && !printedAtomNames->hidden(atom.id)) return out << (*printedAtomNames)[atom.id];
     if (atom.isAggregate()) {
         const Aggregate* aggregate = static_cast<const AggregateAtomGreater&>(atom).getAggregate();
         if (aggregate != nullptr) return out << *aggregate;

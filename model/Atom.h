@@ -3,6 +3,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "model/AtomNames.h"
+
 #include "model/Interpretation.h"
 #include "model/RuleContainer.h"
 
@@ -29,7 +31,7 @@ enum class AtomKind : unsigned char {
 // is reached through `kind`, so an atom carries no vtable pointer.
 class Atom {
 public:
-    Atom(unsigned id, std::string name, AtomKind kind = AtomKind::Plain);
+    explicit Atom(unsigned id, AtomKind kind = AtomKind::Plain);
     // Not virtual: an atom is deleted as its own class by destroy, never through Atom*.
     ~Atom() = default;
     // Deletes the atom as the class its kind names.
@@ -53,8 +55,7 @@ public:
     bool isFalsePropagated() const { return truth::isFalsePropagated(getValue()); }
 
     // What describes the program. The search state of an atom (level, reason, support) is
-    // the engine's, in arrays indexed by id.
-    std::string name;         // "" for hidden atoms (no name, or cleared by Program::keepNames)
+    // the engine's, in arrays indexed by id; its name is the program's (Program::names).
     unsigned componentId;     // component in the positive dependency graph (0 until computed)
     unsigned id;              // position in Program::atoms and in the interpretation
     int supportCount;         // rules that may support the atom, as built; the engine starts from it
@@ -67,6 +68,9 @@ public:
     RuleContainer<ChoiceRule*> positiveBodyChoiceRules;
     RuleContainer<ChoiceRule*> headChoiceRules;
 };
+// An atom is read by every propagation: kept within one cache line. The name lives in the
+// program's table and the class has no vtable, which is what makes it fit.
+static_assert(sizeof(Atom) <= 64, "an atom fits in one cache line");
 
-// Writes the name; an unnamed aggregate atom as its aggregate; otherwise "#hidden<id>".
+// Writes the name (from ::printedAtomNames); an unnamed aggregate atom as its aggregate; otherwise "#hidden<id>".
 std::ostream& operator<<(std::ostream& out, const Atom& atom);

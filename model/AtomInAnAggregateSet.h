@@ -11,8 +11,8 @@ class Aggregate;
 // aggregates[j]->literals[positions[j]] is a literal of this atom, positive when positive[j].
 class AtomInAnAggregateSet : public Atom {
 public:
-    AtomInAnAggregateSet(unsigned id, std::string name)
-        : Atom(id, std::move(name), AtomKind::InAggregateSets),
+    explicit AtomInAnAggregateSet(unsigned id)
+        : Atom(id, AtomKind::InAggregateSets),
           positiveAggregateOccurrences(0),
           negativeAggregateOccurrences(0) {}
 

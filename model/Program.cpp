@@ -19,9 +19,12 @@ Program::Program()
       queryType(-1),
       queryAnswerFromGrounding(-1),
       weakConstraintAggregate(nullptr),
-      incoherent(false) {}
+      incoherent(false) {
+    printedAtomNames = &names;
+}
 
 Program::~Program() {
+    if (printedAtomNames == &names) printedAtomNames = nullptr;
     for (Atom* atom : atoms) Atom::destroy(atom);
     for (VeskRule* rule : rules) delete rule;
     for (ChoiceRule* rule : choiceRules) delete rule;
@@ -337,7 +340,7 @@ void Program::writeNames(std::ostream& out, unsigned id, const char* separator, 
     }
     const std::size_t n = more ? more->size() + 1 : 1;
     for (std::size_t k = 0; k < n; ++k) {
-        const std::string& name = k == 0 ? atoms[id]->name : (*more)[k - 1];
+        const std::string_view name = k == 0 ? names[id] : std::string_view((*more)[k - 1]);
         if (trailing) {
             out << name << separator;
         } else {

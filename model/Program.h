@@ -104,7 +104,9 @@ public:
     // hasProjectionStatement tells an empty projection apart from none at all.
     std::vector<unsigned> projectionAtoms;
     bool hasProjectionStatement = false;
-    // The names of an atom after its first shown one (Atom::name), in input order,
+    // The first shown name of every atom, by id ("" for a hidden atom).
+    AtomNames names;
+    // The names of an atom after its first shown one (names), in input order,
     // for the atoms that have several; printed wherever the atom is printed true.
     std::unordered_map<unsigned, std::vector<std::string>> moreNames;
     // Writes every name of the atom: each after `separator` unless it is the `first`
@@ -116,7 +118,7 @@ public:
     // Growing the program. Atoms are appended in id order (atoms[i]->id == i always holds: a
     // gap is filled with hidden atoms); a rule is made by newRule, given its head atoms and
     // body literals, and added by addRule.
-    unsigned appendAtom(Atom* atom);
+    unsigned appendAtom(Atom* atom, std::string_view name = std::string_view());
     // A rule of that many literals with two distinct random watch positions (none drawn for
     // fewer than two literals).
     VeskRule* newRule(unsigned numberOfLiterals, unsigned numberOfHeadAtoms);

@@ -7,9 +7,10 @@
 #include "model/AtomInAnAggregateSet.h"
 #include "model/Program.h"
 
-unsigned Program::appendAtom(Atom* atom) {
-    while (atoms.size() < atom->id) atoms.push_back(new Atom(static_cast<unsigned>(atoms.size()), ""));
+unsigned Program::appendAtom(Atom* atom, std::string_view name) {
+    while (atoms.size() < atom->id) atoms.push_back(new Atom(static_cast<unsigned>(atoms.size())));
     atoms.push_back(atom);
+    names.set(atom->id, name);
     return atom->id;
 }
 
@@ -113,7 +114,7 @@ void Program::addWeakConstraintAggregate() {
             elements.push_back(Element{pair.first, pair.second->weight >= 0,
                                        static_cast<std::uint64_t>(pair.second->linearWeight)});
     if (elements.empty()) return;
-    AggregateAtomGreater* atom = new AggregateAtomGreater(static_cast<unsigned>(atoms.size()), "");
+    AggregateAtomGreater* atom = new AggregateAtomGreater(static_cast<unsigned>(atoms.size()));
     appendAtom(atom);
     falseAtoms.push_back(atom);
 
@@ -131,15 +132,14 @@ void Program::addWeakConstraintAggregate() {
 
 void Program::keepNames(const std::function<bool(const std::string&)>& shown) {
     for (Atom* atom : atoms)
-        if (!atom->name.empty() && !shown(atom->name)) atom->name.clear();
+        if (!names.hidden(atom->id) && !shown(std::string(names[atom->id]))) names.clear(atom->id);
     for (auto it = moreNames.begin(); it != moreNames.end();) {
         std::vector<std::string>& names = it->second;
         names.erase(std::remove_if(names.begin(), names.end(),
                                    [&](const std::string& name) { return name.empty() || !shown(name); }),
                     names.end());
-        std::string& first = atoms[it->first]->name;
-        if (first.empty() && !names.empty()) {
-            first = std::move(names.front());
+        if (this->names.hidden(it->first) && !names.empty()) {
+            this->names.set(it->first, names.front());
             names.erase(names.begin());
         }
         if (names.empty()) it = moreNames.erase(it);

@@ -110,7 +110,7 @@ void translate(const Aggregate& aggregate, Program& program, std::size_t& counte
         if (it != nodes[i].end()) return it->second;
         if (++counterAtoms > MAX_COUNTER_ATOMS)
             throw vesk::ProgramError("Aggregate in a positive loop too large to translate.\n");
-        unsigned id = program.appendAtom(new Atom(static_cast<unsigned>(program.atoms.size()), ""));
+        unsigned id = program.appendAtom(new Atom(static_cast<unsigned>(program.atoms.size())));
         nodes[i].emplace(k, id);
         pending[i].push_back(k);
         return id;

@@ -201,8 +201,8 @@ void JsonOutputBuilder::onPartialInterpretation(Interpretation& interpretation, 
     for (std::size_t i = 1; i < count; ++i) {
         const unsigned value = interpretation.values[i];
         Json* into = value == truth::TRUE_VALUE ? &trueAtoms : truth::isUndefined(value) ? &undefinedAtoms : nullptr;
-        if (into == nullptr || program.atoms[i]->name.empty()) continue;
-        into->push_back(program.atoms[i]->name);
+        if (into == nullptr || program.names.hidden(static_cast<unsigned>(i))) continue;
+        into->push_back(std::string(program.names[static_cast<unsigned>(i)]));
         auto more = program.moreNames.find(static_cast<unsigned>(i));
         if (more != program.moreNames.end())
             for (const std::string& other : more->second) into->push_back(other);

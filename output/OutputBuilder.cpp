@@ -15,7 +15,7 @@ void OutputBuilder::printTrueAtoms(Interpretation& interpretation, Program& prog
     bool first = true;
     for (std::size_t i = 1; i < count; ++i) {
         if (values[i] != truth::TRUE_VALUE) continue;
-        if (program.atoms[i]->name.empty()) continue;
+        if (program.names.hidden(static_cast<unsigned>(i))) continue;
         program.writeNames(out, static_cast<unsigned>(i), separator, trailing, first);
     }
 }
@@ -58,16 +58,14 @@ void OutputBuilder::onPartialInterpretation(Interpretation& interpretation, Prog
     out << "true: {";
     bool first = true;
     for (std::size_t i = 1; i < atomCount && i < interpretation.size; ++i) {
-        const Atom& atom = *program.atoms[i];
-        if (atom.name.empty() || interpretation.values[i] != truth::TRUE_VALUE) continue;
+        if (program.names.hidden(static_cast<unsigned>(i)) || interpretation.values[i] != truth::TRUE_VALUE) continue;
         program.writeNames(out, static_cast<unsigned>(i), ", ", false, first);
     }
     out << "}" << std::endl;
     out << "undefined: {";
     first = true;
     for (std::size_t i = 1; i < atomCount && i < interpretation.size; ++i) {
-        const Atom& atom = *program.atoms[i];
-        if (atom.name.empty() || !truth::isUndefined(interpretation.values[i])) continue;
+        if (program.names.hidden(static_cast<unsigned>(i)) || !truth::isUndefined(interpretation.values[i])) continue;
         program.writeNames(out, static_cast<unsigned>(i), ", ", false, first);
     }
     out << "}" << std::endl;

@@ -74,9 +74,8 @@ protected:
         const unsigned* values = interpretation.values;
         for (std::size_t i = 1; i < count; ++i) {
             if (values[i] != truth::TRUE_VALUE) continue;
-            const std::string& name = program.atoms[i]->name;
-            if (name.empty()) continue;
-            visit(name);
+            if (program.names.hidden(static_cast<unsigned>(i))) continue;
+            visit(std::string(program.names[static_cast<unsigned>(i)]));
             if (program.moreNames.empty()) continue;
             auto more = program.moreNames.find(static_cast<unsigned>(i));
             if (more == program.moreNames.end()) continue;

@@ -61,10 +61,10 @@ TEST(ShowFilter, SeveralNamesOfAnAtom) {
         b.addAtomName(1, "q");
         b.addAtom(2, "r(1)");
         p.keepNames([&](const std::string& name) { return vesk::isShown(name, c.shown, c.hidden); });
-        EXPECT_EQ(p.atoms[1]->name, c.name) << c.name;
+        EXPECT_EQ(p.names[1], c.name) << c.name;
         auto it = p.moreNames.find(1);
         EXPECT_EQ(it == p.moreNames.end() ? std::vector<std::string>() : it->second, c.more) << c.name;
-        EXPECT_EQ(p.atoms[2]->name, c.shown.empty() ? "r(1)" : "") << c.name;
+        EXPECT_EQ(p.names[2], c.shown.empty() ? "r(1)" : "") << c.name;
     }
 }
 

@@ -431,7 +431,7 @@ TEST(DependencyGraphTest, EdgesSelfLoopsAndPrint) {
 }
 
 TEST(LiteralCodeTest, AtomIdAndSign) {
-    Atom a(5, "a");
+    Atom a(5);
     EXPECT_EQ(Literal::positive(&a).code(), 11u);
     EXPECT_EQ(Literal::negative(&a).code(), 10u);
 }

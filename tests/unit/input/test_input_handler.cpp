@@ -138,7 +138,7 @@ TEST(InputHandler, BuildsTheProgramInEachFormat) {
             EXPECT_EQ(error, "");
             EXPECT_EQ(program.atoms.size(), c.atoms) << input << " " << gringo;
             EXPECT_EQ(program.rules.size(), 2u) << input << " " << gringo;
-            EXPECT_EQ(program.atoms[1]->name, "a") << input << " " << gringo;
+            EXPECT_EQ(program.names[1], "a") << input << " " << gringo;
         }
     }
 }

@@ -13,6 +13,17 @@
 
 namespace {
 
+// Names for the atoms a test makes on its own, printed while it lives.
+struct TestNames {
+    AtomNames names;
+    const AtomNames* saved = printedAtomNames;
+    TestNames(std::initializer_list<std::pair<unsigned, const char*>> entries) {
+        for (const auto& e : entries) names.set(e.first, e.second);
+        printedAtomNames = &names;
+    }
+    ~TestNames() { printedAtomNames = saved; }
+};
+
 template <class T>
 std::string show(const T& x) {
     std::ostringstream out;
@@ -37,38 +48,56 @@ TEST(AtomTest, ArityCountsTopLevelArguments) {
     for (const auto& c : cases) EXPECT_EQ(c.second, nameArity(c.first)) << c.first;
 }
 
-TEST(AtomTest, KeepsItsNameAndInitialState) {
-    Atom a(7, "a");
-    EXPECT_EQ(a.name, "a");
+TEST(AtomTest, StartsWithoutSupport) {
+    Atom a(7);
+    EXPECT_EQ(a.kind, AtomKind::Plain);
     EXPECT_EQ(a.supportCount, 0);
     EXPECT_FALSE(a.trueSupported);
 }
 
+TEST(AtomTest, NamesKeepTheLatestOfEachAtom) {
+    AtomNames names;
+    names.set(3, "p(1)");
+    names.set(1, "q");
+    names.set(3, "r");  // renamed: the new characters are appended
+    names.set(1, "");   // hidden again
+    EXPECT_EQ(names[3], "r");
+    EXPECT_TRUE(names.hidden(1));
+    EXPECT_EQ(names[1], "");
+    EXPECT_TRUE(names.hidden(2));
+    EXPECT_TRUE(names.hidden(1000));  // past the last entry
+    EXPECT_EQ(names[1000], "");
+    names.clear(3);
+    EXPECT_TRUE(names.hidden(3));
+}
+
 TEST(AtomTest, LiteralsPrintWithSign) {
-    Atom a(1, "a");
-    Atom h(5, "");
+    TestNames names{{1, "a"}};
+    Atom a(1);
+    Atom h(5);
     EXPECT_EQ(show(Literal::negative(&a)), "not a");
     EXPECT_EQ(show(Literal::positive(&a)), "a");
     EXPECT_EQ(show(Literal(&h, false)), "not #hidden5");
 }
 
 TEST(AtomTest, UnnamedAggregateAtomPrintsItsAggregate) {
-    Atom a(1, "a");
-    Atom b(2, "b");
-    AggregateAtomGreater g(3, "");
+    TestNames names{{1, "a"}, {2, "b"}, {4, "g"}};
+    Atom a(1);
+    Atom b(2);
+    AggregateAtomGreater g(3);
     Aggregate sum(3, 4, 2147483647u, 2, 11);
     sum.literals = {Literal::positive(&a), Literal::negative(&b)};
     sum.weights = {2, 3};
     g.setAggregate(&sum);
     EXPECT_EQ(show(g), "#sum{ <2:a>,<3:not b> } >= 4");
-    AggregateAtomGreater named(4, "g");
+    AggregateAtomGreater named(4);
     named.setAggregate(&sum);
     EXPECT_EQ(show(named), "g");
 }
 
 TEST(LiteralTest, IsOneWordAndKeepsTheSign) {
     static_assert(sizeof(Literal) == sizeof(void*), "a literal is one word");
-    Atom a(1, "a");
+    Atom a(1);
     Literal pos(&a, true);
     EXPECT_EQ(pos.getAtom(), &a);
     EXPECT_TRUE(pos.isPositive());
@@ -90,7 +119,7 @@ TEST(InterpretationTest, InitAndValueQueries) {
     EXPECT_FALSE(interpretation.isTotal());
     Interpretation* saved = currentInterpretation;
     currentInterpretation = &interpretation;
-    Atom a(2, "a");
+    Atom a(2);
     struct Case {
         unsigned value;
         bool isTrue, isFalse, isUndefined, truePropagated, falsePropagated;

@@ -19,7 +19,7 @@ class RuleTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const char* names[] = {"", "a", "b", "c", "d", "", "", ""};
-        for (unsigned i = 0; i < 8; ++i) program.atoms.push_back(new Atom(i, names[i]));
+        for (unsigned i = 0; i < 8; ++i) program.appendAtom(new Atom(i), names[i]);
     }
     Atom* atom(unsigned i) { return program.atoms[i]; }
     VeskRule* rule(std::initializer_list<unsigned> head, std::initializer_list<int> body) {

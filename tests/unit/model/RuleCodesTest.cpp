@@ -18,7 +18,7 @@ std::vector<unsigned> codesOf(const VeskRule& rule) {
 // Inline (short) and heap (long) code storage; growth, in-place rewrite and recycling.
 TEST(RuleCodesTest, CodesFollowTheLiterals) {
     std::vector<Atom*> atoms;
-    for (unsigned i = 0; i < 12; ++i) atoms.push_back(new Atom(i, "a" + std::to_string(i)));
+    for (unsigned i = 0; i < 12; ++i) atoms.push_back(new Atom(i));
     LearnedVeskRule rule(3);
     rule.literals.push_back(Literal::positive(atoms[3]));
     rule.literals.push_back(Literal::negative(atoms[5]));

@@ -76,7 +76,7 @@ TEST(AggregatePropagation, ReasonsNameOnlyTheLiteralsThatForce) {
         ASSERT_EQ(mg->reason(atom.id).kind(), ReasonKind::AtomList);
         std::set<std::string> names;
         for (unsigned id : *mg->reason(atom.id).list())
-            names.insert(mg->getProgram().atoms[id]->name);
+            names.insert(std::string(mg->getProgram().names[id]));
         EXPECT_EQ(names, c.reason);
     }
 }

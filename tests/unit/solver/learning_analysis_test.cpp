@@ -21,13 +21,13 @@ InlineEngine buildAtoms(unsigned n) {
     for (unsigned i = 1; i <= n; ++i) text << i + 1 << " a" << i << "\n";
     text << "0\nB+\n0\nB-\n1\n0\n1\n";
     InlineEngine engine = buildFromGringo(text.str());
-    for (unsigned i = 1; i <= n; ++i) EXPECT_EQ(engine->getProgram().atoms.at(i)->name, "a" + std::to_string(i));
+    for (unsigned i = 1; i <= n; ++i) EXPECT_EQ(engine->getProgram().names[i], "a" + std::to_string(i));
     return engine;
 }
 
 unsigned idOf(ModelGenerator& engine, const std::string& name) {
     for (Atom* atom : engine.getProgram().atoms)
-        if (atom != nullptr && atom->name == name) return atom->id;
+        if (atom != nullptr && engine.getProgram().names[atom->id] == name) return atom->id;
     ADD_FAILURE() << "no atom " << name;
     return 0;
 }

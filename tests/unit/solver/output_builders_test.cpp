@@ -22,7 +22,7 @@ struct Fixture {
     Interpretation interpretation;
     Fixture(bool anyNamedTrue = true, bool severalNames = false) {
         const char* names[] = {"", "a", "", "b", "c", "d"};
-        for (unsigned i = 0; i < 6; ++i) program.atoms.push_back(new Atom(i, names[i]));
+        for (unsigned i = 0; i < 6; ++i) program.appendAtom(new Atom(i), names[i]);
         interpretation.init(6);
         unsigned values[] = {1, 2, 2, 4, 2, 3};
         for (unsigned i = 0; i < 6; ++i) interpretation.values[i] = values[i];

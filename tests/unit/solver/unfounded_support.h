@@ -18,7 +18,7 @@ inline InlineEngine engine(const std::string& smodels) { return InlineEngine(smo
 
 inline unsigned idOf(ModelGenerator& mg, const std::string& name) {
     for (Atom* a : mg.getProgram().atoms)
-        if (a->name == name) return a->id;
+        if (mg.getProgram().names[a->id] == name) return a->id;
     return 0;
 }
 
