@@ -82,6 +82,7 @@ SearchConfiguration configurationOf(const Options& options) {
     c.restartConflicts = options.restartConflicts;
     c.geometricRestarts = options.geometricRestarts;
     c.deletionPolicy = options.deletionPolicy;
+    c.restartScheduleGiven = options.restartScheduleGiven;
     return c;
 }
 
@@ -96,6 +97,7 @@ void applyConfiguration(const SearchConfiguration& c, Options& options) {
     options.restartConflicts = c.restartConflicts;
     options.geometricRestarts = c.geometricRestarts;
     options.deletionPolicy = c.deletionPolicy;
+    options.restartScheduleGiven = c.restartScheduleGiven;
 }
 
 void configureSearch(ModelGenerator& engine, const SearchConfiguration& configuration, Options& options) {
@@ -135,8 +137,14 @@ SearchConfiguration portfolioConfiguration(const Options& commandLine, unsigned 
 std::string describeConfiguration(const SearchConfiguration& c) {
     std::string text = heuristics::heuristicOption(c.heuristic);
     if (seeded(c.heuristic) && c.seed != 0) text += "=" + std::to_string(c.seed);
-    text += c.geometricRestarts ? " --geometric-restarts=" : " --restarts=";
-    text += std::to_string(c.restartConflicts);
+    // Without a restart option the VSIDS heuristic alternates Luby and quality phases: no
+    // single option names that schedule. The fixed configurations all name theirs.
+    if (!c.restartScheduleGiven && (c.heuristic == HEURISTIC_VSIDS || c.heuristic == HEURISTIC_DEFAULT)) {
+        text += " (default restarts)";
+    } else {
+        text += c.geometricRestarts ? " --geometric-restarts=" : " --restarts=";
+        text += std::to_string(c.restartConflicts);
+    }
     if (c.deletionPolicy != DELETE_DEFAULT) text += " --delete=" + std::to_string(c.deletionPolicy);
     return text;
 }

@@ -23,6 +23,7 @@ struct SearchConfiguration {
     unsigned restartConflicts;  // restart unit (Luby) or first restart (geometric)
     bool geometricRestarts;
     int deletionPolicy;
+    bool restartScheduleGiven = true;  // false: the heuristic's own schedule (Luby and quality phases under VSIDS)
 };
 
 // Configuration `index` (0-based) of a portfolio whose first search runs `commandLine`, the

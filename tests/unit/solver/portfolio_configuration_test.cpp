@@ -77,3 +77,21 @@ TEST(PortfolioConfiguration, ASearchRunsWithTheSettingsItIsHanded) {
     EXPECT_EQ(options.randomSeed, 1009);
     EXPECT_EQ(typeid(*engine.decisionHeuristic), typeid(RandomHeuristic));
 }
+
+// Search 1 runs what -t 1 runs: without a restart option the default heuristic keeps its own
+// schedule (the description says so), and a fixed configuration names its schedule.
+TEST(PortfolioConfiguration, TheFirstSearchKeepsTheDefaultRestartSchedule) {
+    vesk::Options commandLine;
+    const vesk::SearchConfiguration first = vesk::portfolioConfiguration(commandLine, 0);
+    EXPECT_EQ(vesk::describeConfiguration(first), "(default heuristic) (default restarts)");
+    vesk::Options options;
+    options.restartScheduleGiven = true;
+    vesk::applyConfiguration(first, options);
+    EXPECT_FALSE(options.restartScheduleGiven);
+    vesk::applyConfiguration(vesk::portfolioConfiguration(commandLine, 1), options);
+    EXPECT_TRUE(options.restartScheduleGiven);
+
+    commandLine.restartScheduleGiven = true;
+    EXPECT_EQ(vesk::describeConfiguration(vesk::portfolioConfiguration(commandLine, 0)),
+              "(default heuristic) --restarts=32");
+}
