@@ -331,6 +331,24 @@ TEST(LearningDeletion, ConstraintsLearnedFromModelsAreNeverRemoved) {
     EXPECT_EQ(engine->getProgram().learnedConstraints.first()->element, fromModel);
 }
 
+namespace {
+
+// Learns from the conflict on atom 8 (its reason placed by the test) at level 3, with
+// decision a7: the atom ids of the learned constraint, in order; the constraint in `rule`.
+std::vector<unsigned> learnFromConflictOnAtom8(ModelGenerator& engine, VeskRule*& rule) {
+    engine.lastConflictAtom = 8;
+    engine.conflictReason = Reason();
+    unsigned level = 0;
+    rule = engine.learnRule(7, level);
+    EXPECT_EQ(level, 3u);
+    std::vector<unsigned> ids;
+    if (rule != nullptr)
+        for (const Literal& l : rule->literals) ids.push_back(l.getAtom()->id);
+    return ids;
+}
+
+}  // namespace
+
 // A literal of a lower level whose reason is made of literals of the constraint (directly or
 // through other such literals) is dropped; one that needs a decision outside it stays.
 TEST(LearningAnalysis, LiteralsImpliedByTheOthersAreDropped) {
@@ -347,17 +365,10 @@ TEST(LearningAnalysis, LiteralsImpliedByTheOthersAreDropped) {
     place(*engine, 7, truth::TRUE_VALUE, 3, Reason(ReasonKind::Decision));
     std::vector<unsigned> conflictReason{7, 1, 2, 3, 4, 5};
     place(*engine, 8, truth::TRUE_VALUE, 3, Reason(&conflictReason));
-    engine->lastConflictAtom = 8;
-    engine->conflictReason = Reason();
-
-    unsigned level = 0;
-    VeskRule* rule = engine->learnRule(7, level);
-    ASSERT_NE(rule, nullptr);
-    std::vector<unsigned> ids;
-    for (const Literal& l : rule->literals) ids.push_back(l.getAtom()->id);
+    VeskRule* rule = nullptr;
     // Met as a5, a4, a3, a2, a1; a4 and a2 go; the first literal of level 2 (a5) goes last.
-    EXPECT_EQ(ids, (std::vector<unsigned>{7, 1, 3, 5}));
-    EXPECT_EQ(level, 3u);
+    EXPECT_EQ(learnFromConflictOnAtom8(*engine, rule), (std::vector<unsigned>{7, 1, 3, 5}));
+    ASSERT_NE(rule, nullptr);
     EXPECT_EQ(static_cast<LearnedVeskRule*>(rule)->lbd, 3u);  // levels 3, 1 and 2
     for (unsigned id = 1; id <= 8; ++id) engine->atomReasons[id] = Reason();
 }
@@ -386,15 +397,8 @@ TEST(LearningAnalysis, MinimisationDescendsAndForgetsWhatItProvedBetweenConflict
     for (const Case& c : cases) {
         std::vector<unsigned> conflictReason = c.conflictReason;
         place(*engine, 8, truth::TRUE_VALUE, 3, Reason(&conflictReason));
-        engine->lastConflictAtom = 8;
-        engine->conflictReason = Reason();
-        unsigned level = 0;
-        VeskRule* rule = engine->learnRule(7, level);
-        ASSERT_NE(rule, nullptr);
-        std::vector<unsigned> ids;
-        for (const Literal& l : rule->literals) ids.push_back(l.getAtom()->id);
-        EXPECT_EQ(ids, c.literals);
-        EXPECT_EQ(level, 3u);
+        VeskRule* rule = nullptr;
+        EXPECT_EQ(learnFromConflictOnAtom8(*engine, rule), c.literals);
         engine->atomReasons[8] = Reason();
     }
     for (unsigned id = 1; id <= 8; ++id) engine->atomReasons[id] = Reason();
