@@ -4,7 +4,7 @@
 For each generated program (gen.py): ground it with `gringo -o smodels`, take
 clasp's answer sets as the reference (`clasp 0`, with `--opt-mode=enum` for
 programs with minimize statements so that every answer set comes with its
-cost), run `vesk --gringo -n 0` on the ground file and `vesk -n 0` on its
+cost; a program with more than 200,000 answer sets counts as bad input), run `vesk --gringo -n 0` on the ground file and `vesk -n 0` on its
 native form (smodels2native.py); ground it also with plain `gringo` (the
 aspif format), run `vesk -n 0` on that file and compare it with clasp on the
 same aspif file, whose cost vectors carry the program's own priorities (the
@@ -69,6 +69,11 @@ BANNER = "VESK 1.0[ BETA ]"
 TIMEOUT = 20
 SHRINK_SECONDS = 120
 MAX_MODELS = 20000  # a failure that times out would otherwise shrink for hours
+# clasp is asked for at most one answer set more than CLASP_CAP: a program with millions
+# of answer sets would otherwise fill gigabytes with clasp's output and its parse, in
+# every worker at once. Such a program counts as bad input, like one clasp cannot finish.
+CLASP_CAP = 200000
+CLASP_MODELS = str(CLASP_CAP + 1)
 
 
 def load_config(path=os.path.join(HERE, "difftest.cfg")):
@@ -110,7 +115,7 @@ def parse_clasp(out):
                 cost = [int(x) for x in lines[i + 2].split()[1:]]
             models.append((atoms, cost))
     done = any(l.strip() in ("SATISFIABLE", "UNSATISFIABLE", "OPTIMUM FOUND") for l in lines)
-    return models, done
+    return models, done and len(models) <= CLASP_CAP
 
 
 def parse_vesk(out):
@@ -523,7 +528,7 @@ class Checker:
         prog = smodels.parse(ground)
         levels = smodels2native.effective_levels(prog)
         optimising = bool(prog.minimize())
-        crc, cout, cerr = run(["clasp", "0"] + (["--opt-mode=enum"] if optimising else []), ground)
+        crc, cout, cerr = run(["clasp", CLASP_MODELS] + (["--opt-mode=enum"] if optimising else []), ground)
         art["clasp.out"] = cout
         ref, done = parse_clasp(cout)
         if not done:
@@ -551,7 +556,7 @@ class Checker:
         art["ground.aspif"] = aspif
         weights = aspif_minimize(aspif)
         priorities = sorted(weights, reverse=True)
-        arc, aout, aerr = run(["clasp", "0"] + (["--opt-mode=enum"] if weights else []), aspif)
+        arc, aout, aerr = run(["clasp", CLASP_MODELS] + (["--opt-mode=enum"] if weights else []), aspif)
         art["clasp-aspif.out"] = aout
         aref, adone = parse_clasp(aout)
         if not adone:
@@ -620,7 +625,7 @@ class Checker:
             mutated = "\n".join(lines[:i] + lines[i + 1:])
             mprog = smodels.parse(mutated)
             mopt = bool(mprog.minimize())
-            crc, cout, _ = run(["clasp", "0"] + (["--opt-mode=enum"] if mopt else []), mutated)
+            crc, cout, _ = run(["clasp", CLASP_MODELS] + (["--opt-mode=enum"] if mopt else []), mutated)
             mref, done = parse_clasp(cout)
             if not done or not mref:
                 continue
@@ -654,7 +659,7 @@ class Checker:
         art["ground.smodels"] = ground
         prog = smodels.parse(ground)
         levels = smodels2native.effective_levels(prog)
-        clasp_cmd = ["clasp", "0"] + (["--opt-mode=enum"] if prog.minimize() else [])
+        clasp_cmd = ["clasp", CLASP_MODELS] + (["--opt-mode=enum"] if prog.minimize() else [])
         crc, cout, cerr = run(clasp_cmd, ground)
         art["clasp.out"] = cout
         ref, done = parse_clasp(cout)
@@ -662,7 +667,7 @@ class Checker:
             return "bad-input", ["clasp did not finish: " + cerr.strip()], art
         if self.mode == "project":
             # projections onto the shown atoms, as clasp enumerates them
-            prc, pout, perr = run(["clasp", "0", "--project", "--opt-mode=ignore"], ground)
+            prc, pout, perr = run(["clasp", CLASP_MODELS, "--project", "--opt-mode=ignore"], ground)
             art["clasp-project.out"] = pout
             pref, pdone = parse_clasp(pout)
             if not pdone:
@@ -696,7 +701,7 @@ class Checker:
         art["ground.aspif"] = aspif
         weights = aspif_minimize(aspif)
         priorities = sorted(weights, reverse=True)
-        arc, aout, aerr = run(["clasp", "0"] + (["--opt-mode=enum"] if weights else []), aspif)
+        arc, aout, aerr = run(["clasp", CLASP_MODELS] + (["--opt-mode=enum"] if weights else []), aspif)
         art["clasp-aspif.out"] = aout
         aref, adone = parse_clasp(aout)
         if not adone:
@@ -713,7 +718,7 @@ class Checker:
                 return "bad-input", ["aspif projection atom %s without a name" % e], art
             key = (lambda m: m) if onto is None else (lambda m: m & onto)
             aprojections = {key(m) for m, _ in aref}
-            prc, pout, perr = run(["clasp", "0", "--project", "--opt-mode=ignore"], aspif)
+            prc, pout, perr = run(["clasp", CLASP_MODELS, "--project", "--opt-mode=ignore"], aspif)
             art["clasp-aspif-project.out"] = pout
             pref, pdone = parse_clasp(pout)
             if not pdone:
@@ -838,7 +843,7 @@ def _brute_task(job):
     text = gen.generate(profile, seed)
     rc, ground, err = run(["gringo", "-o", "smodels"], without_projection(text))
     prog = smodels.parse(ground)
-    crc, cout, cerr = run(["clasp", "0"] + (["--opt-mode=enum"] if prog.minimize() else []), ground)
+    crc, cout, cerr = run(["clasp", CLASP_MODELS] + (["--opt-mode=enum"] if prog.minimize() else []), ground)
     ref, _ = parse_clasp(cout)
     try:
         b = brute.answer_sets(prog)
