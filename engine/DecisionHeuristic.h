@@ -19,6 +19,9 @@ public:
     virtual void onUIPComputationTraversal(unsigned /*atomId*/, bool /*isTrue*/) {}
     // A literal of a constraint being learned, before it is stored.
     virtual void onLearnedVeskRule(unsigned /*atomId*/, bool /*isTrue*/) {}
+    // An atom of the conflict's level resolved away by the analysis, between the conflict
+    // and the implication point.
+    virtual void onConflictAtomResolved(unsigned /*atomId*/) {}
     // Every 100 conflicts.
     virtual void onReachedANumberOfConflicts() {}
     // At each restart; false ends the search.

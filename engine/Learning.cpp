@@ -477,7 +477,8 @@ VeskRule* ModelGenerator::learnRule(unsigned uip, unsigned& level) {
         visitedAtoms.insert(h);
         int atomLevel = levels[h];
         if (atomLevel == current || atomLevel < 0) {
-            // Of this level (or queued at it): follow its reason.
+            // Of this level (or queued at it): resolved away, follow its reason.
+            decisionHeuristic->onConflictAtomResolved(h);
             calculateAtomNeighboursLearning(learnImplicants, h, atomReasons[h]);
         } else if (atomLevel == 0) {
             continue;

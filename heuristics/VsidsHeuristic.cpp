@@ -25,8 +25,8 @@ void VsidsHeuristic::bump(unsigned atomId) {
     if (heap.contains(atomId)) heap.moveUp(atomId);
 }
 
-void VsidsHeuristic::onUIPComputationTraversal(unsigned atomId, bool) { bump(atomId); }
 void VsidsHeuristic::onLearnedVeskRule(unsigned atomId, bool) { bump(atomId); }
+void VsidsHeuristic::onConflictAtomResolved(unsigned atomId) { bump(atomId); }
 
 void VsidsHeuristic::onUnroll(unsigned level) {
     const unsigned* values = search.values();

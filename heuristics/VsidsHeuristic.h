@@ -6,10 +6,14 @@
 #include "engine/DecisionHeuristic.h"
 #include "heuristics/IndexedHeap.h"
 
-// Conflict-driven activity with progress saving. Every atom met by conflict analysis (the
-// first-UIP search and the literals of the learned constraint) gains activity; the bump
-// grows by a constant factor with every conflict, so the activity of an atom decays with the
-// conflicts since it last took part. The decision is the undefined atom of highest activity
+// Conflict-driven activity with progress saving. A conflict gives activity, once each, to the
+// atoms its analysis resolves away (of the conflict's level, between the conflict and the
+// implication point) and to the literals of the constraint it learns; the atoms the search
+// for the implication point walks beyond that point, down to the decision, took no part in
+// the conflict and gain nothing (bumping them too, several times on every path, cost
+// pigeonhole 9 into 8 45.8k conflicts instead of 16.8k). The bump grows by a constant factor
+// with every conflict, so the activity of an atom decays with the conflicts since it last
+// took part. The decision is the undefined atom of highest activity
 // (the lowest id among equals), with the value it had when the search last undid it: the
 // search returns to the part of the assignment it had already made consistent. An atom
 // never assigned is tried false.
@@ -18,8 +22,8 @@ public:
     explicit VsidsHeuristic(SearchView& search);
 
     void makeAChoice() override;
-    void onUIPComputationTraversal(unsigned atomId, bool isTrue) override;
     void onLearnedVeskRule(unsigned atomId, bool isTrue) override;
+    void onConflictAtomResolved(unsigned atomId) override;
     void onUnroll(unsigned level) override;
     bool prefersQualityDeletion() const override { return true; }
     bool prefersAlternatingRestarts() const override { return true; }

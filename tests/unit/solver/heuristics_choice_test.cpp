@@ -412,7 +412,8 @@ TEST(HeuristicsChoice, VsidsTakesTheMostActiveAtomWithItsSavedValue) {
 
     h.onLearnedVeskRule(3, true);
     h.onLearnedVeskRule(7, false);
-    h.onUIPComputationTraversal(7, false);
+    h.onConflictAtomResolved(7);
+    h.onUIPComputationTraversal(3, true);  // the implication point's search bumps nothing
     h.makeAChoice();
     EXPECT_EQ(h.choiceAtom, 7u);
     EXPECT_EQ(h.choiceValue, truth::FALSE_VALUE);
@@ -436,4 +437,33 @@ TEST(HeuristicsChoice, VsidsTakesTheMostActiveAtomWithItsSavedValue) {
     assign(*engine, 3, truth::FALSE_VALUE);
     h.makeAChoice();
     EXPECT_EQ(h.choiceAtom, 7u);
+}
+
+// A conflict bumps the atoms that its analysis resolves away and the literals of the learned
+// constraint; the decision beyond the implication point takes no part.
+TEST(HeuristicsChoice, VsidsBumpsTheResolvedAtomsAndTheLearnedLiterals) {
+    // {x}. j :- not x. p :- j. q :- j. :- p, q.
+    auto engine = ready("3 1 2 0 0\n1 3 1 1 2\n1 4 1 0 3\n1 5 1 0 3\n1 1 2 0 4 5\n0\n2 x\n3 j\n4 p\n5 q\n0\nB+\n0\nB-\n1\n0\n1\n",
+                        vesk::HEURISTIC_VSIDS);
+    auto& h = heuristicOf<VsidsHeuristic>(*engine);
+    const unsigned x = 1, j = 2, p = 3, q = 4;
+    ASSERT_EQ(engine->getProgram().names[x], "x");
+    ASSERT_EQ(engine->getProgram().names[q], "q");
+    decide(*engine, x, truth::FALSE_VALUE);
+    ASSERT_FALSE(engine->propagate());
+    ++engine->statistics.conflicts;
+    // The conflict is on p or q; the other one is resolved away on the way to j.
+    const unsigned conflict = engine->lastConflictAtom;
+    ASSERT_TRUE(conflict == p || conflict == q);
+    const unsigned resolved = conflict == p ? q : p;
+    const unsigned uip = engine->calculateFirstUIP();
+    ASSERT_EQ(uip, j);
+    EXPECT_EQ(h.activityOf(x), 0.0);  // the implication point's search walks on to x
+    unsigned level = 0;
+    VeskRule* rule = engine->learnRule(uip, level);
+    ASSERT_NE(rule, nullptr);
+    ASSERT_EQ(rule->literals.size(), 1u);
+    EXPECT_GT(h.activityOf(j), 0.0);
+    EXPECT_EQ(h.activityOf(resolved), h.activityOf(j));
+    EXPECT_EQ(h.activityOf(x), 0.0);
 }
