@@ -60,8 +60,18 @@ void ModelGenerator::init() {
     ruleWatches.resize(2 * static_cast<std::size_t>(atomCount));
     constraintWatches.clear();
     constraintWatches.resize(2 * static_cast<std::size_t>(atomCount));
+    std::size_t programWords = 0;
+    for (const VeskRule* rule : program.watchedRules)
+        if (!rule->literals.empty()) programWords += ConstraintArena::blockWords(static_cast<unsigned>(rule->literals.size()));
+    constraintArena.reserve(programWords);
     for (VeskRule* rule : program.watchedRules) watchRule(*rule);
     std::vector<VeskRule*>().swap(program.watchedRules);
+    // The program's vectors were grown by doubling while it was read: the search keeps them
+    // as they are, so their slack goes now.
+    program.rules.shrink_to_fit();
+    program.choiceRules.shrink_to_fit();
+    program.atoms.shrink_to_fit();
+    programArenaWords = constraintArena.liveWords();
 
     initialRuleCount = static_cast<unsigned>(program.rules.size());
     qualityDeletionLimit = initialQualityDeletionLimit(initialRuleCount);

@@ -476,6 +476,15 @@ public:
     static std::uint64_t initialQualityDeletionLimit(unsigned initialRuleCount);
     static constexpr unsigned GLUE_LEVELS = 2;
     std::uint64_t qualityDeletionLimit = 2000;
+    // The memory side of the default policy: the learned blocks of the arena may take
+    // max(LEARNED_WORDS_FLOOR, programArenaWords / 2) words; past that a round runs as if the
+    // count were reached, and the count limit does not grow. Small programs never reach the
+    // floor; on a program of millions of rules the learned part stays within half its size.
+    static constexpr std::size_t LEARNED_WORDS_FLOOR = std::size_t(8) << 20;
+    std::size_t programArenaWords = 0;       // the arena's words when the program's rules were watched
+    std::size_t learnedWordsRecheck = 0;     // no memory round below this many learned words
+    std::size_t learnedWordBudget() const;
+    std::size_t learnedArenaWords() const;
     // The deletion policy in force (settings.deletionPolicy with the default resolved).
     // Learned constraints are minimised under DELETE_BY_QUALITY, which keeps them; under the
     // other policies most are deleted soon, and minimising them costs more than it brings.
@@ -487,6 +496,7 @@ public:
     // until the caller's dropDeletedWatches().
     void removeLearnedConstraint(ListNode<VeskRule*>* node, bool batch = false);
     std::vector<ListNode<VeskRule*>*> deletionSurvivors;  // deleteLearnedConstraint scratch
+    static constexpr std::size_t KEPT_LITERAL_ROOM = 64;  // literals a recycled constraint keeps room for
 
     // ---------------------------------------------------------------------------------
     // Unfounded sets

@@ -268,7 +268,7 @@ void ModelGenerator::unwatchRule(VeskRule& rule) {
     if (codes[1] != codes[0]) watchListOf(rule, codes[1]).removeIf(named);
     constraintArena.release(ref);
     rule.blockRef = VeskRule::NOT_WATCHED;
-    if (constraintArena.wastedWords() > constraintArena.totalWords() / 2) compactConstraintArena();
+    if (constraintArena.wasteful()) compactConstraintArena();
 }
 
 void ModelGenerator::unwatchRuleLater(VeskRule& rule) {
@@ -292,7 +292,7 @@ void ModelGenerator::dropDeletedWatches() {
         listHasDeletedWatches[code] = 0;
     }
     listsWithDeletedWatches.clear();
-    if (constraintArena.wastedWords() > constraintArena.totalWords() / 2) compactConstraintArena();
+    if (constraintArena.wasteful()) compactConstraintArena();
 }
 
 void ModelGenerator::compactConstraintArena() {

@@ -121,13 +121,24 @@ std::uint64_t ModelGenerator::growingDeletionLimit(unsigned initialRuleCount, un
 void ModelGenerator::deleteLearnedConstraintsAfterConflict() {
     const std::uint64_t count = program.learnedConstraints.size();
     switch (deletionPolicy) {
-        case vesk::DELETE_BY_QUALITY:
-            if (count > qualityDeletionLimit) {
+        case vesk::DELETE_BY_QUALITY: {
+            const std::size_t words = learnedArenaWords();
+            const bool overMemory = words > learnedWordBudget() && words > learnedWordsRecheck;
+            if (count > qualityDeletionLimit || overMemory) {
                 deleteWorstLearnedConstraints();
-                // The limit grows with the search: what is kept is worth more and more.
-                qualityDeletionLimit += qualityDeletionLimit / 10;
+                if (overMemory) {
+                    // What a round cannot delete (reasons, glue) may fill the budget: the next
+                    // memory round waits for an eighth of it more, so that rounds do not follow
+                    // each conflict.
+                    learnedWordsRecheck = learnedArenaWords() + learnedWordBudget() / 8;
+                    if (qualityDeletionLimit > count) qualityDeletionLimit = count;
+                } else {
+                    // The limit grows with the search: what is kept is worth more and more.
+                    qualityDeletionLimit += qualityDeletionLimit / 10;
+                }
             }
             break;
+        }
         case vesk::DELETE_AFTER_LEARNING:
             if (count > initialRuleCount / 3) deleteLearnedConstraint();
             break;
@@ -152,10 +163,27 @@ void ModelGenerator::removeLearnedConstraint(ListNode<VeskRule*>* node, bool bat
     else unwatchRule(*rule);
     program.learnedConstraints.unlink(node);
     ++program.learnedConstraintsVersion;
-    if (typeid(*rule) == typeid(LearnedVeskRule))
-        learnedConstraintStore.free.push_back(static_cast<LearnedVeskRule*>(rule));
-    else
+    if (typeid(*rule) == typeid(LearnedVeskRule)) {
+        // The object is reused; the room of a long constraint's literals is given back, so
+        // that the store does not keep the longest constraints' room for short ones.
+        LearnedVeskRule* learned = static_cast<LearnedVeskRule*>(rule);
+        if (learned->literals.capacity() > KEPT_LITERAL_ROOM) {
+            std::vector<Literal>().swap(learned->literals);
+            learned->releaseCodes();
+        }
+        learnedConstraintStore.free.push_back(learned);
+    } else {
         delete rule;
+    }
+}
+
+std::size_t ModelGenerator::learnedWordBudget() const {
+    return std::max(LEARNED_WORDS_FLOOR, programArenaWords / 2);
+}
+
+std::size_t ModelGenerator::learnedArenaWords() const {
+    const std::size_t live = constraintArena.liveWords();
+    return live > programArenaWords ? live - programArenaWords : 0;
 }
 
 bool ModelGenerator::isLockedConstraint(LearnedVeskRule& rule) const {

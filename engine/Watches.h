@@ -54,6 +54,15 @@ public:
     // Words of given-back blocks, and all words.
     std::size_t wastedWords() const { return wasted; }
     std::size_t totalWords() const { return words.size(); }
+    std::size_t liveWords() const { return words.size() - wasted; }
+    // The words of a block of n codes.
+    static std::size_t blockWords(unsigned n) { return HEADER + (n < 2 ? 2 : n); }
+    // Room for that many more words, so that the program's blocks take no growth slack.
+    void reserve(std::size_t more) { words.reserve(words.size() + more); }
+    // Given-back blocks are copied away (compact) once they are a quarter of the array: the
+    // learned blocks are bounded, and a large program's blocks alone would otherwise let
+    // the waste grow to their size.
+    bool wasteful() const { return wasted > words.size() / 4; }
 
     // Copies the live blocks to a fresh array in order and leaves in each old header the new
     // reference, for forward(); the old array stays readable until finishCompaction().

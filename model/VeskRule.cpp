@@ -16,17 +16,30 @@ VeskRule::VeskRule(unsigned size, unsigned headSize, unsigned firstWatch, unsign
 
 void VeskRule::buildCodes() const {
     const unsigned n = static_cast<unsigned>(literals.size());
-    unsigned* out = inlineCodes;
-    if (n > INLINE_CODES) {
-        heapCodes.resize(n);
-        out = heapCodes.data();
+    if (n <= INLINE_CODES && heapCapacity != 0) {
+        delete[] codes.heap;
+        heapCapacity = 0;
+    } else if (n > heapCapacity && n > INLINE_CODES) {
+        unsigned* grown = new unsigned[n];
+        if (heapCapacity != 0) delete[] codes.heap;
+        codes.heap = grown;
+        heapCapacity = n;
     }
+    unsigned* out = heapCapacity == 0 ? codes.inline_ : codes.heap;
     for (unsigned i = 0; i < n; ++i)
         out[i] = (literals[i].getAtom()->id << 1) | (literals[i].isPositive() ? 1u : 0u);
     codeCount = n;
 }
 
-VeskRule::~VeskRule() {}
+VeskRule::~VeskRule() {
+    if (heapCapacity != 0) delete[] codes.heap;
+}
+
+void VeskRule::releaseCodes() {
+    if (heapCapacity != 0) delete[] codes.heap;
+    heapCapacity = 0;
+    codeCount = 0xFFFFFFFFu;
+}
 
 void VeskRule::print(std::ostream& out) const {
     unsigned n = static_cast<unsigned>(literals.size());

@@ -45,6 +45,8 @@ public:
     unsigned getSize() const override { return static_cast<unsigned>(literals.size()) - headSize; }
 
     virtual ~VeskRule();
+    VeskRule(const VeskRule&) = delete;
+    VeskRule& operator=(const VeskRule&) = delete;
     virtual bool isLearned() const { return false; }
 
     // Writes the rule as text: "a | b :- c, not d." and a newline (no flush).
@@ -59,9 +61,11 @@ public:
     // in place with the same length calls invalidateCodes().
     const unsigned* getCodes() const {
         if (codeCount != literals.size()) buildCodes();
-        return codeCount <= INLINE_CODES ? inlineCodes : heapCodes.data();
+        return heapCapacity == 0 ? codes.inline_ : codes.heap;
     }
     void invalidateCodes() { codeCount = 0xFFFFFFFFu; }
+    // Gives back the heap room of the codes (rebuilt on the next getCodes()).
+    void releaseCodes();
 
     unsigned headSize;              // number of head atoms; 0 for a constraint
     SupportStatus supportStatus;
@@ -75,9 +79,16 @@ public:
     unsigned secondSupportAtom;
 
 private:
-    static constexpr unsigned INLINE_CODES = 6;
+    // A program of millions of short rules keeps one of these per rule: four codes fit in
+    // the pointer's room, longer rules keep theirs on the heap.
+    static constexpr unsigned INLINE_CODES = 4;
     void buildCodes() const;
     mutable unsigned codeCount;
-    mutable unsigned inlineCodes[INLINE_CODES];
-    mutable std::vector<unsigned> heapCodes;
+    mutable unsigned heapCapacity = 0;  // codes.heap's room; 0 while the codes are inline
+    mutable union {
+        unsigned inline_[INLINE_CODES];
+        unsigned* heap;
+    } codes;
 };
+// One per rule of the program, which can have millions: 96 bytes with the allocator's word.
+static_assert(sizeof(VeskRule) <= 88, "a rule object stays small");

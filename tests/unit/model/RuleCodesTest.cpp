@@ -40,6 +40,17 @@ TEST(RuleCodesTest, CodesFollowTheLiterals) {
     }
     rule.invalidateCodes();
     EXPECT_EQ(codesOf(rule), expected);
+
+    // Back to a short one after a long one: the codes return inline, then to the heap.
+    rule.literals.resize(2);
+    EXPECT_EQ(codesOf(rule), (std::vector<unsigned>{2, 5}));
+    rule.literals.push_back(Literal::positive(atoms[11]));
+    for (unsigned i = 0; i < 4; ++i) rule.literals.push_back(Literal::negative(atoms[i]));
+    EXPECT_EQ(codesOf(rule), (std::vector<unsigned>{2, 5, 23, 0, 2, 4, 6}));
+    // Room given back (a recycled long constraint): rebuilt on the next read.
+    rule.releaseCodes();
+    rule.literals.resize(6);
+    EXPECT_EQ(codesOf(rule), (std::vector<unsigned>{2, 5, 23, 0, 2, 4}));
     for (Atom* a : atoms) delete a;
 }
 
