@@ -125,8 +125,11 @@ void writeSearch(const ModelGenerator& engine, int level, int checkerPolarity, S
         line(out, "Level-0 backjumps", number(s.unitLearned));
         line(out, "Deletion", deletionPolicyName(engine.deletionPolicy));
         line(out, "Deletion rounds", number(s.deletionRounds));
-        if (engine.deletionPolicy == vesk::DELETE_BY_QUALITY)
+        if (engine.deletionPolicy == vesk::DELETE_BY_QUALITY) {
             line(out, "Deletion limit", number(engine.qualityDeletionLimit) + " learned constraints");
+            line(out, "Learned memory", number(engine.learnedArenaWords()) + " of " +
+                                            number(engine.learnedWordBudget()) + " words");
+        }
         line(out, "Learned kept", number(engine.program.learnedConstraints.size()));
         line(out, "Learned length (avg)", average(s.learnedLiterals, s.learnedConstraints));
         line(out, "Minimised literals", number(s.minimisedLiterals));
