@@ -667,8 +667,28 @@ public:
     bool answerSetFoundElsewhere = false;
     // Counters for --stats.
     Statistics statistics;
+    // The trial propagation of look-ahead heuristics, over this engine (engine/TrialPropagation.cpp).
+    class Trials final : public SearchTrials {
+    public:
+        explicit Trials(ModelGenerator& engine) : engine(engine) {}
+        void assume(unsigned atom, unsigned value) override;
+        void assertFact(unsigned atom, unsigned value) override;
+        bool propagate() override;
+        std::size_t trailSize() const override;
+        bool propagationPending() const override;
+        std::size_t queuedAssignments() const override;
+        bool conflictRecorded() const override;
+        void undoLevel() override;
+        bool setUnfoundedSetChecks(bool on) override;
+        bool computeUnfoundedSets() override;
+        unsigned shortRulePropagationEstimate(const Literal& literal) const override;
+
+    private:
+        ModelGenerator& engine;
+    };
+    Trials trials{*this};
     // What the heuristic reads of the search.
-    SearchView searchView{*this, interpretation, atomLevels, program, constraintWatches,
+    SearchView searchView{trials, interpretation, atomLevels, program, constraintWatches,
                           constraintArena, backtrackingStack, trail, trailLevelStarts, statistics};
 };
 

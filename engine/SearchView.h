@@ -15,19 +15,49 @@
 
 class Aggregate;
 class Literal;
-class ModelGenerator;
 class VeskRule;
+
+// The trial propagation a look-ahead asks for, which the engine implements
+// (ModelGenerator::Trials): the view reaches the engine only through it. One virtual call per
+// trial step, never one per propagated literal.
+class SearchTrials {
+public:
+    // Opens a decision level and assigns `value` (2 true, 4 false) to the undefined atom as its
+    // decision, not yet propagated.
+    virtual void assume(unsigned atom, unsigned value) = 0;
+    // Gives the atom `value` as a fact of the current level (a decision's reason), queued.
+    virtual void assertFact(unsigned atom, unsigned value) = 0;
+    // Propagates the queue to a fixpoint; false on a conflict.
+    virtual bool propagate() = 0;
+    // The number of changes recorded since the search began (ModelGenerator::undoSize()).
+    virtual std::size_t trailSize() const = 0;
+    // Whether assignments wait for propagation or a conflict is recorded.
+    virtual bool propagationPending() const = 0;
+    virtual std::size_t queuedAssignments() const = 0;
+    virtual bool conflictRecorded() const = 0;
+    // Undoes the current decision level.
+    virtual void undoLevel() = 0;
+    // Whether propagate() runs the unfounded-set computation; the old setting.
+    virtual bool setUnfoundedSetChecks(bool on) = 0;
+    // Runs the unfounded-set computation on the candidates collected so far; false on a conflict.
+    virtual bool computeUnfoundedSets() = 0;
+    // MOMS estimate of the literal's propagation over the engine's short rules.
+    virtual unsigned shortRulePropagationEstimate(const Literal& literal) const = 0;
+
+protected:
+    ~SearchTrials() = default;  // never deleted through the interface
+};
 
 // What a decision heuristic sees of the search: the assignment and the levels, the program it
 // scores, the learned constraints it scans, counters; and the trial propagation a look-ahead
-// asks for. The readers are inline over the engine's own data; the trials call the engine.
-// The engine owns one view and hands it to the heuristic it builds.
+// asks for. The readers are inline over the engine's own data; the trials go to the engine
+// through SearchTrials. The engine owns one view and hands it to the heuristic it builds.
 class SearchView {
 public:
-    SearchView(ModelGenerator& engine, Interpretation& interpretation, const std::vector<int>& levels, Program& program,
+    SearchView(SearchTrials& trials, Interpretation& interpretation, const std::vector<int>& levels, Program& program,
                const std::vector<WatchList>& constraintWatches, const ConstraintArena& arena, Stack<unsigned int>& undo,
                const std::vector<unsigned>& trail, const std::vector<unsigned>& trailLevelStarts, Statistics& statistics)
-        : engine(&engine), interpretation(&interpretation), levels(&levels), program(&program),
+        : trials(&trials), interpretation(&interpretation), levels(&levels), program(&program),
           constraintWatches(&constraintWatches), arena(&arena), undo(&undo), trail(&trail), trailLevelStarts(&trailLevelStarts),
           statistics(&statistics) {}
 
@@ -47,7 +77,7 @@ public:
     unsigned decisionLevel() const { return static_cast<unsigned>(undo->levelStarts.size()) - 1; }
     // The number of changes recorded since the search began: what a trial propagated shows as
     // its growth (ModelGenerator::undoSize()).
-    std::size_t trailSize() const;
+    std::size_t trailSize() const { return trials->trailSize(); }
 
     // Calls f(id), in trail order, for each atom below `limit` whose value was set from decision
     // level `level` on while it was undefined: the atoms an undo of `level` makes undefined
@@ -86,30 +116,23 @@ public:
         statistics->lookaheadFailed += failed;
     }
 
-    // ---- Trial propagation
+    // ---- Trial propagation (SearchTrials says what each does)
 
-    // Opens a decision level and assigns `value` (2 true, 4 false) to the undefined atom as its
-    // decision, not yet propagated.
-    void assume(unsigned atom, unsigned value);
-    // Gives the atom `value` as a fact of the current level (a decision's reason), queued.
-    void assertFact(unsigned atom, unsigned value);
-    // Propagates the queue to a fixpoint; false on a conflict.
-    bool propagate();
-    // Whether assignments wait for propagation or a conflict is recorded.
-    bool propagationPending() const;
-    std::size_t queuedAssignments() const;
-    bool conflictRecorded() const;
-    // Undoes the current decision level.
-    void undoLevel();
-    // Whether propagate() runs the unfounded-set computation; the old setting.
-    bool setUnfoundedSetChecks(bool on);
-    // Runs the unfounded-set computation on the candidates collected so far; false on a conflict.
-    bool computeUnfoundedSets();
-    // MOMS estimate of the literal's propagation over the engine's short rules.
-    unsigned shortRulePropagationEstimate(const Literal& literal) const;
+    void assume(unsigned atom, unsigned value) { trials->assume(atom, value); }
+    void assertFact(unsigned atom, unsigned value) { trials->assertFact(atom, value); }
+    bool propagate() { return trials->propagate(); }
+    bool propagationPending() const { return trials->propagationPending(); }
+    std::size_t queuedAssignments() const { return trials->queuedAssignments(); }
+    bool conflictRecorded() const { return trials->conflictRecorded(); }
+    void undoLevel() { trials->undoLevel(); }
+    bool setUnfoundedSetChecks(bool on) { return trials->setUnfoundedSetChecks(on); }
+    bool computeUnfoundedSets() { return trials->computeUnfoundedSets(); }
+    unsigned shortRulePropagationEstimate(const Literal& literal) const {
+        return trials->shortRulePropagationEstimate(literal);
+    }
 
 private:
-    ModelGenerator* engine;
+    SearchTrials* trials;
     Interpretation* interpretation;
     const std::vector<int>* levels;
     Program* program;

@@ -1,10 +1,12 @@
 #include "engine/Statistics.h"
 
-#include "engine/ModelGenerator.h"
+#include "model/Aggregate.h"
+#include "model/Atom.h"
 #include "model/DependencyGraph.h"
+#include "model/Program.h"
+#include "model/VeskRule.h"
 
-ProgramCounts countProgram(const ModelGenerator& engine) {
-    const Program& program = engine.program;
+ProgramCounts countProgram(const Program& program) {
     ProgramCounts c;
     c.atoms = program.atoms.empty() ? 0 : program.atoms.size() - 1;
     for (std::size_t i = 1; i < program.atoms.size(); ++i) {

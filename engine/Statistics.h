@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-class ModelGenerator;
+class Program;
 
 // Counters of one run, which the statistics report (output/StatisticsReport.h) and the JSON
 // document show. The engine bumps them with plain ++ wherever the event happens; nothing else
@@ -45,7 +45,7 @@ struct Statistics {
     static Clock::time_point now() { return Clock::now(); }
 };
 
-// The make-up of the engine's program, as the statistics report it.
+// The make-up of a program, as the statistics report it.
 struct ProgramCounts {
     std::uint64_t atoms = 0, named = 0, aggregateAtoms = 0;
     std::uint64_t rules = 0, normal = 0, disjunctive = 0, constraints = 0, ruleLiterals = 0;
@@ -53,4 +53,4 @@ struct ProgramCounts {
     std::uint64_t weakConstraints = 0, weakLevels = 0;
     std::uint64_t components = 0, cyclic = 0, headCycleFree = 0;
 };
-ProgramCounts countProgram(const ModelGenerator& engine);
+ProgramCounts countProgram(const Program& program);

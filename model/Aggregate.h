@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <iosfwd>
 #include <vector>
 
 #include "model/Literal.h"
@@ -39,6 +38,3 @@ public:
     unsigned size() const { return static_cast<unsigned>(literals.size()); }
     bool isSum() const { return aggregateType == 11; }
 };
-
-// "#sum{ <2:a>,<3:not b> } >= 4" / "#count{ <1:a>,<1:b> } >= 1"
-std::ostream& operator<<(std::ostream& out, const Aggregate& aggregate);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <iosfwd>
 #include <string>
 
 #include "model/AtomNames.h"
@@ -27,15 +26,13 @@ enum class AtomKind : unsigned char {
 };
 
 // One ground atom. Created with `new` by the program builder, owned by Program, which
-// deletes it with Atom::destroy. The class has no virtual function: what the subclasses add
-// is reached through `kind`, so an atom carries no vtable pointer.
+// deletes it as the class its kind names. The class has no virtual function: what the
+// subclasses add is reached through `kind`, so an atom carries no vtable pointer.
 class Atom {
 public:
     explicit Atom(unsigned id, AtomKind kind = AtomKind::Plain);
-    // Not virtual: an atom is deleted as its own class by destroy, never through Atom*.
+    // Not virtual: an atom is deleted as its own class (by its kind), never through Atom*.
     ~Atom() = default;
-    // Deletes the atom as the class its kind names.
-    static void destroy(Atom* atom);
 
     Atom(const Atom&) = delete;
     Atom& operator=(const Atom&) = delete;
@@ -72,5 +69,16 @@ public:
 // program's table and the class has no vtable, which is what makes it fit.
 static_assert(sizeof(Atom) <= 64, "an atom fits in one cache line");
 
-// Writes the name (from ::printedAtomNames); an unnamed aggregate atom as its aggregate; otherwise "#hidden<id>".
-std::ostream& operator<<(std::ostream& out, const Atom& atom);
+// An atom that occurs in aggregates: one of aggregate sets (AtomInAnAggregateSet) or an
+// aggregate atom (AggregateAtomGreater), every kind but Plain. The counts sit here, beside
+// Atom, so that Atom reads them by its kind without knowing the classes above.
+class AtomInAggregates : public Atom {
+public:
+    AtomInAggregates(unsigned id, AtomKind kind) : Atom(id, kind) {}
+
+    void incrementNegativeOccurrencesForAggregates(unsigned k) { negativeAggregateOccurrences += k; }
+    void incrementPositiveOccurrencesForAggregates(unsigned k) { positiveAggregateOccurrences += k; }
+
+    unsigned negativeAggregateOccurrences = 0;
+    unsigned positiveAggregateOccurrences = 0;
+};

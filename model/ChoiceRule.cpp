@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "model/ProgramText.h"
+
 ChoiceRule::ChoiceRule(unsigned id, unsigned headCount, unsigned bodyCount)
     : id(id), undefinedBodyCount(bodyCount), falsifyingAtom(0) {
     heads.reserve(headCount);

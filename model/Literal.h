@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <iosfwd>
 
 #include "model/Atom.h"
 
@@ -64,9 +63,6 @@ public:
 
     std::uintptr_t word;
 };
-
-// "not " for a negative literal, then the atom.
-std::ostream& operator<<(std::ostream& out, const Literal& literal);
 
 namespace std {
 template <>

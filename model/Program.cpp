@@ -7,8 +7,24 @@
 #include <sstream>
 #include <unordered_set>
 
+#include "model/AggregateAtomDoubleGuards.h"
+#include "model/AggregateAtomGreater.h"
 #include "model/AtomInAnAggregateSet.h"
 #include "model/ProgramError.h"
+#include "model/ProgramText.h"
+
+namespace {
+// Deletes the atom as the class its kind names (Atom has no virtual destructor).
+void destroyAtom(Atom* atom) {
+    if (atom == nullptr) return;
+    switch (atom->kind) {
+        case AtomKind::Plain: delete atom; return;
+        case AtomKind::InAggregateSets: delete static_cast<AtomInAnAggregateSet*>(atom); return;
+        case AtomKind::AggregateGreater: delete static_cast<AggregateAtomGreater*>(atom); return;
+        case AtomKind::AggregateDoubleGuards: delete static_cast<AggregateAtomDoubleGuards*>(atom); return;
+    }
+}
+}  // namespace
 
 Program::Program()
     : components(nullptr),
@@ -25,7 +41,7 @@ Program::Program()
 
 Program::~Program() {
     if (printedAtomNames == &names) printedAtomNames = nullptr;
-    for (Atom* atom : atoms) Atom::destroy(atom);
+    for (Atom* atom : atoms) destroyAtom(atom);
     for (VeskRule* rule : rules) delete rule;
     for (ChoiceRule* rule : choiceRules) delete rule;
     for (Aggregate* aggregate : aggregates) delete aggregate;

@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "model/ProgramText.h"
+
 VeskRule::VeskRule(unsigned size, unsigned headSize, unsigned firstWatch, unsigned secondWatch)
     : headSize(headSize),
       supportStatus(SUPPORT_OPEN),

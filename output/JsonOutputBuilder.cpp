@@ -58,7 +58,7 @@ double cpuSeconds() {
 
 Json statisticsObject(const ModelGenerator& engine) {
     const Statistics& s = engine.statistics;
-    const ProgramCounts c = countProgram(engine);
+    const ProgramCounts c = countProgram(engine.program);
     Json lemmas = Json::array();
     lemmas.push_back({{"Type", "Conflict"},
                       {"Sum", s.learnedConstraints},

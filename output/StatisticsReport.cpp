@@ -48,7 +48,7 @@ std::string demangled(const std::type_info& type) {
 
 const char* deletionPolicyName(int policy) {
     switch (policy) {
-        case vesk::DELETE_AFTER_PROPAGATION: return "1 (after an answer set is found)";
+        case vesk::DELETE_AFTER_PROPAGATION: return "1 (after each propagation without a conflict)";
         case vesk::DELETE_NEVER: return "2 (never)";
         case vesk::DELETE_ON_GROWING_LIMIT: return "3 (on restarts, growing limit)";
         case vesk::DELETE_AFTER_LEARNING: return "0 (after learning)";
@@ -66,7 +66,7 @@ std::string average(std::uint64_t numerator, std::uint64_t denominator) {
 
 void writeProgram(const ModelGenerator& engine, int level, std::ostream& out) {
     const Program& program = engine.program;
-    const ProgramCounts c = countProgram(engine);
+    const ProgramCounts c = countProgram(engine.program);
     out << "Program\n";
     line(out, "Atoms", number(c.atoms) + " (named " + number(c.named) + ", aggregate " + number(c.aggregateAtoms) + ")");
     line(out, "Rules", number(c.rules) + " (normal " + number(c.normal) + ", disjunctive " + number(c.disjunctive) +

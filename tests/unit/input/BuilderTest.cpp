@@ -10,6 +10,7 @@
 #include "model/AtomInAnAggregateSet.h"
 #include "model/Preparation.h"
 #include "model/Program.h"
+#include "model/ProgramText.h"
 
 namespace {
 

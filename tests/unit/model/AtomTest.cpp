@@ -10,6 +10,7 @@
 #include "model/Atom.h"
 #include "model/Interpretation.h"
 #include "model/Literal.h"
+#include "model/ProgramText.h"
 
 namespace {
 
