@@ -87,6 +87,7 @@ void readInputProgram(Program& program) {
             });
         PreparationSettings settings;
         settings.aggregateOccurrences = options.aggregatesHeuristic;
+        settings.mergeComplementAtoms = options.proofFile.empty();
         prepareProgram(program, settings);
     } catch (const ProgramError& error) {
         unreadable(error.message());

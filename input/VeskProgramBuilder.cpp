@@ -73,24 +73,14 @@ ChoiceRule* VeskProgramBuilder::startChoiceRule(unsigned int numberOfBodyLiteral
 }
 
 void VeskProgramBuilder::addHeadAtomInChoiceRule(ChoiceRule* rule, unsigned int atomId) {
-    Atom* atom = program->atoms[atomId];
-    rule->heads.push_back(atom);
-    ++atom->supportCount;
-    atom->headChoiceRules.add(rule);
+    program->addHeadAtom(rule, program->atoms[atomId]);
 }
 
 void VeskProgramBuilder::addBodyLiteralInChoiceRule(ChoiceRule* rule, unsigned int atomId, bool positive) {
-    Atom* atom = program->atoms[atomId];
-    rule->body.push_back(Literal(atom, positive));
-    if (positive) atom->positiveBodyChoiceRules.add(rule);
-    else atom->negativeBodyChoiceRules.add(rule);
+    program->addBodyLiteral(rule, program->atoms[atomId], positive);
 }
 
-void VeskProgramBuilder::endChoiceRule(ChoiceRule* rule) {
-    rule->id = static_cast<unsigned>(program->choiceRules.size());
-    rule->undefinedBodyCount = static_cast<unsigned>(rule->body.size());
-    program->choiceRules.push_back(rule);
-}
+void VeskProgramBuilder::endChoiceRule(ChoiceRule* rule) { program->addChoiceRule(rule); }
 
 // Aggregates.
 

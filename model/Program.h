@@ -128,6 +128,10 @@ public:
     // A body literal of an integrity constraint: only the watches know it.
     void addConstraintLiteral(VeskRule* rule, Atom* atom, bool positive);
     void addRule(VeskRule* rule);
+    // A choice rule: given its head atoms and body literals, then added by addChoiceRule.
+    void addHeadAtom(ChoiceRule* rule, Atom* atom);
+    void addBodyLiteral(ChoiceRule* rule, Atom* atom, bool positive);
+    void addChoiceRule(ChoiceRule* rule);
     // Keeps the rule's two watch positions within its literals and lists it in watchedRules.
     void watch(VeskRule* rule);
     void addAggregateLiteral(Aggregate* aggregate, Atom* atom, bool positive, std::uint64_t weight);

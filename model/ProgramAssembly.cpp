@@ -72,6 +72,24 @@ void Program::addRule(VeskRule* rule) {
     rules.push_back(rule);
 }
 
+void Program::addHeadAtom(ChoiceRule* rule, Atom* atom) {
+    rule->heads.push_back(atom);
+    ++atom->supportCount;
+    atom->headChoiceRules.add(rule);
+}
+
+void Program::addBodyLiteral(ChoiceRule* rule, Atom* atom, bool positive) {
+    rule->body.push_back(Literal(atom, positive));
+    if (positive) atom->positiveBodyChoiceRules.add(rule);
+    else atom->negativeBodyChoiceRules.add(rule);
+}
+
+void Program::addChoiceRule(ChoiceRule* rule) {
+    rule->id = static_cast<unsigned>(choiceRules.size());
+    rule->undefinedBodyCount = static_cast<unsigned>(rule->body.size());
+    choiceRules.push_back(rule);
+}
+
 void Program::addTrueSupportedAtom(Atom* atom) {
     trueSupportedAtoms.push_back(atom);
     atom->trueSupported = true;

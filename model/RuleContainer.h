@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <new>
 
-// Append-only occurrence list of an atom (T is a pointer type: VeskRule* or ChoiceRule*).
+// Occurrence list of an atom (T is a pointer type: VeskRule* or ChoiceRule*).
 // One pointer wide, because every atom carries several and most are empty: the count and
 // the capacity sit in the heap block just before the elements; an empty list has no block.
 // Does not own the rules it lists.
@@ -31,6 +31,17 @@ public:
         }
         data[count] = element;
         header()[0] = count + 1;
+    }
+
+    // Drops the elements for which `drop` holds, keeping the order of the others; one pass,
+    // so that removing many rules from a long list stays linear.
+    template <class Predicate>
+    void removeIf(Predicate drop) {
+        const unsigned count = size();
+        unsigned kept = 0;
+        for (unsigned i = 0; i < count; ++i)
+            if (!drop(data[i])) data[kept++] = data[i];
+        if (data != nullptr) header()[0] = kept;
     }
 
     unsigned size() const { return data == nullptr ? 0 : header()[0]; }
