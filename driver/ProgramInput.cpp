@@ -87,7 +87,10 @@ void readInputProgram(Program& program) {
             });
         PreparationSettings settings;
         settings.aggregateOccurrences = options.aggregatesHeuristic;
-        settings.mergeComplementAtoms = options.proofFile.empty();
+        // A proof speaks of the rules as read, --printprogram prints them, and --wf and --det
+        // show the program before any search: those keep the program as it is.
+        settings.mergeComplementAtoms = options.proofFile.empty() && !options.printProgram &&
+                                        !options.wellFounded && !options.deterministic;
         prepareProgram(program, settings);
     } catch (const ProgramError& error) {
         unreadable(error.message());

@@ -1,12 +1,16 @@
 #include "model/ComplementAtoms.h"
 
 #include <algorithm>
-#include <unordered_set>
 #include <vector>
 
 #include "model/Program.h"
 
 namespace {
+
+// Rule::checkerMark of a rule the pass removes (deleted at its end, before any check sees it;
+// every rule of the input still has the mark 0).
+constexpr unsigned REMOVED = ~0u;
+bool isRemoved(const VeskRule* rule) { return rule->checkerMark == REMOVED; }
 
 // The atom a of the rule "a' :- not a.", or null when the rule is not of that form.
 Atom* complementOf(const VeskRule& rule) {
@@ -46,14 +50,16 @@ unsigned mergeComplementAtoms(Program& program) {
     for (const VeskRule* rule : program.rules)
         if (rule->isConstraint())
             for (const Literal& literal : rule->literals) kept[literal.getAtomId()] = 1;
-    std::unordered_set<const VeskRule*> weak(program.weakConstraints.begin(), program.weakConstraints.end());
+    // Every atom of a weak constraint, its aux atom too: no weak constraint is then a rule of
+    // an atom the pass looks at.
     for (const WeakConstraint* constraint : program.weakConstraints)
         for (const Literal& literal : constraint->literals) kept[literal.getAtomId()] = 1;
 
-    std::unordered_set<const VeskRule*> removed;
+    std::size_t removedCount = 0;
     std::vector<char> touched(atomCount, 0);
     auto remove = [&](VeskRule* rule) {
-        removed.insert(rule);
+        rule->checkerMark = REMOVED;
+        ++removedCount;
         for (const Literal& literal : rule->literals) touched[literal.getAtomId()] = 1;
     };
     unsigned merged = 0;
@@ -66,14 +72,12 @@ unsigned mergeComplementAtoms(Program& program) {
             continue;
         VeskRule* definition = complement->headRules[0];
         Atom* atom = complementOf(*definition);
-        if (atom == nullptr || atom == complement || atom->isAggregate() || weak.count(definition) != 0 ||
-            removed.count(definition) != 0)
+        if (atom == nullptr || atom == complement || atom->isAggregate() || isRemoved(definition))
             continue;
         // Every other occurrence: "not a'" in the body of a rule whose only head atom is a.
         bool merge = true;
         for (const VeskRule* rule : complement->negativeBodyRules)
-            if (rule->headSize != 1 || rule->getHeadAtom(0) != atom || weak.count(rule) != 0 ||
-                removed.count(rule) != 0) {
+            if (rule->headSize != 1 || rule->getHeadAtom(0) != atom || isRemoved(rule)) {
                 merge = false;
                 break;
             }
@@ -101,7 +105,6 @@ unsigned mergeComplementAtoms(Program& program) {
     }
     if (merged == 0) return 0;
 
-    auto isRemoved = [&](const VeskRule* rule) { return removed.count(rule) != 0; };
     for (std::size_t id = 0; id < atomCount; ++id) {
         if (!touched[id]) continue;
         Atom* atom = program.atoms[id];
@@ -112,7 +115,7 @@ unsigned mergeComplementAtoms(Program& program) {
     program.watchedRules.erase(std::remove_if(program.watchedRules.begin(), program.watchedRules.end(), isRemoved),
                                program.watchedRules.end());
     std::vector<VeskRule*> rules;
-    rules.reserve(program.rules.size() - removed.size());
+    rules.reserve(program.rules.size() - removedCount);
     for (VeskRule* rule : program.rules) {
         if (isRemoved(rule)) delete rule;
         else rules.push_back(rule);

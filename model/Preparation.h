@@ -7,7 +7,7 @@ struct PreparationSettings {
     // Count the occurrences of the aggregate set atoms for the heuristics (Program::aggregatesInit).
     bool aggregateOccurrences = false;
     // Merge the atoms that are only the complement of another (model/ComplementAtoms.h). Off
-    // where the search must keep to the rules as read: a proof speaks of the input's rules.
+    // where the rules as read must stay: a proof speaks of them, a printout shows them.
     bool mergeComplementAtoms = false;
 };
 
