@@ -477,10 +477,11 @@ public:
     static constexpr unsigned GLUE_LEVELS = 2;
     std::uint64_t qualityDeletionLimit = 2000;
     // The memory side of the default policy: the learned blocks of the arena may take
-    // max(LEARNED_WORDS_FLOOR, programArenaWords / 2) words; past that a round runs as if the
+    // max(LEARNED_WORDS_FLOOR, programArenaWords / 4) words; past that a round runs as if the
     // count were reached, and the count limit does not grow. Small programs never reach the
-    // floor; on a program of millions of rules the learned part stays within half its size.
-    static constexpr std::size_t LEARNED_WORDS_FLOOR = std::size_t(8) << 20;
+    // floor (the bench's largest use is a tenth of it); on a program of millions of rules the
+    // learned part stays within a quarter of its size.
+    static constexpr std::size_t LEARNED_WORDS_FLOOR = std::size_t(4) << 20;
     std::size_t programArenaWords = 0;       // the arena's words when the program's rules were watched
     std::size_t learnedWordsRecheck = 0;     // no memory round below this many learned words
     std::size_t learnedWordBudget() const;

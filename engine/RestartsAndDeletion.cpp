@@ -178,7 +178,7 @@ void ModelGenerator::removeLearnedConstraint(ListNode<VeskRule*>* node, bool bat
 }
 
 std::size_t ModelGenerator::learnedWordBudget() const {
-    return std::max(LEARNED_WORDS_FLOOR, programArenaWords / 2);
+    return std::max(LEARNED_WORDS_FLOOR, programArenaWords / 4);
 }
 
 std::size_t ModelGenerator::learnedArenaWords() const {
