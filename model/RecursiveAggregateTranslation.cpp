@@ -10,61 +10,12 @@
 #include "model/AggregateAtomGreater.h"
 #include "model/Program.h"
 #include "model/ProgramError.h"
+#include "model/StrongComponents.h"
 
 namespace {
 
 // Counter atoms allowed over all translated aggregates before the run gives up.
 constexpr std::size_t MAX_COUNTER_ATOMS = 20000000;
-
-// Strongly connected components of the graph in compressed rows; iterative Tarjan.
-std::vector<unsigned> components(const std::vector<unsigned>& rowStart, const std::vector<unsigned>& targets) {
-    const unsigned n = static_cast<unsigned>(rowStart.size()) - 1;
-    const unsigned NONE = 0xFFFFFFFFu;
-    std::vector<unsigned> index(n, NONE), low(n, 0), component(n, NONE);
-    std::vector<unsigned> stack, callStack, edgeCursor(n, 0);
-    std::vector<char> onStack(n, 0);
-    unsigned counter = 0, componentCount = 0;
-    for (unsigned root = 0; root < n; ++root) {
-        if (index[root] != NONE) continue;
-        callStack.push_back(root);
-        index[root] = low[root] = counter++;
-        edgeCursor[root] = rowStart[root];
-        stack.push_back(root);
-        onStack[root] = 1;
-        while (!callStack.empty()) {
-            unsigned v = callStack.back();
-            if (edgeCursor[v] < rowStart[v + 1]) {
-                unsigned w = targets[edgeCursor[v]++];
-                if (index[w] == NONE) {
-                    index[w] = low[w] = counter++;
-                    edgeCursor[w] = rowStart[w];
-                    stack.push_back(w);
-                    onStack[w] = 1;
-                    callStack.push_back(w);
-                } else if (onStack[w] && index[w] < low[v]) {
-                    low[v] = index[w];
-                }
-                continue;
-            }
-            callStack.pop_back();
-            if (!callStack.empty()) {
-                unsigned parent = callStack.back();
-                if (low[v] < low[parent]) low[parent] = low[v];
-            }
-            if (low[v] == index[v]) {
-                unsigned w;
-                do {
-                    w = stack.back();
-                    stack.pop_back();
-                    onStack[w] = 0;
-                    component[w] = componentCount;
-                } while (w != v);
-                ++componentCount;
-            }
-        }
-    }
-    return component;
-}
 
 struct Element {
     unsigned atom;
@@ -163,7 +114,9 @@ unsigned translateRecursiveAggregates(Program& program) {
         }
     }
     rowStart[n] = static_cast<unsigned>(targets.size());
-    std::vector<unsigned> component = components(rowStart, targets);
+    std::vector<unsigned> component = strongComponents(n, [&](unsigned v) {
+        return std::make_pair(targets.data() + rowStart[v], targets.data() + rowStart[v + 1]);
+    });
 
     std::vector<const Aggregate*> recursive;
     for (const Aggregate* aggregate : program.aggregates) {

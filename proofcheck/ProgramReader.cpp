@@ -4,6 +4,8 @@
 #include <numeric>
 #include <unordered_map>
 
+#include "model/StrongComponents.h"
+
 namespace proofcheck {
 
 void Reader::addAtomInTheAggregate(int atomId, int weight, ::Aggregate* aggregate, unsigned int) {
@@ -38,54 +40,6 @@ void Reader::addLiteralInWeakConstraint(::WeakConstraint* constraint, unsigned i
 
 void Reader::endWeakConstraint(::WeakConstraint*) {}
 
-namespace {
-
-// Strongly connected components of the positive dependency graph (iterative Tarjan).
-std::vector<unsigned> components(const std::vector<std::vector<unsigned>>& edges) {
-    const unsigned n = static_cast<unsigned>(edges.size());
-    const unsigned NONE = 0xFFFFFFFFu;
-    std::vector<unsigned> index(n, NONE), low(n, 0), component(n, NONE), cursor(n, 0), stack, calls;
-    std::vector<char> onStack(n, 0);
-    unsigned counter = 0, count = 0;
-    for (unsigned root = 0; root < n; ++root) {
-        if (index[root] != NONE) continue;
-        index[root] = low[root] = counter++;
-        stack.push_back(root);
-        onStack[root] = 1;
-        calls.push_back(root);
-        while (!calls.empty()) {
-            unsigned v = calls.back();
-            if (cursor[v] < edges[v].size()) {
-                unsigned w = edges[v][cursor[v]++];
-                if (index[w] == NONE) {
-                    index[w] = low[w] = counter++;
-                    stack.push_back(w);
-                    onStack[w] = 1;
-                    calls.push_back(w);
-                } else if (onStack[w]) {
-                    low[v] = std::min(low[v], index[w]);
-                }
-                continue;
-            }
-            calls.pop_back();
-            if (!calls.empty()) low[calls.back()] = std::min(low[calls.back()], low[v]);
-            if (low[v] == index[v]) {
-                unsigned w;
-                do {
-                    w = stack.back();
-                    stack.pop_back();
-                    onStack[w] = 0;
-                    component[w] = count;
-                } while (w != v);
-                ++count;
-            }
-        }
-    }
-    return component;
-}
-
-}  // namespace
-
 // An aggregate on a positive loop is founded through a sequential weight counter:
 // s(i, k) "the first i elements weigh at least k", s(i, k) :- s(i-1, k) and
 // s(i, k) :- L_i, s(i-1, k - w_i) (s(i, k) :- L_i when k <= w_i), with s(n, bound) the
@@ -107,7 +61,10 @@ void Reader::translateRecursiveAggregates() {
     for (const Aggregate& a : p.aggregates)
         for (int l : a.literals)
             if (l > 0) edges[a.atom].push_back(static_cast<unsigned>(l));
-    const std::vector<unsigned> component = components(edges);
+    // The strongly connected components of the positive dependency graph.
+    const std::vector<unsigned> component = strongComponents(n, [&](unsigned v) {
+        return std::make_pair(edges[v].data(), edges[v].data() + edges[v].size());
+    });
     std::vector<std::size_t> recursive;
     for (std::size_t k = 0; k < p.aggregates.size(); ++k) {
         const Aggregate& a = p.aggregates[k];
