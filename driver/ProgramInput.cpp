@@ -64,22 +64,43 @@ bool isShown(const std::string& name, const std::unordered_set<std::string>& sho
     return !names(hidden);
 }
 
-void readInputProgram(Program& program) {
+bool keepInputText = false;
+
+namespace {
+std::string keptInput;
+bool inputKept = false;
+}  // namespace
+
+void readInputProgram(Program& program) { readExtendedInputProgram(program, nullptr); }
+
+void readExtendedInputProgram(Program& program, const std::function<void(ProgramBuilder&)>& extend) {
     try {
         {
-            const char* file = nullptr;
-            std::string input, message;
-            if (!chooseInputFile(options.inputFiles, file, message) || !InputHandler::loadInput(file, input, message))
-                unreadable(message + "\n");
+            std::string input;
+            if (!inputKept) {
+                const char* file = nullptr;
+                std::string message;
+                if (!chooseInputFile(options.inputFiles, file, message) || !InputHandler::loadInput(file, input, message))
+                    unreadable(message + "\n");
+                if (keepInputText) {
+                    keptInput = std::move(input);
+                    inputKept = true;
+                }
+            }
+            const std::string& text = inputKept ? keptInput : input;
             VeskProgramBuilder builder(&program);
             std::vector<ReaderNote> notes;
             try {
-                readAnyFormat(input.data(), input.size(), &builder, options.gringoInput, notes);
+                readAnyFormat(text.data(), text.size(), &builder, options.gringoInput, notes);
             } catch (...) {
                 writeNotes(notes);
                 throw;
             }
-            writeNotes(notes);
+            // A reading of the kept text again repeats the notes of the first.
+            static bool notesWritten = false;
+            if (!notesWritten) writeNotes(notes);
+            notesWritten = true;
+            if (extend) extend(builder);
         }
         if (!options.positiveFilter.empty() || !options.negativeFilter.empty())
             program.keepNames([](const std::string& name) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <unordered_set>
 
 class Program;
+class ProgramBuilder;
 
 namespace vesk {
 
@@ -21,5 +23,9 @@ extern int (*reportIncoherentInput)();
 // and prepares the program for the search. A bad input ends the run with its message and
 // the fatal status; an input that no answer set can satisfy ends it with that verdict.
 void readInputProgram(Program& program);
+// Set before the first reading: the input text is kept, and the next readings parse it again
+// (the input may be a pipe); `extend` adds atoms and rules to the program before it is prepared.
+extern bool keepInputText;
+void readExtendedInputProgram(Program& program, const std::function<void(ProgramBuilder&)>& extend);
 
 }  // namespace vesk

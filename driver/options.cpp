@@ -257,6 +257,12 @@ const OptionEntry OPTIONS[] = {
      [](Parsing& p) { p.o.aggregatesHeuristic = false; }},
     {"gringo", 0, Argument::None, Section::Main, nullptr, "Read gringo numeric format.",
      [](Parsing& p) { p.o.gringoInput = true; }},
+    {"opt-strategy", 0, Argument::Required, Section::Main, "S",
+     "Optimisation strategy: bb(branch and bound, the default), usc(unsatisfiable cores).",
+     [](Parsing& p) {
+         static const OptStrategy strategies[] = {OptStrategy::BranchAndBound, OptStrategy::CoreGuided};
+         p.o.optStrategy = strategies[p.keyword({"bb", "usc"})];
+     }},
     {"simplify-program", 0, Argument::None, Section::Hidden, nullptr, nullptr,
      [](Parsing& p) { p.o.simplifyProgram = true; }},
     {"version", 0, Argument::None, Section::Hidden, nullptr, nullptr,
@@ -465,6 +471,17 @@ void Options::parse(int argc, char* const* argv) {
     if (outputFormat == 2) beSilent(*this);
     for (int i = optind; i < argc; ++i)
         inputFiles.push_back(argv[i]);
+    if (optStrategy == OptStrategy::CoreGuided) {
+        // The cores give one optimal answer set; these modes need the bound of every answer
+        // set found, or a proof of steps the log does not know.
+        const char* refused = optMode == OptMode::OptN                                          ? "--opt-mode=optN"
+                              : enumMode == EnumMode::Brave || enumMode == EnumMode::Cautious ? "--enum-mode"
+                              : projectMode != ProjectMode::Off                               ? "--project"
+                              : !proofFile.empty()                                            ? "--proof"
+                                                                                              : nullptr;
+        if (refused != nullptr)
+            commandLineError(std::string("option '--opt-strategy=usc' cannot be combined with '") + refused + "'");
+    }
     if (enumMode == EnumMode::Brave || enumMode == EnumMode::Cautious) {
         // Consequences are final only once every answer set has been seen: the competition
         // formats' implicit limit of one answer set does not apply; an explicit -n is kept.

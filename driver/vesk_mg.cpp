@@ -8,6 +8,7 @@
 #include <string>
 
 #include "checker/ModelChecker.h"
+#include "driver/CoreGuided.h"
 #include "driver/ExitStatus.h"
 #include "driver/InputFile.h"
 #include "driver/Interrupt.h"
@@ -143,6 +144,8 @@ int runMode() {
         // The standard statuses: a failed propagation proves that no answer set exists.
         return failed && vesk::options.standardExitCodes ? vesk::EXIT_NO_ANSWER : status;
     }
+    // Core-guided optimisation reads the program again for every relaxation.
+    vesk::keepInputText = vesk::options.optStrategy == vesk::OptStrategy::CoreGuided;
     ModelGenerator mg(vesk::readInputProgram, vesk::options);
     mg.setHeuristic(vesk::heuristicFor(vesk::options.heuristic, mg, vesk::options));
     statisticsAfterReading(mg);
@@ -153,6 +156,11 @@ int runMode() {
     if (ProofLog::active && !mg.program.allComponentsHeadCycleFree)
         writeStderr("vesk: the program has components that are not head-cycle-free: the loop formulas of their "
                     "stability checks are trusted steps of the proof\n");
+    if (vesk::coreGuidedApplies(mg)) {
+        vesk::interruptPolled = 1;
+        ModelGenerator& last = vesk::runCoreGuided(mg, sink);
+        return finishRun(last, sink, last.interrupted, true);
+    }
     if (vesk::portfolioApplies(mg)) vesk::runPortfolio(mg);
     // From here a first signal only asks the search to stop; a signal that
     // comes after the search ended, while the engine is torn down, is

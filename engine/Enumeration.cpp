@@ -151,6 +151,14 @@ bool ModelGenerator::onAnswerSet(unsigned maxModels) {
         else ProofLog::active->claimAnswerSet(interpretation, program);
     }
     if (answerSetMode == AnswerSetMode::Consequences) return onConsequenceModel(maxModels);
+    if (searchingUnderAssumptions) {
+        // The search ends here either way: on a core, or on the answer set left in place.
+        if (!assumptionViolatedInAnswerSet()) {
+            assumptionsHold = true;
+            ++answerSetCount;
+        }
+        return false;
+    }
 
     ++answerSetCount;
     noteAnswerSet();

@@ -77,6 +77,10 @@ inline AntecedentArray antecedentArray(const Program& program, unsigned atomId, 
 
 }  // namespace
 
+void ModelGenerator::appendAntecedents(std::vector<unsigned>& out, unsigned atom, Reason reason) const {
+    forEachAntecedent(program, atom, reason, [&](unsigned id) { out.push_back(id); });
+}
+
 void ModelGenerator::bumpActivity(LearnedVeskRule& rule) {
     rule.activity += activityIncrement;
     if (rule.activity > 1e20) {

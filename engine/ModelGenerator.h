@@ -563,6 +563,41 @@ private:
 public:
 
     // ---------------------------------------------------------------------------------
+    // Search under assumptions (engine/CoreGuidedOptimisation.cpp)
+    // ---------------------------------------------------------------------------------
+
+    // How a search under assumptions ended.
+    enum class AssumptionOutcome {
+        Hold,         // an answer set (in the interpretation) in which the assumptions left hold
+        NoAnswerSet,  // no answer set at all, whatever the assumptions
+        Interrupted,
+    };
+    // Searches for one answer set in which every assumption holds. The assumptions are the
+    // first decisions, in order, each on a level of its own; when one is found violated, the
+    // assumptions it follows from (and itself) are a core: it goes to assumptionCores, its
+    // assumptions are dropped, and the search goes on, so that the cores are disjoint.
+    // Nothing is printed. Call once, instead of mg().
+    AssumptionOutcome solveUnderAssumptions();
+    std::vector<AtomValue> assumptions;      // (atom id, value assumed)
+    std::vector<unsigned> assumptionCore;    // atom ids of the last core
+    std::vector<std::vector<unsigned>> assumptionCores;  // the cores found, in order
+    void setCoreAside();
+    bool searchingUnderAssumptions = false;
+    bool assumptionsHold = false;            // the search ended on an answer set
+    bool assumptionViolated = false;         // the search ended on a core
+    std::vector<unsigned char> assumedAtom;  // by atom id: 1 for an atom of `assumptions`
+    // Opens a level for the first undefined assumption; false when every assumption is
+    // assigned (or one is violated: then assumptionViolated is set and the core collected).
+    bool decideAssumption();
+    // Whether an assumption is violated in the total assignment in hand (the core collected).
+    bool assumptionViolatedInAnswerSet();
+    // Fills assumptionCore for the violated assumption on `atomId`: the decisions (every one an
+    // assumption) that its value follows from, through the reasons.
+    void collectAssumptionCore(unsigned atomId);
+    // The atoms the reason of `atom` names (the atom itself and duplicates included).
+    void appendAntecedents(std::vector<unsigned>& out, unsigned atom, Reason reason) const;
+
+    // ---------------------------------------------------------------------------------
     // Answer-set control: enumeration, consequences, optimal answer sets
     // ---------------------------------------------------------------------------------
 

@@ -151,7 +151,11 @@ void ModelGenerator::backtracking() {
                 if (!checkPartialAssignment()) return;
                 if (conflictAtom != 0) continue;
             }
-            makeAChoice();
+            // Under assumptions, they are the first decisions.
+            if (!searchingUnderAssumptions || !decideAssumption()) {
+                if (assumptionViolated) return;
+                makeAChoice();
+            }
             ++statistics.decisions;
             statistics.trueDecisions += currentChoice.second == truth::TRUE_VALUE;
             propagationStack.push_back(currentChoice);

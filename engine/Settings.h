@@ -6,6 +6,8 @@ namespace vesk {
 enum class EnumMode { Auto, Backtrack, Record, Brave, Cautious };
 // --opt-mode: what weak constraints do.
 enum class OptMode { Opt, OptN, Enum, Ignore };
+// --opt-strategy: branch and bound on the cost, or unsatisfiable cores under assumptions.
+enum class OptStrategy { BranchAndBound, CoreGuided };
 // --project: off, or onto the shown atoms / the projection statements / either (auto).
 enum class ProjectMode { Off, Auto, Show, Project };
 
@@ -47,6 +49,7 @@ struct SearchSettings {
     EnumMode enumMode = EnumMode::Auto;
     OptMode optMode = OptMode::Opt;
     ProjectMode projectMode = ProjectMode::Off;
+    OptStrategy optStrategy = OptStrategy::BranchAndBound;
 
     // The answer sink is polled for progress lines (--verbose).
     bool verbose = false;

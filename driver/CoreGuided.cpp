@@ -1,0 +1,244 @@
+// Core-guided optimisation: the cost literals of the most important level are assumed not to
+// cost; each core of violated assumptions raises the level's lower bound by its least weight
+// and is relaxed, until the assumptions hold in an answer set, which is then optimal for the
+// level. The level's remaining assumptions become constraints, and the next level follows.
+//
+// A core C with least weight w is relaxed by a count over its cost literals: every answer set
+// makes at least one of them cost, so w * count(C) = w + w * sum_k [count(C) >= k] for k >= 2.
+// The literal "count >= 2" becomes an assumption of weight w; when it is itself in a core,
+// "count >= 3" joins with that core's least weight, and so on (the outputs of a count are
+// made when first needed).
+//
+// The engine cannot grow its atoms during a search: every new count is added to the program
+// as it is read again, and the search starts over on the extended program.
+
+#include "driver/CoreGuided.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "checker/ModelChecker.h"
+#include "driver/ProgramInput.h"
+#include "driver/SearchParts.h"
+#include "driver/options.h"
+#include "engine/AnswerSink.h"
+#include "engine/ModelGenerator.h"
+#include "input/ProgramBuilder.h"
+#include "model/Program.h"
+#include "model/WeakConstraint.h"
+
+namespace vesk {
+
+bool coreGuidedApplies(const ModelGenerator& engine) {
+    const Program& program = engine.program;
+    if (options.optStrategy != OptStrategy::CoreGuided || options.optMode != OptMode::Opt) return false;
+    if (program.errorFromGrounding || program.queryAnsweredByGrounding || options.printProgram) return false;
+    return program.queryType == -1 && !program.weakConstraintLevels.empty() && program.atoms.size() > 1;
+}
+
+namespace {
+
+// A literal assumed not to cost: the atom with `value`; costs `weight` while violated.
+// An output's atom is known once the program is read again: `atom` is refreshed from it.
+struct Soft {
+    unsigned atom;
+    unsigned value;
+    std::uint64_t weight;
+    int output;  // the output of a count this is, -1 for a cost literal of the input
+};
+
+// The output "count >= bound" of a count over the literals that cost in a core, given by
+// (atom, positive) of the outputs made before or of the input.
+struct Output {
+    std::vector<std::pair<int, bool>> literals;  // (output, positive); output -1: `atoms` holds the atom
+    std::vector<unsigned> atoms;
+    unsigned bound;
+    unsigned atom = 0;  // in the program read last
+};
+
+class CoreGuidedRun {
+public:
+    CoreGuidedRun(ModelGenerator& first, AnswerSink& sink) : first(first), sink(sink) {}
+    ModelGenerator& run();
+
+private:
+    ModelGenerator& first;
+    AnswerSink& sink;
+    std::unique_ptr<ModelGenerator> engine;  // the current search when it is not `first`
+    std::unique_ptr<ModelChecker> checker;
+    std::vector<Output> outputs;  // in the order they are made
+    std::vector<Soft> fixed;      // literals that must hold
+    std::uint64_t printedCost = 0;
+    std::uint64_t answerSets = 0, conflicts = 0, decisions = 0;
+    bool printed = false;
+
+    // Adds the counts, their outputs and the fixed literals to a program being read.
+    void extend(ProgramBuilder& builder);
+    // A new search over the extended program.
+    ModelGenerator& restart();
+    unsigned atomOf(const Soft& soft) const { return soft.output < 0 ? soft.atom : outputs[static_cast<std::size_t>(soft.output)].atom; }
+    void print(ModelGenerator& search);
+    // Relaxes a core of the level's assumptions.
+    void relax(std::vector<Soft>& level, const std::vector<unsigned>& core);
+    // The run's totals on the engine that closes it.
+    ModelGenerator& close(ModelGenerator& search);
+};
+
+void CoreGuidedRun::extend(ProgramBuilder& builder) {
+    for (Output& output : outputs) {
+        const unsigned aggregateAtom = builder.addAuxAggregateAtomGreater();
+        output.atom = builder.addAuxAtomForWeakConstraint();
+        Aggregate* aggregate = builder.startAggregateCount(aggregateAtom, output.bound, 4294967295u,
+                                                          static_cast<unsigned>(output.literals.size()));
+        for (std::size_t i = 0; i < output.literals.size(); ++i) {
+            const int from = output.literals[i].first;
+            const unsigned atom = from < 0 ? output.atoms[i] : outputs[static_cast<std::size_t>(from)].atom;
+            builder.addAtomInTheAggregate(static_cast<int>(atom), output.literals[i].second ? 1 : -1, aggregate,
+                                          static_cast<unsigned>(i));
+        }
+        builder.endAggregateCount(aggregate);
+        // atom :- aggregate: its only support, so the two are equivalent.
+        VeskRule* rule = builder.startVeskRule(2, 1);
+        builder.addHeadAtom(rule, output.atom);
+        builder.addBodyLiteral(rule, aggregateAtom, true);
+        builder.endVeskRule(rule);
+    }
+    for (const Soft& literal : fixed) {
+        VeskRule* rule = builder.startVeskRule(1, 0);
+        builder.addBodyLiteralInConstraint(rule, atomOf(literal), literal.value != truth::TRUE_VALUE);
+        builder.endVeskRule(rule);
+    }
+}
+
+ModelGenerator& CoreGuidedRun::restart() {
+    ModelGenerator& previous = engine ? *engine : first;
+    answerSets += previous.statistics.answerSets;
+    conflicts += previous.statistics.conflicts;
+    decisions += previous.statistics.decisions;
+    // One engine at a time besides `first`: the old one goes before the new one is made.
+    engine.reset();
+    checker.reset();
+    engine.reset(new ModelGenerator([this](Program& program) { readExtendedInputProgram(program, [this](ProgramBuilder& b) { extend(b); }); },
+                                    options));
+    engine->setHeuristic(heuristicFor(options.heuristic, *engine, options));
+    engine->setAnswerSink(&sink);
+    checker.reset(new ModelChecker(&engine->program, options.polarity));
+    engine->setStabilityCheck(checker.get());
+    return *engine;
+}
+
+void CoreGuidedRun::print(ModelGenerator& search) {
+    const std::uint64_t cost = search.currentLinearCost();
+    if (printed && cost >= printedCost) return;
+    printed = true;
+    printedCost = cost;
+    search.noteAnswerSet();
+    sink.answerSet(search.interpretation, search.program);
+    sink.onAnswerSetFoundWithWeakConstraint(search.interpretation, search.program);
+    sink.onAnswerSetDone();
+}
+
+void CoreGuidedRun::relax(std::vector<Soft>& level, const std::vector<unsigned>& core) {
+    // The least weight of its literals is the bound's rise.
+    auto inCore = [&](const Soft& soft) { return std::find(core.begin(), core.end(), atomOf(soft)) != core.end(); };
+    std::uint64_t least = UINT64_MAX;
+    for (const Soft& soft : level)
+        if (inCore(soft)) least = std::min(least, soft.weight);
+    Output relaxed;
+    relaxed.bound = 2;
+    std::vector<Soft> next;
+    std::vector<Output> made;
+    for (const Soft& soft : level) {
+        if (!inCore(soft)) {
+            next.push_back(soft);
+            continue;
+        }
+        relaxed.literals.emplace_back(soft.output, soft.value == truth::FALSE_VALUE);
+        relaxed.atoms.push_back(soft.output < 0 ? soft.atom : 0);
+        if (soft.weight > least) next.push_back(Soft{soft.atom, soft.value, soft.weight - least, soft.output});
+        // The next output of a count in the core takes the core's weight.
+        if (soft.output >= 0) {
+            const Output& before = outputs[static_cast<std::size_t>(soft.output)];
+            if (before.bound < before.literals.size()) {
+                Output further = before;
+                ++further.bound;
+                made.push_back(std::move(further));
+            }
+        }
+    }
+    if (relaxed.literals.size() >= 2) made.push_back(std::move(relaxed));
+    for (Output& output : made) {
+        outputs.push_back(std::move(output));
+        next.push_back(Soft{0, truth::FALSE_VALUE, least, static_cast<int>(outputs.size() - 1)});
+    }
+    level = std::move(next);
+}
+
+ModelGenerator& CoreGuidedRun::close(ModelGenerator& search) {
+    search.statistics.answerSets += answerSets;
+    search.statistics.conflicts += conflicts;
+    search.statistics.decisions += decisions;
+    return search;
+}
+
+ModelGenerator& CoreGuidedRun::run() {
+    const Program& program = first.program;
+    // The cost literals of every level, most important level first; a negative weight costs
+    // while its literal is false.
+    const std::size_t levels = program.weakConstraintLevels.size();
+    std::vector<std::vector<Soft>> softs(levels);
+    for (const WeakConstraint* constraint : program.weakConstraints) {
+        if (constraint->weight == 0) continue;
+        const std::size_t position =
+            std::lower_bound(program.weakConstraintLevels.begin(), program.weakConstraintLevels.end(), constraint->level) -
+            program.weakConstraintLevels.begin();
+        const bool negative = constraint->weight < 0;
+        const std::uint64_t weight = negative ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(constraint->weight))
+                                              : static_cast<std::uint64_t>(constraint->weight);
+        softs[levels - 1 - position].push_back(
+            Soft{constraint->getAuxAtom()->id, negative ? truth::TRUE_VALUE : truth::FALSE_VALUE, weight, -1});
+    }
+
+    sink.onSearchStart();
+    ModelGenerator* search = &first;
+    bool fresh = true;
+    for (std::vector<Soft>& level : softs) {
+        for (;;) {
+            if (!fresh) search = &restart();
+            fresh = false;
+            search->assumptions.clear();
+            for (const Soft& soft : level) search->assumptions.emplace_back(atomOf(soft), soft.value);
+            const ModelGenerator::AssumptionOutcome outcome = search->solveUnderAssumptions();
+            if (outcome == ModelGenerator::AssumptionOutcome::Interrupted) return close(*search);
+            if (outcome == ModelGenerator::AssumptionOutcome::NoAnswerSet) {
+                // The program without its assumptions has no answer set: the levels fixed
+                // before had one, so this is the first search.
+                if (!printed) sink.incoherent();
+                return close(*search);
+            }
+            print(*search);
+            const std::vector<std::vector<unsigned>>& cores = search->assumptionCores;
+            if (cores.empty()) {
+                // Every assumption holds: the answer set is optimal for the level.
+                fixed.insert(fixed.end(), level.begin(), level.end());
+                break;
+            }
+            // Disjoint cores: each raises the bound by its least weight and is relaxed.
+            for (const std::vector<unsigned>& core : cores) relax(level, core);
+        }
+    }
+    sink.optimum();
+    return close(*search);
+}
+
+}  // namespace
+
+ModelGenerator& runCoreGuided(ModelGenerator& first, AnswerSink& sink) {
+    static std::unique_ptr<CoreGuidedRun> run;
+    run.reset(new CoreGuidedRun(first, sink));
+    return run->run();
+}
+
+}  // namespace vesk

@@ -1,0 +1,19 @@
+#pragma once
+
+class AnswerSink;
+class ModelGenerator;
+
+namespace vesk {
+
+// Whether the run optimises by unsatisfiable cores (--opt-strategy=usc): a program with
+// weak constraints, searched for its optimum (no query, no other optimisation mode).
+bool coreGuidedApplies(const ModelGenerator& engine);
+
+// Optimises the program that `first` holds (read with keepInputText set, not yet searched)
+// by unsatisfiable cores, level by level, and prints through `sink` what the branch and
+// bound would: the answer sets found with their costs, then the optimum or that there is
+// none. Returns the engine whose end and statistics close the run (`first`, or one kept
+// until the process ends).
+ModelGenerator& runCoreGuided(ModelGenerator& first, AnswerSink& sink);
+
+}  // namespace vesk
