@@ -25,6 +25,7 @@
 #include "driver/options.h"
 #include "engine/AnswerSink.h"
 #include "engine/ModelGenerator.h"
+#include "engine/SearchCompanion.h"
 #include "input/ProgramBuilder.h"
 #include "model/Program.h"
 #include "model/WeakConstraint.h"
@@ -60,12 +61,14 @@ struct Output {
 
 class CoreGuidedRun {
 public:
-    CoreGuidedRun(ModelGenerator& first, AnswerSink& sink) : first(first), sink(sink) {}
+    CoreGuidedRun(ModelGenerator& first, AnswerSink& sink, SearchCompanion* companion)
+        : first(first), sink(sink), companion(companion) {}
     ModelGenerator& run();
 
 private:
     ModelGenerator& first;
     AnswerSink& sink;
+    SearchCompanion* companion;
     std::unique_ptr<ModelGenerator> engine;  // the current search when it is not `first`
     std::unique_ptr<ModelChecker> checker;
     std::vector<Output> outputs;  // in the order they are made
@@ -135,9 +138,11 @@ void CoreGuidedRun::print(ModelGenerator& search) {
     printed = true;
     printedCost = cost;
     search.noteAnswerSet();
+    if (companion != nullptr) companion->answerSetBegins();
     sink.answerSet(search.interpretation, search.program);
     sink.onAnswerSetFoundWithWeakConstraint(search.interpretation, search.program);
     sink.onAnswerSetDone();
+    if (companion != nullptr) companion->answerSetEnds(cost);
 }
 
 void CoreGuidedRun::relax(std::vector<Soft>& level, const std::vector<unsigned>& core) {
@@ -235,9 +240,9 @@ ModelGenerator& CoreGuidedRun::run() {
 
 }  // namespace
 
-ModelGenerator& runCoreGuided(ModelGenerator& first, AnswerSink& sink) {
+ModelGenerator& runCoreGuided(ModelGenerator& first, AnswerSink& sink, SearchCompanion* companion) {
     static std::unique_ptr<CoreGuidedRun> run;
-    run.reset(new CoreGuidedRun(first, sink));
+    run.reset(new CoreGuidedRun(first, sink, companion));
     return run->run();
 }
 

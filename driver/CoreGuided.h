@@ -2,6 +2,7 @@
 
 class AnswerSink;
 class ModelGenerator;
+class SearchCompanion;
 
 namespace vesk {
 
@@ -13,7 +14,7 @@ bool coreGuidedApplies(const ModelGenerator& engine);
 // by unsatisfiable cores, level by level, and prints through `sink` what the branch and
 // bound would: the answer sets found with their costs, then the optimum or that there is
 // none. Returns the engine whose end and statistics close the run (`first`, or one kept
-// until the process ends).
-ModelGenerator& runCoreGuided(ModelGenerator& first, AnswerSink& sink);
+// until the process ends). In a parallel run `companion` hears of every answer set printed.
+ModelGenerator& runCoreGuided(ModelGenerator& first, AnswerSink& sink, SearchCompanion* companion = nullptr);
 
 }  // namespace vesk

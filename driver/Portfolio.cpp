@@ -21,6 +21,7 @@
 #include <streambuf>
 #include <vector>
 
+#include "driver/CoreGuided.h"
 #include "driver/Fatal.h"
 #include "driver/ExitStatus.h"
 #include "driver/Interrupt.h"
@@ -146,6 +147,7 @@ std::string describeConfiguration(const SearchConfiguration& c) {
         text += std::to_string(c.restartConflicts);
     }
     if (c.deletionPolicy != DELETE_DEFAULT) text += " --delete=" + std::to_string(c.deletionPolicy);
+    if (c.coreGuided) text += " --opt-strategy=usc";
     return text;
 }
 
@@ -307,17 +309,24 @@ int statisticsLevel() { return options.statisticsLevel >= 2 ? 2 : 1; }
     std::cout.flush();
     std::streambuf* standardOutput = std::cout.rdbuf(&channel);
     engine.companion = &channel;
-    engine.mg();
-    engine.sink->onRunEnd(engine, engine.interrupted ? RunEnd::Interrupted : RunEnd::Completed);
+    ModelGenerator* finished = &engine;
+    if (configuration.coreGuided) {
+        options.optStrategy = OptStrategy::CoreGuided;
+        engine.settings = options;
+        finished = &runCoreGuided(engine, *engine.sink, &channel);
+    } else {
+        engine.mg();
+    }
+    engine.sink->onRunEnd(*finished, finished->interrupted ? RunEnd::Interrupted : RunEnd::Completed);
     std::cout.flush();
     std::cout.rdbuf(standardOutput);
     engine.companion = nullptr;
 
     if (options.printStatistics) {
         // The parent reports the program once; the search sends its own sections.
-        channel.send(STATS, 0, report::searchSections(engine, statisticsLevel(), options.polarity));
+        channel.send(STATS, 0, report::searchSections(*finished, statisticsLevel(), options.polarity));
     }
-    channel.sendPending(END, engine.interrupted ? 1 : 0);
+    channel.sendPending(END, finished->interrupted ? 1 : 0);
     ::_exit(EXIT_DONE);
 }
 
@@ -450,7 +459,9 @@ void Portfolio::startOthers() {
 bool Portfolio::startSearch() {
     const auto forkStarted = std::chrono::steady_clock::now();
     const unsigned i = static_cast<unsigned>(searches.size());
-    const SearchConfiguration configuration = portfolioConfiguration(options, i);
+    SearchConfiguration configuration = portfolioConfiguration(options, i);
+    // The second search of an optimisation works from below: by unsatisfiable cores.
+    configuration.coreGuided = i == 1 && optimisationRun(engine.program);
     int messagePipe[2], errorPipe[2];
     if (::pipe2(messagePipe, O_CLOEXEC) != 0) return false;
     if (::pipe2(errorPipe, O_CLOEXEC) != 0) {

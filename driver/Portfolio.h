@@ -24,6 +24,7 @@ struct SearchConfiguration {
     bool geometricRestarts;
     int deletionPolicy;
     bool restartScheduleGiven = true;  // false: the heuristic's own schedule (Luby and quality phases under VSIDS)
+    bool coreGuided = false;           // optimises by unsatisfiable cores (--opt-strategy=usc)
 };
 
 // Configuration `index` (0-based) of a portfolio whose first search runs `commandLine`, the

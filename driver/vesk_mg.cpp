@@ -144,8 +144,9 @@ int runMode() {
         // The standard statuses: a failed propagation proves that no answer set exists.
         return failed && vesk::options.standardExitCodes ? vesk::EXIT_NO_ANSWER : status;
     }
-    // Core-guided optimisation reads the program again for every relaxation.
-    vesk::keepInputText = vesk::options.optStrategy == vesk::OptStrategy::CoreGuided;
+    // Core-guided optimisation reads the program again for every relaxation (also in the
+    // second search of a parallel run).
+    vesk::keepInputText = vesk::options.optStrategy == vesk::OptStrategy::CoreGuided || vesk::options.parallelSearches > 1;
     ModelGenerator mg(vesk::readInputProgram, vesk::options);
     mg.setHeuristic(vesk::heuristicFor(vesk::options.heuristic, mg, vesk::options));
     statisticsAfterReading(mg);
