@@ -118,6 +118,13 @@ def parse_clasp(out):
     return models, done and len(models) <= CLASP_CAP
 
 
+def unfinished(what, models, err):
+    """Why clasp's reference is missing: too many answer sets, or clasp's own message."""
+    if len(models) > CLASP_CAP:
+        return "%s: more than %d answer sets" % (what, CLASP_CAP)
+    return "%s: %s" % (what, err.strip())
+
+
 def parse_vesk(out):
     """dict: sets [(frozenset, [(cost, level)] or None)], incoherent, optimum, errors."""
     res = {"sets": [], "incoherent": False, "optimum": False, "errors": []}
@@ -532,7 +539,7 @@ class Checker:
         art["clasp.out"] = cout
         ref, done = parse_clasp(cout)
         if not done:
-            return "bad-input", ["clasp did not finish: " + cerr.strip()], art
+            return "bad-input", [unfinished("clasp did not finish", ref, cerr)], art
         if ref and not optimising:
             return "pass", [], art
         native = smodels2native.convert(prog)
@@ -560,7 +567,7 @@ class Checker:
         art["clasp-aspif.out"] = aout
         aref, adone = parse_clasp(aout)
         if not adone:
-            return "bad-input", ["clasp did not finish on aspif: " + aerr.strip()], art
+            return "bad-input", [unfinished("clasp did not finish on aspif", aref, aerr)], art
         runs.append(("aspif", [], aspif, smodels2native.linear_cost_bound(weights) > INT64_MAX))
         with tempfile.TemporaryDirectory() as tmp:
             for name, fmt_args, inp, big in runs:
@@ -664,14 +671,14 @@ class Checker:
         art["clasp.out"] = cout
         ref, done = parse_clasp(cout)
         if not done:
-            return "bad-input", ["clasp did not finish: " + cerr.strip()], art
+            return "bad-input", [unfinished("clasp did not finish", ref, cerr)], art
         if self.mode == "project":
             # projections onto the shown atoms, as clasp enumerates them
             prc, pout, perr = run(["clasp", CLASP_MODELS, "--project", "--opt-mode=ignore"], ground)
             art["clasp-project.out"] = pout
             pref, pdone = parse_clasp(pout)
             if not pdone:
-                return "bad-input", ["clasp did not finish: " + perr.strip()], art
+                return "bad-input", [unfinished("clasp did not finish", pref, perr)], art
             if len(pref) != len(set(s for s, _ in pref)) or set(s for s, _ in pref) != set(s for s, _ in ref):
                 return "fail", ["clasp --project disagrees with the shown part of its answer sets"], art
         native = smodels2native.convert(prog)
@@ -705,7 +712,7 @@ class Checker:
         art["clasp-aspif.out"] = aout
         aref, adone = parse_clasp(aout)
         if not adone:
-            return "bad-input", ["clasp did not finish on aspif: " + aerr.strip()], art
+            return "bad-input", [unfinished("clasp did not finish on aspif", aref, aerr)], art
         alimit, onto = 0, None
         if self.mode in ("default", "json"):
             alimit = MAX_MODELS if not weights and len(aref) > MAX_MODELS else 0
@@ -722,7 +729,7 @@ class Checker:
             art["clasp-aspif-project.out"] = pout
             pref, pdone = parse_clasp(pout)
             if not pdone:
-                return "bad-input", ["clasp did not finish on aspif: " + perr.strip()], art
+                return "bad-input", [unfinished("clasp did not finish on aspif", pref, perr)], art
             if len(pref) != len(aprojections) or {key(m) for m, _ in pref} != aprojections:
                 return "fail", ["clasp --project on aspif disagrees with the projections of its answer sets"], art
             alimit = MAX_MODELS if len(aprojections) > MAX_MODELS else 0
