@@ -73,6 +73,13 @@ bool inputKept = false;
 
 void readInputProgram(Program& program) { readExtendedInputProgram(program, nullptr); }
 
+void releaseInputText() {
+    if (!inputKept) return;
+    std::string().swap(keptInput);
+    inputKept = false;
+    keepInputText = false;
+}
+
 void readExtendedInputProgram(Program& program, const std::function<void(ProgramBuilder&)>& extend) {
     try {
         {

@@ -27,5 +27,7 @@ void readInputProgram(Program& program);
 // (the input may be a pipe); `extend` adds atoms and rules to the program before it is prepared.
 extern bool keepInputText;
 void readExtendedInputProgram(Program& program, const std::function<void(ProgramBuilder&)>& extend);
+// Frees the kept input text once no later reading can need it.
+void releaseInputText();
 
 }  // namespace vesk

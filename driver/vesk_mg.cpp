@@ -148,6 +148,8 @@ int runMode() {
     // second search of a parallel run).
     vesk::keepInputText = vesk::options.optStrategy == vesk::OptStrategy::CoreGuided || vesk::options.parallelSearches > 1;
     ModelGenerator mg(vesk::readInputProgram, vesk::options);
+    // Only an optimisation reads the program again: elsewhere the text would be held for nothing.
+    if (mg.program.weakConstraintLevels.empty()) vesk::releaseInputText();
     mg.setHeuristic(vesk::heuristicFor(vesk::options.heuristic, mg, vesk::options));
     statisticsAfterReading(mg);
     AnswerSink& sink = choosePrinter(mg.program.queryType != -1);
