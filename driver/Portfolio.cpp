@@ -443,6 +443,10 @@ bool Portfolio::start() {
     parent = ::getpid();
     searches.reserve(options.parallelSearches);  // never moves: the loop holds pointers into it
     if (!startSearch()) return false;
+    // An optimisation's second search works by unsatisfiable cores, the strategy the first
+    // lacks, and on many programs ends long before the first (vertex cover: a millisecond
+    // against a second): it starts at once, the others after the delay.
+    if (optimising && othersPending()) startSearch();
     othersDue = std::chrono::steady_clock::now() + OTHER_SEARCHES_DELAY;
     return true;
 }
