@@ -21,6 +21,10 @@ the rows of examples/MANIFEST.tsv flagged "bench". A run that exceeds the
 timeout shows as ">T" and enters the ratios as T (so a ratio ">R" is a lower
 bound). -j runs that many instances at once (at most 4; each instance's runs
 stay sequential and alternate between the solvers).
+
+--renumber SEED runs every instance with its atoms renumbered and its rules
+shuffled (bench/renumber.py; the same program in another order): the times of
+one numbering are partly luck, and a few seeds show how much.
 """
 
 import argparse
@@ -41,6 +45,7 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "diff"))
 import difftest  # noqa: E402
 import smodels  # noqa: E402
 import smodels2native  # noqa: E402
+import renumber  # noqa: E402
 
 SHARED = os.path.join(os.path.dirname(ROOT), "shared", "bench")
 # Instance name prefix -> encoding; the first match wins, so "colopt" comes before "col".
@@ -187,8 +192,29 @@ def vesk_verdict(out, rc, opt, enum, prog):
     return "sat" if v["sets"] else "?"
 
 
+def renumbered(sm, work, name, seed):
+    """The smodels and native files of the instance renumbered with `seed`."""
+    path = os.path.join(work, "%s.r%d.smodels" % (name, seed))
+    npath = os.path.join(work, "%s.r%d.native" % (name, seed))
+    if not os.path.exists(path):
+        with open(sm) as f:
+            text = renumber.renumber(f.read(), seed)
+        with open(path + ".tmp", "w") as f:
+            f.write(text)
+        os.rename(path + ".tmp", path)
+    if not os.path.exists(npath):
+        with open(path) as f:
+            text = smodels2native.convert(smodels.parse(f.read()))
+        with open(npath + ".tmp", "w") as f:
+            f.write(text)
+        os.rename(npath + ".tmp", npath)
+    return path, npath
+
+
 def bench_one(name, source, enum, a, checker, extra):
     sm, nat = ground(source, a.work, name)
+    if a.renumber is not None:
+        sm, nat = renumbered(sm, a.work, name, a.renumber)
     with open(sm) as f:
         prog = smodels.parse(f.read())
     opt = bool(smodels2native.effective_levels(prog))
@@ -258,6 +284,8 @@ def main():
     ap.add_argument("--work", default=os.path.join(ROOT, "build-bench", "ground"))
     ap.add_argument("-j", "--jobs", type=int, default=1, help="instances run at once (at most 4)")
     ap.add_argument("--heuristics", action="store_true", help="time every heuristic option per problem family")
+    ap.add_argument("--renumber", type=int, default=None, metavar="SEED",
+                    help="run each instance with its atoms renumbered and rules shuffled by SEED")
     a = ap.parse_args()
     a.jobs = max(1, min(a.jobs, 4))
     if a.timeout is None:
@@ -273,7 +301,8 @@ def main():
         return heuristics(a, checker, extra)
     todo = [(name, source, enum) for name, source, enum in instances(not a.no_shared)
             if not a.only or any(x in name for x in a.only)]
-    print("runs %d per solver, timeout %gs per run, %d instance(s) at once" % (a.runs, a.timeout, a.jobs))
+    print("runs %d per solver, timeout %gs per run, %d instance(s) at once%s" % (
+        a.runs, a.timeout, a.jobs, "" if a.renumber is None else ", atoms renumbered with seed %d" % a.renumber))
     rows = []
     for row in pool_map(lambda it: bench_one(it[0], it[1], it[2], a, checker, extra), todo, a.jobs):
         rows.append(row)
@@ -398,6 +427,8 @@ def heuristics(a, checker, extra):
     for fam, items in fams.items():
         for name, source, enum in items:
             sm, nat = ground(source, a.work, "h-" + name)
+            if a.renumber is not None:
+                sm, nat = renumbered(sm, a.work, "h-" + name, a.renumber)
             with open(sm) as f:
                 prog = smodels.parse(f.read())
             opt = bool(smodels2native.effective_levels(prog))
