@@ -50,16 +50,20 @@ const int OTHER_SEARCHES_NICENESS = 10;
 
 // ------------------------------------------------------------------ configurations
 
-// After the command line's configuration: one search per family of heuristics that is
-// fastest on some kind of program (random choices on queens, Berkmin with random choice
-// on Hamilton cycles, limited activity with geometric restarts on planning, colouring
-// and pigeonhole problems, the mixed heuristic with look-ahead on colouring), then
-// variations of restarts, deletion and seeds.
+// After the command line's configuration: the default heuristic's search in another order
+// (it is the fastest on most programs, and how fast depends much on the order in which it
+// first meets the atoms: 300 queens 0.8 s against 4.8 s, 3-SAT with 200 variables 0.12 s
+// against 0.26 s), then one search per family of heuristics that is fastest on some kind
+// of program (random choices on queens, limited activity with geometric restarts on
+// planning, colouring and pigeonhole problems, the mixed heuristic with look-ahead on
+// colouring, Berkmin with random choice on Hamilton cycles), then variations of restarts,
+// deletion and seeds.
 const SearchConfiguration fixedPortfolio[] = {
-    {HEURISTIC_BERKMIN_RANDOM, 0, 32, false, 0},  // --heuristic-berkminrandom
+    {HEURISTIC_VSIDS, 1, 32, false, DELETE_DEFAULT, false},  // --heuristic-vsids=1 (default restarts)
     {HEURISTIC_RANDOM, 37, 32, false, 0},  // --heuristic-random=37
     {HEURISTIC_BERKMIN_LIMITED_ACTIVITY, 0, 100, true, 0},  // --heuristic-berkminlimitedactivity --geometric-restarts=100
     {HEURISTIC_MIXED_PRELOOKAHEAD, 0, 32, false, 0},  // --heuristic-mixedprelookahead
+    {HEURISTIC_BERKMIN_RANDOM, 0, 32, false, 0},  // --heuristic-berkminrandom
     {HEURISTIC_BERKMIN, 0, 100, true, 0},  // --heuristic-berkmin --geometric-restarts=100
     {HEURISTIC_BERKMIN_LIMITED_ACTIVITY, 0, 32, false, 0},  // --heuristic-berkminlimitedactivity
     {HEURISTIC_BERKMIN_TWO_LIGHT, 0, 100, true, 0},  // --heuristic-berkmintwolight --geometric-restarts=100
@@ -72,14 +76,23 @@ const SearchConfiguration fixedPortfolio[] = {
 };
 const unsigned fixedPortfolioSize = sizeof(fixedPortfolio) / sizeof(fixedPortfolio[0]);
 
-bool seeded(int heuristic) { return heuristic == HEURISTIC_BERKMIN_MOMS || heuristic == HEURISTIC_RANDOM; }
+bool seeded(int heuristic) {
+    return heuristic == HEURISTIC_BERKMIN_MOMS || heuristic == HEURISTIC_RANDOM || heuristic == HEURISTIC_VSIDS;
+}
+
+// The field of the options record that holds the seed of the heuristic.
+int HeuristicSettings::*seedField(int heuristic) {
+    if (heuristic == HEURISTIC_BERKMIN_MOMS) return &HeuristicSettings::momsSeed;
+    if (heuristic == HEURISTIC_VSIDS) return &HeuristicSettings::vsidsSeed;
+    return &HeuristicSettings::randomSeed;
+}
 
 }  // namespace
 
 SearchConfiguration configurationOf(const Options& options) {
     SearchConfiguration c;
     c.heuristic = options.heuristic;
-    c.seed = options.heuristic == HEURISTIC_BERKMIN_MOMS ? options.momsSeed : options.randomSeed;
+    c.seed = options.*seedField(options.heuristic);
     c.restartConflicts = options.restartConflicts;
     c.geometricRestarts = options.geometricRestarts;
     c.deletionPolicy = options.deletionPolicy;
@@ -89,12 +102,7 @@ SearchConfiguration configurationOf(const Options& options) {
 
 void applyConfiguration(const SearchConfiguration& c, Options& options) {
     options.heuristic = c.heuristic;
-    if (c.seed != 0) {
-        if (c.heuristic == HEURISTIC_BERKMIN_MOMS)
-            options.momsSeed = c.seed;
-        else
-            options.randomSeed = c.seed;
-    }
+    if (c.seed != 0) options.*seedField(c.heuristic) = c.seed;
     options.restartConflicts = c.restartConflicts;
     options.geometricRestarts = c.geometricRestarts;
     options.deletionPolicy = c.deletionPolicy;
@@ -118,7 +126,7 @@ SearchConfiguration fixedConfiguration(const Options& commandLine, unsigned k) {
         c.restartConflicts = c.restartConflicts * (1u + round);
     }
     // Seeds the options record would keep (the heuristic has none, or 0 was given).
-    if (c.seed == 0 && seeded(c.heuristic)) c.seed = c.heuristic == HEURISTIC_BERKMIN_MOMS ? commandLine.momsSeed : commandLine.randomSeed;
+    if (c.seed == 0 && seeded(c.heuristic)) c.seed = commandLine.*seedField(c.heuristic);
     return c;
 }
 

@@ -45,7 +45,11 @@ DecisionHeuristic* unlessWeakConstraints(SearchView& search, const Settings& set
 
 DecisionHeuristic* vsidsUnlessWeakConstraints(SearchView& search, const Settings& settings) {
     if (search.weakConstraintAggregate() != nullptr) return new BerkminHeuristicWeakConstraints(search, settings);
-    return new VsidsHeuristic(search);
+    return new VsidsHeuristic(search, settings.vsidsSeed);
+}
+
+DecisionHeuristic* vsids(SearchView& search, const Settings& settings) {
+    return new VsidsHeuristic(search, settings.vsidsSeed);
 }
 
 DecisionHeuristic* moms(SearchView& search, const Settings& settings) {
@@ -88,7 +92,7 @@ constexpr HeuristicEntry table[] = {
     {HEURISTIC_BERKMIN_RANDOM, "--heuristic-berkminrandom", withSettings<BerkminRandomHeuristic>},
     {HEURISTIC_BERKMIN_LIMITED_ACTIVITY, "--heuristic-berkminlimitedactivity",
      withSettings<BerkminHeuristicLimitedActivity>},
-    {HEURISTIC_VSIDS, "--heuristic-vsids", plain<VsidsHeuristic>},
+    {HEURISTIC_VSIDS, "--heuristic-vsids", vsids},
     {HEURISTIC_DEFAULT, "(default heuristic)", vsidsUnlessWeakConstraints},
 };
 constexpr int TABLE_SIZE = static_cast<int>(sizeof(table) / sizeof(table[0]));

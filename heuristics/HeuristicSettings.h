@@ -11,6 +11,8 @@ struct HeuristicSettings {
     // Seeds of the random and the MOMS heuristics.
     int randomSeed = 37;
     int momsSeed = 1231023;
+    // Seed of the VSIDS heuristic's order among atoms of equal activity; 0: by atom id.
+    int vsidsSeed = 0;
     // Restarts before the mixed heuristic looks ahead.
     int lookaheadRestarts = 40;
     // The optional number of the Berkmin heuristics; -1: their own default.

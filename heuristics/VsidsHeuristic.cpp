@@ -1,12 +1,24 @@
 #include "heuristics/VsidsHeuristic.h"
 
-VsidsHeuristic::VsidsHeuristic(SearchView& search)
+VsidsHeuristic::VsidsHeuristic(SearchView& search, int seed)
     : DecisionHeuristic(search),
       numberOfAtoms(search.atomCount()),
       activity(numberOfAtoms, 0.0),
       savedValue(numberOfAtoms, 0) {
     heap.reset(numberOfAtoms);
     for (unsigned i = 1; i < numberOfAtoms; ++i) heap.pushUnordered(i);  // equal activities: id order is a heap
+    if (seed == 0) return;
+    for (unsigned i = 1; i < numberOfAtoms; ++i) activity[i] = scatteredActivity(i, seed);
+    heap.heapify();
+}
+
+// A splitmix64 hash of the id and the seed, scaled below 1e-3: the first bump (1) outweighs it.
+double VsidsHeuristic::scatteredActivity(unsigned atomId, int seed) {
+    std::uint64_t z = (static_cast<std::uint64_t>(static_cast<unsigned>(seed)) << 32 | atomId) + 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return static_cast<double>(z >> 11) * (1e-3 / 9007199254740992.0);
 }
 
 void VsidsHeuristic::bump(unsigned atomId) {

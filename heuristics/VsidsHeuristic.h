@@ -14,12 +14,14 @@
 // pigeonhole 9 into 8 45.8k conflicts instead of 16.8k). The bump grows by a constant factor
 // with every conflict, so the activity of an atom decays with the conflicts since it last
 // took part. The decision is the undefined atom of highest activity
-// (the lowest id among equals), with the value it had when the search last undid it: the
+// (the lowest id among equals, or an order drawn from a seed), with the value it had when the search last undid it: the
 // search returns to the part of the assignment it had already made consistent. An atom
 // never assigned is tried false.
 class VsidsHeuristic : public DecisionHeuristic {
 public:
-    explicit VsidsHeuristic(SearchView& search);
+    // seed 0: atoms of equal activity are decided by id; another seed orders them by a
+    // hash of the id with the seed (the same program met in another order).
+    explicit VsidsHeuristic(SearchView& search, int seed = 0);
 
     void makeAChoice() override;
     void onLearnedVeskRule(unsigned atomId, bool isTrue) override;
@@ -36,6 +38,8 @@ public:
 
 private:
     void bump(unsigned atomId);
+    // Below any bump: a tie-break that only orders atoms of equal activity.
+    static double scatteredActivity(unsigned atomId, int seed);
     struct ByActivity {
         const std::vector<double>* activity;
         bool operator()(unsigned a, unsigned b) const {

@@ -208,6 +208,7 @@ TEST(Options, TableOfArguments) {
         {{"--heuristic-berkminrandom=2"}, [](O& o) { o.heuristic = 14; o.berkminParameter = 2; }},
         {{"--heuristic-berkminlimitedactivity"}, [](O& o) { o.heuristic = 15; }},
         {{"--heuristic-vsids"}, [](O& o) { o.heuristic = 16; }},
+        {{"--heuristic-vsids=9"}, [](O& o) { o.heuristic = 16; o.vsidsSeed = 9; }},
         {{"--printprogram"}, [](O& o) { o.printProgram = true; }},
         {{"--partial-mc-off"}, [](O& o) { o.partialModelCheckingOff = true; }},
         {{"--subsumption"}, [](O& o) { o.subsumption = true; }},

@@ -439,6 +439,34 @@ TEST(HeuristicsChoice, VsidsTakesTheMostActiveAtomWithItsSavedValue) {
     EXPECT_EQ(h.choiceAtom, 7u);
 }
 
+// With a seed the atoms of equal activity come in an order of the seed's own (the same for the
+// same seed, another for another), and a bump still puts an atom ahead of every unbumped one.
+TEST(HeuristicsChoice, SeededVsidsOrdersEqualAtomsBySeed) {
+    auto firstChoices = [](int seed) {
+        auto engine = ready(tenAtoms(), vesk::HEURISTIC_VSIDS);
+        engine.heuristicSettings().vsidsSeed = seed;
+        engine->setHeuristic(vesk::heuristicFor(vesk::HEURISTIC_VSIDS, *engine, engine.heuristicSettings()));
+        auto& h = heuristicOf<VsidsHeuristic>(*engine);
+        std::vector<unsigned> order;
+        for (int k = 0; k < 5; ++k) {
+            h.makeAChoice();
+            order.push_back(h.choiceAtom);
+            EXPECT_EQ(h.choiceValue, truth::FALSE_VALUE);
+            assign(*engine, h.choiceAtom, truth::FALSE_VALUE);
+        }
+        engine->unroll(1);
+        h.onLearnedVeskRule(order.back(), false);
+        h.makeAChoice();
+        EXPECT_EQ(h.choiceAtom, order.back()) << "seed " << seed;
+        return order;
+    };
+    EXPECT_EQ(firstChoices(0), (std::vector<unsigned>{1, 3, 5, 7, 9}));  // each false decision makes its pair true
+    const std::vector<unsigned> seven = firstChoices(7);
+    EXPECT_EQ(firstChoices(7), seven);
+    EXPECT_NE(seven, firstChoices(0));
+    EXPECT_NE(seven, firstChoices(8));
+}
+
 // A conflict bumps the atoms that its analysis resolves away and the literals of the learned
 // constraint; the decision beyond the implication point takes no part.
 TEST(HeuristicsChoice, VsidsBumpsTheResolvedAtomsAndTheLearnedLiterals) {

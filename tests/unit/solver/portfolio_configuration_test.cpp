@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 #include <typeinfo>
 
 #include "driver/Portfolio.h"
@@ -41,12 +42,23 @@ TEST(PortfolioConfiguration, FirstSearchRunsTheCommandLineAndTheOthersDiffer) {
 }
 
 TEST(PortfolioConfiguration, FourSearchesCoverTheFamiliesOfHeuristics) {
-    // Random choices (queens), Berkmin with random choice (Hamilton cycles), limited
-    // activity (blocks world, colouring), beside the default heuristic of the command line.
+    // The default heuristic of the command line and the same heuristic in another order,
+    // random choices (queens), limited activity (blocks world, colouring).
     vesk::Options defaults;
-    std::set<int> heuristics;
-    for (unsigned i = 0; i < 4; ++i) heuristics.insert(vesk::portfolioConfiguration(defaults, i).heuristic);
-    EXPECT_EQ(heuristics, (std::set<int>{vesk::HEURISTIC_DEFAULT, 7, 14, 15}));
+    std::vector<std::string> searches;
+    for (unsigned i = 0; i < 4; ++i)
+        searches.push_back(vesk::describeConfiguration(vesk::portfolioConfiguration(defaults, i)));
+    EXPECT_EQ(searches, (std::vector<std::string>{"(default heuristic) (default restarts)",
+                                                  "--heuristic-vsids=1 (default restarts)",
+                                                  "--heuristic-random=37 --restarts=32 --delete=0",
+                                                  "--heuristic-berkminlimitedactivity --geometric-restarts=100 --delete=0"}));
+    // The seed reaches the search's record, where the heuristic reads it.
+    vesk::Options options;
+    vesk::applyConfiguration(vesk::portfolioConfiguration(defaults, 1), options);
+    EXPECT_EQ(options.heuristic, vesk::HEURISTIC_VSIDS);
+    EXPECT_EQ(options.vsidsSeed, 1);
+    EXPECT_FALSE(options.restartScheduleGiven);
+    EXPECT_EQ(options.deletionPolicy, vesk::DELETE_DEFAULT);
 }
 
 // The engine keeps a copy of the search's settings it was built with; a search of the
@@ -88,7 +100,7 @@ TEST(PortfolioConfiguration, TheFirstSearchKeepsTheDefaultRestartSchedule) {
     options.restartScheduleGiven = true;
     vesk::applyConfiguration(first, options);
     EXPECT_FALSE(options.restartScheduleGiven);
-    vesk::applyConfiguration(vesk::portfolioConfiguration(commandLine, 1), options);
+    vesk::applyConfiguration(vesk::portfolioConfiguration(commandLine, 2), options);
     EXPECT_TRUE(options.restartScheduleGiven);
 
     commandLine.restartScheduleGiven = true;
