@@ -112,17 +112,23 @@ def ground(source, work, name):
             p = subprocess.run(["gringo", "-o", "smodels"] + source, capture_output=True, text=True)
         if p.returncode != 0:
             raise RuntimeError("gringo failed on %s: %s" % (name, p.stderr))
-        with open(path + ".tmp", "w") as f:
-            f.write(p.stdout)
-        os.rename(path + ".tmp", path)
-    npath = os.path.join(work, name + ".native")
+        write_whole(path, p.stdout)
+    return path, native_of(path, os.path.join(work, name + ".native"))
+
+
+def write_whole(path, text):
+    """Writes the file under another name first: an interrupted run leaves no half file."""
+    with open(path + ".tmp", "w") as f:
+        f.write(text)
+    os.rename(path + ".tmp", path)
+
+
+def native_of(path, npath):
+    """The native form of the smodels file, written once."""
     if not os.path.exists(npath):
         with open(path) as f:
-            text = smodels2native.convert(smodels.parse(f.read()))
-        with open(npath + ".tmp", "w") as f:
-            f.write(text)
-        os.rename(npath + ".tmp", npath)
-    return path, npath
+            write_whole(npath, smodels2native.convert(smodels.parse(f.read())))
+    return npath
 
 
 def timed(cmd, infile, timeout, stats=False):
@@ -195,20 +201,10 @@ def vesk_verdict(out, rc, opt, enum, prog):
 def renumbered(sm, work, name, seed):
     """The smodels and native files of the instance renumbered with `seed`."""
     path = os.path.join(work, "%s.r%d.smodels" % (name, seed))
-    npath = os.path.join(work, "%s.r%d.native" % (name, seed))
     if not os.path.exists(path):
         with open(sm) as f:
-            text = renumber.renumber(f.read(), seed)
-        with open(path + ".tmp", "w") as f:
-            f.write(text)
-        os.rename(path + ".tmp", path)
-    if not os.path.exists(npath):
-        with open(path) as f:
-            text = smodels2native.convert(smodels.parse(f.read()))
-        with open(npath + ".tmp", "w") as f:
-            f.write(text)
-        os.rename(npath + ".tmp", npath)
-    return path, npath
+            write_whole(path, renumber.renumber(f.read(), seed))
+    return path, native_of(path, os.path.join(work, "%s.r%d.native" % (name, seed)))
 
 
 def bench_one(name, source, enum, a, checker, extra):
