@@ -141,7 +141,10 @@ void CoreGuidedRun::print(ModelGenerator& search) {
     if (companion != nullptr) companion->answerSetBegins();
     sink.answerSet(search.interpretation, search.program);
     sink.onAnswerSetFoundWithWeakConstraint(search.interpretation, search.program);
-    sink.onAnswerSetDone();
+    // An answer set the first propagation decides (no decision: nothing was left open) comes
+    // as branch and bound prints it, without the separator: the output of a parallel run
+    // does not depend on which search reported it first.
+    if (search.statistics.decisions != 0) sink.onAnswerSetDone();
     if (companion != nullptr) companion->answerSetEnds(cost);
 }
 

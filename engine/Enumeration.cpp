@@ -166,9 +166,7 @@ bool ModelGenerator::onAnswerSet(unsigned maxModels) {
     sink->answerSet(interpretation, program);
     if (costsShown()) sink->onAnswerSetFoundWithWeakConstraint(interpretation, program);
     sink->onAnswerSetDone();
-    if (companion != nullptr)
-        companion->answerSetEnds(program.weakConstraintAggregate != nullptr ? program.weakConstraintAggregate->trueSum
-                                                                            : 0);
+    if (companion != nullptr) companion->answerSetEnds(currentLinearCost());
 
     if (answerSetMode == AnswerSetMode::Optimise) {
         bestCost = currentLinearCost();
@@ -206,8 +204,12 @@ void ModelGenerator::reportAnswerSetWithoutSearch() {
         return;
     }
     noteAnswerSet();
+    // A parallel search tells the parent here too: the parent prints each cost once, and an
+    // answer set it did not hear of would come again with the winner's output.
+    if (companion != nullptr) companion->answerSetBegins();
     sink->answerSet(interpretation, program);
     if (costsShown()) sink->onAnswerSetFoundWithWeakConstraint(interpretation, program);
+    if (companion != nullptr) companion->answerSetEnds(currentLinearCost());
     if (answerSetMode == AnswerSetMode::Optimise && optimalEnumerationPending) {
         // The only answer set is the optimal one: listed again as such.
         sink->answerSet(interpretation, program);

@@ -13,8 +13,10 @@
 
 void ModelGenerator::onModelFound() {
     noteAnswerSet();
+    if (companion != nullptr) companion->answerSetBegins();
     sink->answerSet(interpretation, program);
     if (costsShown()) sink->onAnswerSetFoundWithWeakConstraint(interpretation, program);
+    if (companion != nullptr) companion->answerSetEnds(currentLinearCost());
 }
 
 void ModelGenerator::mg() {
