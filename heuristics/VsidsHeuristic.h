@@ -13,10 +13,10 @@
 // the conflict and gain nothing (bumping them too, several times on every path, cost
 // pigeonhole 9 into 8 45.8k conflicts instead of 16.8k). The bump grows by a constant factor
 // with every conflict, so the activity of an atom decays with the conflicts since it last
-// took part. The decision is the undefined atom of highest activity
-// (the lowest id among equals, or an order drawn from a seed), with the value it had when the search last undid it: the
-// search returns to the part of the assignment it had already made consistent. An atom
-// never assigned is tried false.
+// took part. The decision is the undefined atom of highest activity (the lowest id among
+// equals, or an order drawn from a seed), with the value it had when the search last undid
+// it: the search returns to the part of the assignment it had already made consistent. An
+// atom never assigned is tried false.
 class VsidsHeuristic : public DecisionHeuristic {
 public:
     // seed 0: atoms of equal activity are decided by id; another seed orders them by a
