@@ -161,12 +161,7 @@ bool ModelGenerator::onAnswerSet(unsigned maxModels) {
     }
 
     ++answerSetCount;
-    noteAnswerSet();
-    if (companion != nullptr) companion->answerSetBegins();
-    sink->answerSet(interpretation, program);
-    if (costsShown()) sink->onAnswerSetFoundWithWeakConstraint(interpretation, program);
-    sink->onAnswerSetDone();
-    if (companion != nullptr) companion->answerSetEnds(currentLinearCost());
+    printAnswerSet(true);
 
     if (answerSetMode == AnswerSetMode::Optimise) {
         bestCost = currentLinearCost();
@@ -189,6 +184,17 @@ bool ModelGenerator::onAnswerSet(unsigned maxModels) {
     return flipDecision(level);
 }
 
+// Every answer set goes through here: a parallel search's parent prints each cost once, and
+// an answer set it did not hear of would come again with the winner's output.
+void ModelGenerator::printAnswerSet(bool separator) {
+    noteAnswerSet();
+    if (companion != nullptr) companion->answerSetBegins();
+    sink->answerSet(interpretation, program);
+    if (costsShown()) sink->onAnswerSetFoundWithWeakConstraint(interpretation, program);
+    if (separator) sink->onAnswerSetDone();
+    if (companion != nullptr) companion->answerSetEnds(currentLinearCost());
+}
+
 void ModelGenerator::reportAnswerSetWithoutSearch() {
     if (ProofLog::active) {
         if (answerSetMode == AnswerSetMode::Optimise) {
@@ -203,13 +209,7 @@ void ModelGenerator::reportAnswerSetWithoutSearch() {
         if (!sink->defersConsequences()) printConsequences(false);
         return;
     }
-    noteAnswerSet();
-    // A parallel search tells the parent here too: the parent prints each cost once, and an
-    // answer set it did not hear of would come again with the winner's output.
-    if (companion != nullptr) companion->answerSetBegins();
-    sink->answerSet(interpretation, program);
-    if (costsShown()) sink->onAnswerSetFoundWithWeakConstraint(interpretation, program);
-    if (companion != nullptr) companion->answerSetEnds(currentLinearCost());
+    printAnswerSet(false);
     if (answerSetMode == AnswerSetMode::Optimise && optimalEnumerationPending) {
         // The only answer set is the optimal one: listed again as such.
         sink->answerSet(interpretation, program);

@@ -629,6 +629,9 @@ public:
     bool costsShown() const;
     // Counts an answer set about to be reported (statistics, interrupt status, best cost).
     void noteAnswerSet();
+    // Counts and prints the answer set in hand with its cost line when costs are shown, and
+    // the separator after it when asked; a parallel search's companion hears of it.
+    void printAnswerSet(bool separator);
     // The answer set of a program decided without search, printed as the mode wants it.
     void reportAnswerSetWithoutSearch();
     // optN: the optimum is known; undo the search, drop what was learned under the strict

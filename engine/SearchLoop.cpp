@@ -11,13 +11,7 @@
 #include "engine/DecisionHeuristic.h"
 #include "engine/StabilityCheck.h"
 
-void ModelGenerator::onModelFound() {
-    noteAnswerSet();
-    if (companion != nullptr) companion->answerSetBegins();
-    sink->answerSet(interpretation, program);
-    if (costsShown()) sink->onAnswerSetFoundWithWeakConstraint(interpretation, program);
-    if (companion != nullptr) companion->answerSetEnds(currentLinearCost());
-}
+void ModelGenerator::onModelFound() { printAnswerSet(false); }
 
 void ModelGenerator::mg() {
     if (program.errorFromGrounding) return;

@@ -43,13 +43,13 @@ DecisionHeuristic* unlessWeakConstraints(SearchView& search, const Settings& set
     return withSettings<H>(search, settings);
 }
 
-DecisionHeuristic* vsidsUnlessWeakConstraints(SearchView& search, const Settings& settings) {
-    if (search.weakConstraintAggregate() != nullptr) return new BerkminHeuristicWeakConstraints(search, settings);
+DecisionHeuristic* vsids(SearchView& search, const Settings& settings) {
     return new VsidsHeuristic(search, settings.vsidsSeed);
 }
 
-DecisionHeuristic* vsids(SearchView& search, const Settings& settings) {
-    return new VsidsHeuristic(search, settings.vsidsSeed);
+DecisionHeuristic* vsidsUnlessWeakConstraints(SearchView& search, const Settings& settings) {
+    if (search.weakConstraintAggregate() != nullptr) return new BerkminHeuristicWeakConstraints(search, settings);
+    return vsids(search, settings);
 }
 
 DecisionHeuristic* moms(SearchView& search, const Settings& settings) {
