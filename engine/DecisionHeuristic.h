@@ -17,6 +17,9 @@ public:
     virtual void makeAChoice() = 0;
     // An edge followed by the first-UIP search: the atom reached, true and propagated or not.
     virtual void onUIPComputationTraversal(unsigned /*atomId*/, bool /*isTrue*/) {}
+    // Whether the heuristic overrides onUIPComputationTraversal: without it the analysis finds
+    // the implication point by a pass over the trail, which follows no edges one by one.
+    virtual bool followsUIPTraversal() const { return false; }
     // A literal of a constraint being learned, before it is stored.
     virtual void onLearnedVeskRule(unsigned /*atomId*/, bool /*isTrue*/) {}
     // An atom of the conflict's level resolved away by the analysis, between the conflict

@@ -216,12 +216,89 @@ void ModelGenerator::calculateAtomNeighboursLearning(std::vector<unsigned>& out,
     });
 }
 
+// Where every atom of this level behind the conflict follows from atoms of this level before
+// it in the trail and the decision is the level's first atom, the dominator search's answer
+// is the classic one: walking the trail backwards with the atoms still to resolve marked, the
+// first marked atom met while it is the only one left. The walk goes on to the decision: the
+// dominator search bumps the learned reason of every atom of this level between the decision
+// and the conflict, and so does this pass (in trail order; bumps of one conflict all add the
+// same increment). Anything else gives 0, with nothing bumped: an antecedent met after its
+// atom in the walk (a cycle among reason lists, or one assigned later), the conflict atom as
+// an antecedent, an atom of this level that follows from lower levels only (which the
+// dominator search leaves out), or a marked atom the walk does not meet (not in the trail).
+unsigned ModelGenerator::firstUIPFromTrail(unsigned conflict, unsigned decision) {
+    const int level = static_cast<int>(currentLevel());
+    const std::size_t start = trailLevelStarts[static_cast<std::size_t>(level)];
+    if (start >= trail.size() || trail[start] != decision) return 0;
+    const int* levels = atomLevels.data();
+    const Reason* reasons = atomReasons.data();
+    if (trailMarks.size() < program.atoms.size()) trailMarks.resize(program.atoms.size(), 0);
+    unsigned char* marks = trailMarks.data();
+    trailMarked.clear();
+    unsigned pending = 0;  // marked atoms the walk has not met yet
+    bool sound = true;
+
+    auto markConflictAntecedent = [&](unsigned id) {
+        if (id == conflict || id == 0 || (levels[id] != level && levels[id] >= 0) || marks[id] != 0) return;
+        marks[id] = 1;
+        trailMarked.push_back(id);
+        ++pending;
+    };
+    forEachAntecedent(program, conflict, conflictReason, markConflictAntecedent);
+    forEachAntecedent(program, conflict, reasons[conflict], markConflictAntecedent);
+
+    unsigned uip = pending == 0 ? decision : 0;
+    unsigned ofLevel = 0;  // antecedents of this level of the atom being resolved
+    auto markAntecedent = [&](unsigned x, unsigned id) {
+        if (id == x || id == 0 || (levels[id] != level && levels[id] >= 0)) return;
+        ++ofLevel;
+        const unsigned char mark = marks[id];
+        if (mark == 0 && id != conflict) {
+            marks[id] = 1;
+            trailMarked.push_back(id);
+            ++pending;
+        } else if (mark == 2 || id == conflict) {
+            sound = false;
+        }
+    };
+    const unsigned* entries = trail.data();
+    for (std::size_t i = trail.size(); pending != 0 && sound && i-- > start;) {
+        const unsigned x = entries[i];
+        if (marks[x] != 1) continue;
+        marks[x] = 2;
+        if (pending-- == 1 && uip == 0) uip = x;
+        if (x == decision) break;
+        ofLevel = 0;
+        forEachAntecedent(program, x, reasons[x], [&](unsigned id) { markAntecedent(x, id); });
+        if (ofLevel == 0) sound = false;
+    }
+    sound = sound && pending == 0;
+    if (sound) {
+        if (conflictReason.kind() == ReasonKind::Rule) incrementLearnedVeskRuleActivity(conflictReason.rule());
+        if (reasons[conflict].kind() == ReasonKind::Rule) incrementLearnedVeskRuleActivity(reasons[conflict].rule());
+    }
+    for (unsigned x : trailMarked) {
+        if (sound && x != decision && reasons[x].kind() == ReasonKind::Rule) incrementLearnedVeskRuleActivity(reasons[x].rule());
+        marks[x] = 0;
+    }
+    return sound ? uip : 0;
+}
+
 unsigned ModelGenerator::calculateFirstUIP() {
     pathFound = false;
     const unsigned conflict = lastConflictAtom;
     const unsigned decision = currentChoice.first;
     if (conflict == decision) return conflict;
+    if (!decisionHeuristic->followsUIPTraversal()) {
+        const unsigned uip = firstUIPFromTrail(conflict, decision);
+        if (uip != 0) return uip;
+    }
+    return dominatorUIP(conflict, decision);
+}
 
+// The first implication point as the dominator of the conflict closest to it, by a depth-first
+// search over the atoms of this level that the decision implies.
+unsigned ModelGenerator::dominatorUIP(unsigned conflict, unsigned decision) {
     markAtomsFromDecision(conflict, decision);
     uipImplicants.clear();
     calculateAtomNeighbours(uipImplicants, conflict, conflictReason);

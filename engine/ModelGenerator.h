@@ -288,6 +288,7 @@ public:
     // ---------------------------------------------------------------------------------
 
     unsigned calculateFirstUIP();
+    unsigned dominatorUIP(unsigned conflict, unsigned decision);
     bool findConnection(unsigned atom, unsigned target);
     void calculateAtomNeighbours(std::vector<unsigned>& out, unsigned atom, Reason reason);
     void calculateAtomNeighboursLearning(std::vector<unsigned>& out, unsigned atom, Reason reason);
@@ -359,6 +360,11 @@ public:
     std::vector<unsigned> coneEdgeEnd;
     void coneNeighbours(std::vector<unsigned>& out, unsigned atom);
     void markAtomsFromDecision(unsigned conflict, unsigned decision);
+    // The implication point by one pass backwards over this level's trail; 0 where the pass
+    // cannot stand in for the dominator search (see Learning.cpp).
+    unsigned firstUIPFromTrail(unsigned conflict, unsigned decision);
+    std::vector<unsigned char> trailMarks;         // firstUIPFromTrail, by atom id: 1 to resolve, 2 resolved
+    std::vector<unsigned> trailMarked;             // firstUIPFromTrail: the atoms marked, in the order met
     AtomStampSet learnTempSet;                     // learnRule
     std::vector<unsigned> learnTempVector;         // learnRule: atoms of the constraint
     std::vector<unsigned> learnImplicants;         // learnRule: atoms still to examine

@@ -19,6 +19,7 @@ public:
 
     void makeAChoice() override;
     void onUIPComputationTraversal(unsigned atomId, bool isTrue) override;
+    bool followsUIPTraversal() const override { return true; }
     void onLearnedVeskRule(unsigned atomId, bool isTrue) override;
     void onReachedANumberOfConflicts() override;
     void onProgramReduction() override;

@@ -13,6 +13,7 @@ public:
 
     void makeAChoice() override;
     void onUIPComputationTraversal(unsigned atomId, bool isTrue) override { counts.count(atomId, isTrue); }
+    bool followsUIPTraversal() const override { return true; }
     void onLearnedVeskRule(unsigned atomId, bool isTrue) override { counts.count(atomId, isTrue); }
     void onReachedANumberOfConflicts() override { counts.decay(); }
     void onUnroll(unsigned level) override { learnedScan.onUnroll(level); }

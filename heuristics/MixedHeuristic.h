@@ -14,6 +14,11 @@ public:
 
     void makeAChoice() override;
     void onUIPComputationTraversal(unsigned atomId, bool isTrue) override;
+    bool followsUIPTraversal() const override {
+        for (const DecisionHeuristic* h : heuristics)
+            if (h->followsUIPTraversal()) return true;
+        return false;
+    }
     void onLearnedVeskRule(unsigned atomId, bool isTrue) override;
     void onReachedANumberOfConflicts() override;
     bool onRestart(unsigned restartCount) override;

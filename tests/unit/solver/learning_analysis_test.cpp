@@ -165,6 +165,71 @@ TEST(LearningAnalysis, HighestLowerLevelLiteralGoesLast) {
     for (unsigned id = 5; id <= 6; ++id) engine->atomReasons[id] = Reason();
 }
 
+// The pass over the trail against the dominator search, on conflicts at level 2 built by hand:
+// atom 1 is of level 1, atom 2 the decision, the others follow in trail order from their lists.
+// Where the pass stands in, it gives the same point and bumps a learned reason as often.
+TEST(LearningAnalysis, TrailPassAgreesWithTheDominatorSearch) {
+    struct Derived {
+        unsigned atom;
+        std::vector<unsigned> antecedents;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Derived> trail;           // after the decision
+        unsigned conflict;                     // the last atom of the trail
+        std::vector<unsigned> clash;           // the conflict reason
+        unsigned learnedReasonOf;              // its reason is a learned constraint (0: none)
+        unsigned uip;
+        bool byTrail;                          // the pass stands in
+    };
+    const Case cases[] = {
+        {"chains join before the conflict", {{3, {2}}, {4, {2}}, {5, {3, 4}}, {6, {5, 1}}, {7, {6}}}, 7, {5}, 6, 5, true},
+        {"branches meet at the decision only", {{3, {2}}, {4, {2}}, {7, {3}}}, 7, {4}, 3, 2, true},
+        {"a branch below the point", {{3, {2}}, {4, {3}}, {5, {3}}, {6, {4, 5}}, {7, {6, 4}}}, 7, {5}, 5, 3, true},
+        {"nothing of this level behind the conflict", {{7, {1}}}, 7, {1}, 0, 2, true},
+        {"an antecedent later in the trail", {{3, {2, 4}}, {4, {2}}, {7, {3}}}, 7, {4}, 3, 2, false},
+        {"an atom of this level from lower levels only", {{3, {2}}, {5, {1}}, {7, {3}}}, 7, {5}, 3, 3, false},
+        {"the conflict atom as an antecedent", {{3, {2}}, {7, {3}}, {4, {7}}}, 7, {4}, 3, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto engine = buildAtoms(7);
+        Program& p = engine->getProgram();
+        decide(*engine, 1, truth::TRUE_VALUE);
+        engine->atomLevels[1] = 1;
+        decide(*engine, 2, truth::TRUE_VALUE);
+        engine->atomLevels[2] = 2;
+        LearnedVeskRule* learned = nullptr;
+        for (const Derived& d : c.trail) {
+            Reason reason(const_cast<std::vector<unsigned>*>(&d.antecedents));
+            if (d.atom == c.learnedReasonOf) {
+                learned = engine->newLearnedConstraint(static_cast<unsigned>(d.antecedents.size()) + 1);
+                learned->literals.push_back(Literal(p.atoms[d.atom], false));
+                for (unsigned id : d.antecedents) learned->literals.push_back(Literal(p.atoms[id], false));
+                learned->secondWatch = static_cast<unsigned>(learned->literals.size()) - 1;
+                engine->watchRule(*learned);
+                p.learnedConstraints.pushBack(learned);
+                reason = Reason(learned);
+            }
+            place(*engine, d.atom, truth::TRUE_VALUE, 2, reason);
+            engine->trail.push_back(d.atom);
+        }
+        engine->lastConflictAtom = c.conflict;
+        engine->conflictReason = Reason(const_cast<std::vector<unsigned>*>(&c.clash));
+
+        EXPECT_EQ(engine->firstUIPFromTrail(c.conflict, 2), c.byTrail ? c.uip : 0u);
+        const double byTrail = learned != nullptr ? learned->activity : 0.0;
+        EXPECT_EQ(engine->dominatorUIP(c.conflict, 2), c.uip);
+        const double byDominators = learned != nullptr ? learned->activity - byTrail : 0.0;
+        EXPECT_EQ(byTrail, c.byTrail ? byDominators : 0.0);
+        if (learned != nullptr) EXPECT_GT(byDominators, 0.0);
+        EXPECT_EQ(engine->calculateFirstUIP(), c.uip);
+
+        engine->conflictReason = Reason();
+        for (const Derived& d : c.trail) engine->atomReasons[d.atom] = Reason();
+    }
+}
+
 TEST(LearningAnalysis, LearnedConstraintAsReasonIsBumpedEachTimeItIsRead) {
     auto engine = buildAtoms(3);
     decide(*engine, 1, truth::TRUE_VALUE);
