@@ -145,6 +145,7 @@ void CoreGuidedRun::print(ModelGenerator& search) {
     // as branch and bound prints it, without the separator: the output of a parallel run
     // does not depend on which search reported it first.
     if (search.statistics.decisions != 0) sink.onAnswerSetDone();
+    else sink.flushAnswerSet();
     if (companion != nullptr) companion->answerSetEnds(cost);
 }
 

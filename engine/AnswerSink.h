@@ -65,6 +65,9 @@ public:
     virtual void onSearchStart() = 0;
     // The separator after an answer set found by the search.
     virtual void onAnswerSetDone() = 0;
+    // The answer set just reported is complete (with or without a separator): what is
+    // left of its text leaves the process now. Nothing by default.
+    virtual void flushAnswerSet() {}
     // Whether the consequences are printed once at the end instead of after every answer set.
     virtual bool defersConsequences() const { return false; }
     // --print-program: the program as the engine holds it.

@@ -192,6 +192,7 @@ void ModelGenerator::printAnswerSet(bool separator) {
     sink->answerSet(interpretation, program);
     if (costsShown()) sink->onAnswerSetFoundWithWeakConstraint(interpretation, program);
     if (separator) sink->onAnswerSetDone();
+    else sink->flushAnswerSet();
     if (companion != nullptr) companion->answerSetEnds(currentLinearCost());
 }
 
@@ -214,5 +215,6 @@ void ModelGenerator::reportAnswerSetWithoutSearch() {
         // The only answer set is the optimal one: listed again as such.
         sink->answerSet(interpretation, program);
         sink->onAnswerSetFoundWithWeakConstraint(interpretation, program);
+        sink->flushAnswerSet();
     }
 }

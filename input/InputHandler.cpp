@@ -25,14 +25,17 @@ bool InputHandler::readSource(const char* path, std::string& bytes, std::string&
         return false;
     }
     bytes.clear();
+    // A regular file is read into room of its size and one byte more (to see its end); a
+    // pipe into room that doubles as it fills. Room is zeroed when it is made: a fixed large
+    // chunk would cost a small program more than reading it.
     struct stat info;
-    std::size_t chunk = 1 << 20;
+    std::size_t room = std::size_t(1) << 16;
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-        bytes.reserve(static_cast<std::size_t>(info.st_size) + 1);
+        room = static_cast<std::size_t>(info.st_size) + 1;
     std::size_t used = 0;
     for (;;) {
-        if (bytes.size() < used + chunk) bytes.resize(used + chunk);
-        ssize_t n = ::read(fd, &bytes[used], chunk);
+        if (used == bytes.size()) bytes.resize(used + room);
+        ssize_t n = ::read(fd, &bytes[used], bytes.size() - used);
         if (n < 0) {
             if (errno == EINTR) continue;
             error = std::string("Cannot read the input file '") + (fromStdin ? "standard input" : path) +
@@ -42,7 +45,7 @@ bool InputHandler::readSource(const char* path, std::string& bytes, std::string&
         }
         if (n == 0) break;
         used += static_cast<std::size_t>(n);
-        if (used > (std::size_t(64) << 20) && chunk < (std::size_t(16) << 20)) chunk *= 2;
+        if (used == bytes.size() && room < used) room = used;
     }
     bytes.resize(used);
     if (!fromStdin) ::close(fd);

@@ -348,7 +348,7 @@ void Program::buildComponentAtomIndex(std::size_t ruleEntries) {
     componentExternalRules.shrink_to_fit();
 }
 
-void Program::writeNames(std::ostream& out, unsigned id, const char* separator, bool trailing, bool& first) const {
+void Program::appendNames(std::string& out, unsigned id, const char* separator, bool trailing, bool& first) const {
     const std::vector<std::string>* more = nullptr;
     if (!moreNames.empty()) {
         auto it = moreNames.find(id);
@@ -358,10 +358,11 @@ void Program::writeNames(std::ostream& out, unsigned id, const char* separator, 
     for (std::size_t k = 0; k < n; ++k) {
         const std::string_view name = k == 0 ? names[id] : std::string_view((*more)[k - 1]);
         if (trailing) {
-            out << name << separator;
+            out += name;
+            out += separator;
         } else {
-            if (!first) out << separator;
-            out << name;
+            if (!first) out += separator;
+            out += name;
         }
         first = false;
     }

@@ -109,9 +109,9 @@ public:
     // The names of an atom after its first shown one (names), in input order,
     // for the atoms that have several; printed wherever the atom is printed true.
     std::unordered_map<unsigned, std::vector<std::string>> moreNames;
-    // Writes every name of the atom: each after `separator` unless it is the `first`
+    // Appends every name of the atom: each after `separator` unless it is the `first`
     // of a list (which clears `first`), or each followed by it when `trailing`.
-    void writeNames(std::ostream& out, unsigned id, const char* separator, bool trailing, bool& first) const;
+    void appendNames(std::string& out, unsigned id, const char* separator, bool trailing, bool& first) const;
     // The input's heuristic statements, in input order.
     std::vector<HeuristicStatement> heuristicStatements;
 

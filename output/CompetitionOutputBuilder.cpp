@@ -5,7 +5,9 @@
 void CompetitionOutputBuilder::onAnswerSetFound(Interpretation& interpretation, Program& program) {
     answered = true;
     std::cout << "ANSWER" << std::endl;
-    printTrueAtoms(interpretation, program, ". ", true);
+    answerText.clear();
+    appendTrueAtoms(answerText, interpretation, program, ". ", true);
+    write(answerText);
     std::cout << std::endl;
 }
 

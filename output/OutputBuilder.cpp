@@ -7,18 +7,19 @@
 #include "output/Progress.h"
 #include "output/StatisticsReport.h"
 
-void OutputBuilder::printTrueAtoms(Interpretation& interpretation, Program& program, const char* separator,
-                                   bool trailing) {
-    std::ostream& out = std::cout;
+void OutputBuilder::appendTrueAtoms(std::string& text, Interpretation& interpretation, Program& program,
+                                    const char* separator, bool trailing) {
     const std::size_t count = program.atoms.size() < interpretation.size ? program.atoms.size() : interpretation.size;
     const unsigned* values = interpretation.values;
     bool first = true;
     for (std::size_t i = 1; i < count; ++i) {
         if (values[i] != truth::TRUE_VALUE) continue;
         if (program.names.hidden(static_cast<unsigned>(i))) continue;
-        program.writeNames(out, static_cast<unsigned>(i), separator, trailing, first);
+        program.appendNames(text, static_cast<unsigned>(i), separator, trailing, first);
     }
 }
+
+void OutputBuilder::write(const std::string& text) { std::cout.write(text.data(), static_cast<std::streamsize>(text.size())); }
 
 std::vector<std::int64_t> OutputBuilder::currentCosts(Program& program) {
     std::vector<std::int64_t> costs;
@@ -47,28 +48,29 @@ void OutputBuilder::onAnswerSetDone() {
     std::cout.flush();
 }
 
+void OutputBuilder::flushAnswerSet() { std::cout.flush(); }
+
 void OutputBuilder::onProgramText(Program& program) {
     program.printProgram(std::cout);
     std::cout.flush();
 }
 
 void OutputBuilder::onPartialInterpretation(Interpretation& interpretation, Program& program) {
-    std::ostream& out = std::cout;
     const std::size_t atomCount = program.atoms.size();
-    out << "true: {";
+    std::string text = "true: {";
     bool first = true;
     for (std::size_t i = 1; i < atomCount && i < interpretation.size; ++i) {
         if (program.names.hidden(static_cast<unsigned>(i)) || interpretation.values[i] != truth::TRUE_VALUE) continue;
-        program.writeNames(out, static_cast<unsigned>(i), ", ", false, first);
+        program.appendNames(text, static_cast<unsigned>(i), ", ", false, first);
     }
-    out << "}" << std::endl;
-    out << "undefined: {";
+    std::cout << text << "}" << std::endl;
+    text = "undefined: {";
     first = true;
     for (std::size_t i = 1; i < atomCount && i < interpretation.size; ++i) {
         if (program.names.hidden(static_cast<unsigned>(i)) || !truth::isUndefined(interpretation.values[i])) continue;
-        program.writeNames(out, static_cast<unsigned>(i), ", ", false, first);
+        program.appendNames(text, static_cast<unsigned>(i), ", ", false, first);
     }
-    out << "}" << std::endl;
+    std::cout << text << "}" << std::endl;
 }
 
 void OutputBuilder::onProgress(const ModelGenerator& engine) { vesk::printProgressWhenDue(engine); }

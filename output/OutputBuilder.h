@@ -28,7 +28,8 @@ struct PrinterSettings {
 };
 
 // The answer sinks that print on standard output. Every line ends with a newline followed
-// by a flush.
+// by a flush, except the lines of an answer set: they leave together, flushed by the
+// separator or by flushAnswerSet (a long enumeration pays one write per answer set).
 class OutputBuilder : public AnswerSink {
 public:
     explicit OutputBuilder(const PrinterSettings& settings = PrinterSettings()) : settings(settings) {}
@@ -39,6 +40,7 @@ public:
     void onSearchStart() override;
     // The separator after an answer set found by the search.
     void onAnswerSetDone() override;
+    void flushAnswerSet() override;
     bool defersConsequences() const override { return settings.deferConsequences; }
     void onProgramText(Program& program) override;
     // "true: {a, b}" and "undefined: {c}".
@@ -57,6 +59,7 @@ protected:
     // Printed as an answer set by default.
     void onConsequencesFound(Interpretation& consequences, Program& program) override {
         onAnswerSetFound(consequences, program);
+        flushAnswerSet();
     }
     // The last answer set printed is optimal: "OPTIMUM".
     void onOptimumFound() override;
@@ -66,7 +69,7 @@ protected:
     void onIncoherentInput() override;
 
     // Calls visit(name) for every name of the named atoms whose value is exactly true, in
-    // id order, as printTrueAtoms writes them.
+    // id order, as appendTrueAtoms writes them.
     template <typename Visit>
     static void visitTrueAtoms(Interpretation& interpretation, Program& program, Visit visit) {
         const std::size_t count =
@@ -82,12 +85,17 @@ protected:
             for (const std::string& other : more->second) visit(other);
         }
     }
-    // Writes the named atoms whose value is exactly true, in id order, with `separator`
+    // Appends the named atoms whose value is exactly true, in id order, with `separator`
     // between them, or after each of them when `trailing`.
-    static void printTrueAtoms(Interpretation& interpretation, Program& program, const char* separator,
-                               bool trailing);
+    static void appendTrueAtoms(std::string& text, Interpretation& interpretation, Program& program,
+                                const char* separator, bool trailing);
+    // Writes `text` on standard output without a flush.
+    static void write(const std::string& text);
 
     const PrinterSettings settings;
+    // The text of an answer set, gathered to be written at once: a write per name costs
+    // more than the search on a long enumeration.
+    std::string answerText;
 };
 
 // "{a, b}" / "INCOHERENT".

@@ -3,9 +3,11 @@
 #include <iostream>
 
 void SilentOutputBuilder::onAnswerSetFound(Interpretation& interpretation, Program& program) {
-    std::cout << '{';
-    printTrueAtoms(interpretation, program, ", ", false);
-    std::cout << '}' << std::endl;
+    // Flushed with the answer set's other lines (OutputBuilder).
+    answerText.assign(1, '{');
+    appendTrueAtoms(answerText, interpretation, program, ", ", false);
+    answerText += "}\n";
+    write(answerText);
 }
 
 void SilentOutputBuilder::onProgramIncoherent() {}

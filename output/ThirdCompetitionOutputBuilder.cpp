@@ -4,7 +4,9 @@
 
 void ThirdCompetitionOutputBuilder::onAnswerSetFound(Interpretation& interpretation, Program& program) {
     std::cout << "ANSWER SET FOUND" << std::endl;
-    printTrueAtoms(interpretation, program, ". ", true);
+    answerText.clear();
+    appendTrueAtoms(answerText, interpretation, program, ". ", true);
+    write(answerText);
     std::cout << std::endl;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -99,6 +100,30 @@ TEST(InputHandler, DashAndStdinReadStandardInput) {
             testing::ExitedWithCode(0), "")
             << (path ? path : "null");
     }
+}
+
+// A pipe gives no size: its bytes arrive in pieces, into room that grows as it fills.
+TEST(InputHandler, StandardInputFromAPipeLongerThanItsFirstRoom) {
+    std::string text;
+    for (int i = 0; i < 30000; ++i) text += "1 " + std::to_string(i) + " 0 0\n";
+    EXPECT_EXIT(
+        {
+            int ends[2];
+            if (::pipe(ends) != 0) std::exit(3);
+            if (::fork() == 0) {
+                ::close(ends[0]);
+                for (std::size_t at = 0; at < text.size();) {
+                    const ssize_t n = ::write(ends[1], text.data() + at, std::min<std::size_t>(4096, text.size() - at));
+                    if (n <= 0) ::_exit(1);
+                    at += static_cast<std::size_t>(n);
+                }
+                ::_exit(0);
+            }
+            ::close(ends[1]);
+            if (::dup2(ends[0], 0) < 0) std::exit(3);
+            std::exit(loadFrom("-") == text ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(InputHandler, UnreadableSources) {
