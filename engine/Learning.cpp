@@ -223,9 +223,9 @@ void ModelGenerator::calculateAtomNeighboursLearning(std::vector<unsigned>& out,
 // dominator search bumps the learned reason of every atom of this level between the decision
 // and the conflict, and so does this pass (in trail order; bumps of one conflict all add the
 // same increment). Anything else gives 0, with nothing bumped: an antecedent met after its
-// atom in the walk (a cycle among reason lists, or one assigned later), the conflict atom as
-// an antecedent, an atom of this level that follows from lower levels only (which the
-// dominator search leaves out), or a marked atom the walk does not meet (not in the trail).
+// atom in the walk (a cycle among reason lists, or one assigned later), an atom of this level
+// that follows from lower levels (and the conflict atom) only, which the dominator search
+// leaves out, or a marked atom the walk does not meet (not in the trail).
 unsigned ModelGenerator::firstUIPFromTrail(unsigned conflict, unsigned decision) {
     const int level = static_cast<int>(currentLevel());
     const std::size_t start = trailLevelStarts[static_cast<std::size_t>(level)];
@@ -249,15 +249,16 @@ unsigned ModelGenerator::firstUIPFromTrail(unsigned conflict, unsigned decision)
 
     unsigned uip = pending == 0 ? decision : 0;
     unsigned ofLevel = 0;  // antecedents of this level of the atom being resolved
+    // The conflict atom is no node of the graph: the dominator search drops the edges into it.
     auto markAntecedent = [&](unsigned x, unsigned id) {
-        if (id == x || id == 0 || (levels[id] != level && levels[id] >= 0)) return;
+        if (id == x || id == 0 || id == conflict || (levels[id] != level && levels[id] >= 0)) return;
         ++ofLevel;
         const unsigned char mark = marks[id];
-        if (mark == 0 && id != conflict) {
+        if (mark == 0) {
             marks[id] = 1;
             trailMarked.push_back(id);
             ++pending;
-        } else if (mark == 2 || id == conflict) {
+        } else if (mark == 2) {
             sound = false;
         }
     };

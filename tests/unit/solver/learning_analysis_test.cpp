@@ -189,7 +189,8 @@ TEST(LearningAnalysis, TrailPassAgreesWithTheDominatorSearch) {
         {"nothing of this level behind the conflict", {{7, {1}}}, 7, {1}, 0, 2, true},
         {"an antecedent later in the trail", {{3, {2, 4}}, {4, {2}}, {7, {3}}}, 7, {4}, 3, 2, false},
         {"an atom of this level from lower levels only", {{3, {2}}, {5, {1}}, {7, {3}}}, 7, {5}, 3, 3, false},
-        {"the conflict atom as an antecedent", {{3, {2}}, {7, {3}}, {4, {7}}}, 7, {4}, 3, 3, false},
+        {"the conflict atom beside an antecedent of this level", {{3, {2}}, {7, {3}}, {4, {7, 3}}}, 7, {4}, 4, 3, true},
+        {"the conflict atom as the only antecedent of this level", {{3, {2}}, {7, {3}}, {4, {7, 1}}}, 7, {4}, 3, 3, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
