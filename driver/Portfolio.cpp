@@ -21,10 +21,12 @@
 #include <streambuf>
 #include <vector>
 
+#include "checker/ModelChecker.h"
 #include "driver/CoreGuided.h"
 #include "driver/Fatal.h"
 #include "driver/ExitStatus.h"
 #include "driver/Interrupt.h"
+#include "driver/ProgramInput.h"
 #include "driver/SearchParts.h"
 #include "driver/StandardOutput.h"
 #include "engine/ModelGenerator.h"
@@ -211,6 +213,7 @@ struct MessageHeader {
 // The best cost found so far by any search, in memory shared by all processes.
 struct SharedState {
     std::atomic<std::uint64_t> cheapestCost;
+    std::atomic<std::uint64_t> messagesSent;  // by the forked searches: the main process looks when it grows
 };
 
 bool writeAll(int fd, const char* data, std::size_t length) {
@@ -231,13 +234,11 @@ bool writeAll(int fd, const char* data, std::size_t length) {
 class SearchChannel : public SearchCompanion, public std::streambuf {
 public:
     SearchChannel(int fd, SharedState* shared, bool optimising) : fd(fd), shared(shared), optimising(optimising) {}
+    virtual ~SearchChannel() {}
 
     void send(MessageKind kind, std::uint64_t value, const std::string& bytes) {
         MessageHeader header{kind, static_cast<std::int32_t>(reportedStatus()), value, bytes.size()};
-        // A parent that is gone cannot be told anything; the search ends with it.
-        if (!writeAll(fd, reinterpret_cast<const char*>(&header), sizeof header) ||
-            !writeAll(fd, bytes.data(), bytes.size()))
-            ::_exit(EXIT_INTERRUPTED);
+        deliver(header, bytes);
     }
     void sendPending(MessageKind kind, std::uint64_t value) {
         send(kind, value, pending);
@@ -261,6 +262,15 @@ public:
     std::uint64_t cheapestCostElsewhere() override { return shared->cheapestCost.load(std::memory_order_relaxed); }
 
 protected:
+    // A forked search writes the message into its pipe and counts it.
+    virtual void deliver(const MessageHeader& header, const std::string& bytes) {
+        // A parent that is gone cannot be told anything; the search ends with it.
+        if (!writeAll(fd, reinterpret_cast<const char*>(&header), sizeof header) ||
+            !writeAll(fd, bytes.data(), bytes.size()))
+            ::_exit(EXIT_INTERRUPTED);
+        shared->messagesSent.fetch_add(1, std::memory_order_relaxed);
+    }
+
     int_type overflow(int_type c) override {
         if (c != traits_type::eof()) pending.push_back(static_cast<char>(c));
         return traits_type::not_eof(c);
@@ -276,9 +286,10 @@ protected:
         return 0;
     }
 
-private:
     int fd;
     SharedState* shared;
+
+private:
     bool optimising;
     bool inAnswer = false;
     std::string pending;
@@ -363,9 +374,23 @@ struct Search {
 
 volatile std::sig_atomic_t parentSignals = 0;
 int wakeUpPipe[2] = {-1, -1};
+// While the first search runs in the main process: a signal stops it as it stops a single
+// search; a second one ends the process at once (the forked searches die with it), with
+// `abortStatus`, the exit status of what has been printed.
+volatile std::sig_atomic_t localSearchRunning = 0;
+volatile std::sig_atomic_t abortStatus = EXIT_INTERRUPTED;
 
 extern "C" void onParentSignal(int) {
     parentSignals = parentSignals + 1;
+    if (localSearchRunning) {
+        if (parentSignals >= 2) {
+            static const char line[] = "INTERRUPTED\n";
+            ssize_t ignored = ::write(STDERR_FILENO, line, sizeof line - 1);
+            (void)ignored;
+            ::_exit(abortStatus);
+        }
+        interruptRequested = 1;
+    }
     const int saved = errno;
     if (wakeUpPipe[1] >= 0) {
         char byte = 1;
@@ -377,19 +402,27 @@ extern "C" void onParentSignal(int) {
 
 class Portfolio {
 public:
-    explicit Portfolio(ModelGenerator& engine) : engine(engine), optimising(optimisationRun(engine.program)) {}
+    Portfolio(ModelGenerator& engine, AnswerSink& (*newPrinter)(bool query))
+        : engine(engine), newPrinter(newPrinter), optimising(optimisationRun(engine.program)) {}
 
     int run();
+    // From the first search, before each of its decisions: reads what the others sent and
+    // starts them when due, at little cost when nothing happened.
+    void tend();
+    void onMessage(Search& search, const MessageHeader& header, std::string bytes);
+    Search& first() { return searches.front(); }
 
 private:
     bool start();
+    void runFirst();
     bool startSearch();
+    [[noreturn]] void runForked(unsigned index, const SearchConfiguration& configuration, int fd);
     bool othersPending() const;
     void startOthers();
     void loop();
+    bool step(bool wait);
     void readMessages(Search& search);
     void readDiagnostics(Search& search);
-    void onMessage(Search& search, const MessageHeader& header, std::string bytes);
     void onEnded(Search& search);
     void signalAll(int signalNumber);
     void reap(Search& search);
@@ -399,7 +432,16 @@ private:
     void writeStatistics() const;
 
     ModelGenerator& engine;
+    AnswerSink& (*newPrinter)(bool query);
     const bool optimising;
+    bool firstStarted = false;  // the engine of the main process has begun to search
+    std::streambuf* standardOutput = nullptr;  // std::cout's own buffer while the first search runs
+    std::uint64_t messagesSeen = 0;
+    unsigned tendPolls = 0;
+    std::chrono::steady_clock::time_point nextLook;  // when tend() looks at the pipes without a message
+    int signalsSeen = 0;
+    std::vector<pollfd> fds;
+    std::vector<std::pair<Search*, bool>> owners;  // (search, messages?) of each fds entry
     std::vector<Search> searches;
     SharedState* shared = nullptr;
     int endedCount = 0;
@@ -450,13 +492,73 @@ bool Portfolio::start() {
     std::fflush(stderr);
     parent = ::getpid();
     searches.reserve(options.parallelSearches);  // never moves: the loop holds pointers into it
-    if (!startSearch()) return false;
+    // The first search runs in this process: a run it ends before the others are due costs
+    // no fork, and no copy of a page it writes.
+    searches.emplace_back();
+    first().configuration = portfolioConfiguration(options, 0);
     // An optimisation's second search works by unsatisfiable cores, the strategy the first
     // lacks, and on many programs ends long before the first (vertex cover: a millisecond
     // against a second): it starts at once, the others after the delay.
-    if (optimising && othersPending()) startSearch();
+    if (optimising && othersPending() && !startSearch()) return false;
     othersDue = std::chrono::steady_clock::now() + OTHER_SEARCHES_DELAY;
+    nextLook = othersDue;
     return true;
+}
+
+// The first search's side of the messages: delivered in the process, and its polls tend to
+// the other searches.
+class LocalChannel : public SearchChannel {
+public:
+    LocalChannel(Portfolio& portfolio, SharedState* shared, bool optimising)
+        : SearchChannel(-1, shared, optimising), portfolio(portfolio) {}
+    std::uint64_t cheapestCostElsewhere() override {
+        portfolio.tend();
+        return shared->cheapestCost.load(std::memory_order_relaxed);
+    }
+
+protected:
+    void deliver(const MessageHeader& header, const std::string& bytes) override {
+        portfolio.onMessage(portfolio.first(), header, bytes);
+    }
+
+private:
+    Portfolio& portfolio;
+};
+
+void Portfolio::runFirst() {
+    Search& search = first();
+    firstStarted = true;
+    localSearchRunning = 1;
+    interruptRequested = parentSignals > 0 ? 1 : 0;
+    interruptPolled = 1;
+    LocalChannel channel(*this, shared, optimising);
+    std::cout.flush();
+    standardOutput = std::cout.rdbuf(&channel);
+    engine.companion = &channel;
+    engine.mg();
+    engine.sink->onRunEnd(engine, engine.interrupted ? RunEnd::Interrupted : RunEnd::Completed);
+    std::cout.flush();
+    engine.companion = nullptr;
+    if (options.printStatistics)
+        channel.send(STATS, 0, report::searchSections(engine, statisticsLevel(), options.polarity));
+    channel.sendPending(END, engine.interrupted ? 1 : 0);
+    std::cout.rdbuf(standardOutput);
+    localSearchRunning = 0;
+    search.reaped = true;
+}
+
+void Portfolio::tend() {
+    // A counter of the messages sent, read at every decision; the clock every 64th.
+    const std::uint64_t sent = shared->messagesSent.load(std::memory_order_relaxed);
+    if (sent == messagesSeen && (++tendPolls & 63u) != 0) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (sent == messagesSeen && now < nextLook) return;
+    messagesSeen = sent;
+    // Without messages the pipes are looked at every few milliseconds: a search that failed
+    // says nothing.
+    nextLook = now + std::chrono::milliseconds(5);
+    if (othersPending() && othersDue < nextLook) nextLook = othersDue;
+    step(false);
 }
 
 bool Portfolio::othersPending() const {
@@ -506,7 +608,7 @@ bool Portfolio::startSearch() {
             ::close(devNull);
         }
         if (i > 0) ::setpriority(PRIO_PROCESS, 0, OTHER_SEARCHES_NICENESS);
-        runSearch(engine, i, configuration, messagePipe[1], shared);
+        runForked(i, configuration, messagePipe[1]);
     }
     searches.emplace_back();
     Search& search = searches.back();
@@ -518,6 +620,19 @@ bool Portfolio::startSearch() {
     search.diagnostics = errorPipe[0];
     startSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - forkStarted).count();
     return true;
+}
+
+void Portfolio::runForked(unsigned index, const SearchConfiguration& configuration, int fd) {
+    if (!firstStarted) runSearch(engine, index, configuration, fd, shared);
+    // Forked from the first search under way: the engine here is in its state, so the search
+    // reads the program again into an engine of its own, with a printer of its own.
+    std::cout.rdbuf(standardOutput);
+    ModelGenerator* fresh = new ModelGenerator(readInputProgram, options);
+    fresh->setHeuristic(heuristicFor(options.heuristic, *fresh, options));
+    fresh->setAnswerSink(&newPrinter(fresh->program.queryType != -1));
+    fresh->setStabilityCheck(new ModelChecker(&fresh->program, options.polarity));
+    answerSetReported = 0;
+    runSearch(*fresh, index, configuration, fd, shared);
 }
 
 void Portfolio::signalAll(int signalNumber) {
@@ -564,6 +679,7 @@ void Portfolio::print(const std::string& bytes) {
         outputError = errno;
         signalAll(SIGKILL);
         killed = true;
+        if (localSearchRunning) interruptRequested = 1;
     }
 }
 
@@ -591,6 +707,8 @@ void Portfolio::onMessage(Search& search, const MessageHeader& header, std::stri
                 cheapestPrinted = header.value;
                 answerPrinted = true;
                 printedExitCode = header.exitCode;
+                if (header.exitCode == EXIT_ANSWER_FOUND || header.exitCode == EXIT_SEARCH_COMPLETE)
+                    abortStatus = header.exitCode;
             }
             break;
         case STATS:
@@ -612,6 +730,7 @@ void Portfolio::onMessage(Search& search, const MessageHeader& header, std::stri
 void Portfolio::onEnded(Search& search) {
     if (winner != nullptr || search.interrupted) return;
     winner = &search;
+    if (localSearchRunning) interruptRequested = 1;
     if (options.printStatistics && !stopping) {
         // The others report their statistics when they stop; those that take longer than a
         // second are killed.
@@ -656,83 +775,91 @@ void Portfolio::readDiagnostics(Search& search) {
 }
 
 void Portfolio::loop() {
-    int signalsSeen = 0;
-    std::vector<pollfd> fds;
-    std::vector<std::pair<Search*, bool>> owners;  // (search, messages?) of each fds entry
-    while (!allReaped() || othersPending()) {
-        // Signals: the first stops every search at its next complete output, the second kills.
-        const int signals = parentSignals;
-        if (signals > signalsSeen) {
-            signalsSeen = signals;
-            if (!stopping) {
-                stopping = true;
-                interruptedRun = winner == nullptr;
-                signalAll(SIGTERM);
-                killAt = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-            } else if (!killed) {
-                signalAll(SIGKILL);
-                killed = true;
-            }
-        }
-        if (stopping && !killed && std::chrono::steady_clock::now() >= killAt) {
-            signalAll(SIGKILL);
-            killed = true;
-        }
-        // The others start when they are due, or at once when the first failed before.
-        if (othersPending() && (allReaped() || std::chrono::steady_clock::now() >= othersDue)) {
-            startOthers();
-            if (allReaped()) break;
-        }
+    while (step(true)) {
+    }
+}
 
-        fds.clear();
-        owners.clear();
-        fds.push_back(pollfd{wakeUpPipe[0], POLLIN, 0});
-        owners.emplace_back(nullptr, false);
-        for (Search& search : searches) {
-            if (search.messages >= 0) {
-                fds.push_back(pollfd{search.messages, POLLIN, 0});
-                owners.emplace_back(&search, true);
-            }
-            if (search.diagnostics >= 0) {
-                fds.push_back(pollfd{search.diagnostics, POLLIN, 0});
-                owners.emplace_back(&search, false);
-            }
-        }
-        if (fds.size() == 1) {
-            // Every pipe is closed: the searches are gone or going.
-            for (Search& search : searches) reap(search);
-            break;
-        }
-        int timeout = -1;
-        if ((stopping && !killed) || othersPending()) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                (othersPending() ? othersDue : killAt) - std::chrono::steady_clock::now());
-            timeout = left.count() < 0 ? 0 : static_cast<int>(left.count()) + 1;
-        }
-        const int ready = ::poll(fds.data(), fds.size(), timeout);
-        if (ready < 0) {
-            if (errno == EINTR) continue;
+// One turn of the parent's work: signals, timers, starting the others, reading the pipes.
+// Waits for something to happen when `wait`; false when the run is over.
+bool Portfolio::step(bool wait) {
+    if (!wait && firstStarted && !localSearchRunning) return true;
+    if (allReaped() && !othersPending()) return false;
+    // Signals: the first stops every search at its next complete output, the second kills.
+    const int signals = parentSignals;
+    if (signals > signalsSeen) {
+        signalsSeen = signals;
+        if (!stopping) {
+            stopping = true;
+            interruptedRun = winner == nullptr;
+            signalAll(SIGTERM);
+            killAt = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        } else if (!killed) {
             signalAll(SIGKILL);
             killed = true;
-            for (Search& search : searches) reap(search);
-            break;
-        }
-        for (std::size_t k = 0; k < fds.size(); ++k) {
-            if (fds[k].revents == 0) continue;
-            if (owners[k].first == nullptr) {
-                char drain[64];
-                while (::read(wakeUpPipe[0], drain, sizeof drain) > 0) {
-                }
-                continue;
-            }
-            Search& search = *owners[k].first;
-            if (owners[k].second)
-                readMessages(search);
-            else
-                readDiagnostics(search);
-            if (search.messages < 0 && search.diagnostics < 0) reap(search);
         }
     }
+    if (stopping && !killed && std::chrono::steady_clock::now() >= killAt) {
+        signalAll(SIGKILL);
+        killed = true;
+    }
+    // The others start when they are due, or at once when the first failed before.
+    if (othersPending() && (allReaped() || std::chrono::steady_clock::now() >= othersDue)) {
+        startOthers();
+        if (allReaped()) return false;
+    }
+
+    fds.clear();
+    owners.clear();
+    fds.push_back(pollfd{wakeUpPipe[0], POLLIN, 0});
+    owners.emplace_back(nullptr, false);
+    for (Search& search : searches) {
+        if (search.messages >= 0) {
+            fds.push_back(pollfd{search.messages, POLLIN, 0});
+            owners.emplace_back(&search, true);
+        }
+        if (search.diagnostics >= 0) {
+            fds.push_back(pollfd{search.diagnostics, POLLIN, 0});
+            owners.emplace_back(&search, false);
+        }
+    }
+    if (fds.size() == 1) {
+        if (!wait) return true;
+        // Every pipe is closed: the searches are gone or going.
+        for (Search& search : searches) reap(search);
+        return false;
+    }
+    int timeout = -1;
+    if (!wait) {
+        timeout = 0;
+    } else if ((stopping && !killed) || othersPending()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            (othersPending() ? othersDue : killAt) - std::chrono::steady_clock::now());
+        timeout = left.count() < 0 ? 0 : static_cast<int>(left.count()) + 1;
+    }
+    const int ready = ::poll(fds.data(), fds.size(), timeout);
+    if (ready < 0) {
+        if (errno == EINTR) return true;
+        signalAll(SIGKILL);
+        killed = true;
+        for (Search& search : searches) reap(search);
+        return false;
+    }
+    for (std::size_t k = 0; k < fds.size(); ++k) {
+        if (fds[k].revents == 0) continue;
+        if (owners[k].first == nullptr) {
+            char drain[64];
+            while (::read(wakeUpPipe[0], drain, sizeof drain) > 0) {
+            }
+            continue;
+        }
+        Search& search = *owners[k].first;
+        if (owners[k].second)
+            readMessages(search);
+        else
+            readDiagnostics(search);
+        if (search.messages < 0 && search.diagnostics < 0) reap(search);
+    }
+    return true;
 }
 
 // The search whose output ends the run: the winner; else the first to stop or fail.
@@ -838,6 +965,7 @@ int Portfolio::run() {
         }
         fatalError(std::string("cannot start the parallel searches: ") + std::strerror(errno));
     }
+    runFirst();
     loop();
     for (Search& search : searches) {
         closeFd(search.messages);
@@ -851,8 +979,8 @@ int Portfolio::run() {
 
 }  // namespace
 
-void runPortfolio(ModelGenerator& engine) {
-    Portfolio portfolio(engine);
+void runPortfolio(ModelGenerator& engine, AnswerSink& (*newPrinter)(bool query)) {
+    Portfolio portfolio(engine, newPrinter);
     const int status = portfolio.run();
     // The output is complete: the process ends without tearing the engine down. Its pages
     // were shared with the searches, and each one freed would be another write fault.

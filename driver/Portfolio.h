@@ -4,6 +4,7 @@
 
 #include "driver/options.h"
 
+class AnswerSink;
 class ModelGenerator;
 
 namespace vesk {
@@ -49,7 +50,9 @@ bool portfolioApplies(const ModelGenerator& engine);
 
 // Runs the portfolio on the program `engine` has read; prints the output, "INTERRUPTED"
 // and the statistics as a single search would, and ends the process with the exit status.
-// No search process outlives it.
-[[noreturn]] void runPortfolio(ModelGenerator& engine);
+// No search process outlives it. The first search runs in this process, on `engine`; a
+// search forked after it has begun reads the program again (from the text kept) and prints
+// through a printer of its own from `newPrinter`.
+[[noreturn]] void runPortfolio(ModelGenerator& engine, AnswerSink& (*newPrinter)(bool query));
 
 }  // namespace vesk

@@ -149,7 +149,8 @@ int runMode() {
     vesk::keepInputText = vesk::options.optStrategy == vesk::OptStrategy::CoreGuided || vesk::options.parallelSearches > 1;
     ModelGenerator mg(vesk::readInputProgram, vesk::options);
     // Only an optimisation reads the program again: elsewhere the text would be held for nothing.
-    if (mg.program.weakConstraintLevels.empty()) vesk::releaseInputText();
+    // (A parallel run's searches that start after the first has begun read it again too.)
+    if (mg.program.weakConstraintLevels.empty() && vesk::options.parallelSearches <= 1) vesk::releaseInputText();
     mg.setHeuristic(vesk::heuristicFor(vesk::options.heuristic, mg, vesk::options));
     statisticsAfterReading(mg);
     AnswerSink& sink = choosePrinter(mg.program.queryType != -1);
@@ -164,7 +165,7 @@ int runMode() {
         ModelGenerator& last = vesk::runCoreGuided(mg, sink);
         return finishRun(last, sink, last.interrupted, true);
     }
-    if (vesk::portfolioApplies(mg)) vesk::runPortfolio(mg);
+    if (vesk::portfolioApplies(mg)) vesk::runPortfolio(mg, choosePrinter);
     // From here a first signal only asks the search to stop; a signal that
     // comes after the search ended, while the engine is torn down, is
     // ignored, since the output is complete.

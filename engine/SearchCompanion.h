@@ -12,6 +12,7 @@ public:
     virtual void answerSetBegins() = 0;
     virtual void answerSetEnds(std::uint64_t cost) = 0;
     // The lowest linear cost of an answer set some other search has found, or UINT64_MAX.
-    // Polled before each decision of an optimisation run.
+    // Polled before each decision of every run: the search in the main process tends to the
+    // other searches there.
     virtual std::uint64_t cheapestCostElsewhere() = 0;
 };

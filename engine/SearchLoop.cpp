@@ -123,10 +123,11 @@ void ModelGenerator::backtracking() {
 
         updateInterpretationWatch();
         if (propagationStack.empty() && conflictAtom == 0) {
-            // Another search found a cheaper answer set: aim below its cost.
-            if (companion != nullptr && answerSetMode == AnswerSetMode::Optimise &&
+            // Another search found a cheaper answer set: aim below its cost. (The poll also lets
+            // the search of a parallel run's main process tend to the other searches.)
+            const std::uint64_t elsewhere = companion != nullptr ? companion->cheapestCostElsewhere() : UINT64_MAX;
+            if (elsewhere != UINT64_MAX && answerSetMode == AnswerSetMode::Optimise &&
                 program.weakConstraintAggregate != nullptr) {
-                const std::uint64_t elsewhere = companion->cheapestCostElsewhere();
                 if (elsewhere < program.weakConstraintAggregate->lowerBound && elsewhere < pendingCostBound) {
                     answerSetFoundElsewhere = true;
                     pendingCostBound = elsewhere;

@@ -68,7 +68,7 @@ TEST(StatisticsReport, PortfolioSectionsNameEverySearch) {
     const std::string program = report::programSection(*engine, 1);
     EXPECT_EQ(text, "Statistics\n  Result                  : completed\n" + program +
                         "Portfolio\n"
-                        "  Searches                : 2 of 4 started, each in a process forked after reading\n"
+                        "  Searches                : 2 of 4 started, the first in the main process, the others forked\n"
                         "  Forking                 : 0.250 s\n"
                         "  Won by                  : search 2: --heuristic-berkmin --restarts=32\n"
                         "Search 1 (stopped): --heuristic-random=37 --restarts=32\n"
@@ -81,7 +81,7 @@ TEST(StatisticsReport, PortfolioSectionsNameEverySearch) {
     run.asked = 2;
     const std::string interrupted = report::portfolioStatistics(*engine, 1, run);
     EXPECT_NE(interrupted.find("  Result                  : interrupted\n"), std::string::npos);
-    EXPECT_NE(interrupted.find("  Searches                : 2, each in"), std::string::npos);
+    EXPECT_NE(interrupted.find("  Searches                : 2, the first in"), std::string::npos);
     EXPECT_NE(interrupted.find("  Won by                  : none\n"), std::string::npos);
 }
 
