@@ -30,6 +30,54 @@ static inline std::uint64_t weightAt(const Aggregate& aggregate, unsigned positi
     return aggregate.uniformWeight != 0 ? aggregate.uniformWeight : aggregate.weights[position];
 }
 
+// The sums cross a bound rarely: the atom's derivation stays out of the walk over the
+// occurrences, which the compiler then keeps in one loop.
+template <bool Holding>
+__attribute__((noinline)) void ModelGenerator::deriveAggregateAtom(Aggregate& aggregate) {
+    const unsigned g = aggregate.aggregateAtomId;
+    std::vector<unsigned>* list = newReasonList();
+    if (Holding) computeTrueAtomAsReasonsForAggregate(list, aggregate);
+    else computeFalseAtomAsReasonsForAggregate(list, aggregate);
+    setReason(g, Reason(list));
+    pushAtomInStack(g, Holding ? truth::TRUE_VALUE : truth::FALSE_VALUE);
+    reasonPool.push_back(list);
+}
+
+inline void ModelGenerator::literalInTheAggregateSetIsTrue(Aggregate& aggregate, unsigned position) {
+    const unsigned g = aggregate.aggregateAtomId;
+    backtrackingStack.push(&aggregate.trueSum);
+    aggregate.trueSum += weightAt(aggregate, position);
+
+    const unsigned* values = interpretation.values;
+    if (aggregate.lowerBound <= aggregate.trueSum && !truth::isTrue(values[g])) deriveAggregateAtom<true>(aggregate);
+
+    // Narrow the window of undefined positions.
+    if (position == aggregate.firstUndefinedPosition) {
+        narrowFirstUndefined(aggregate, values, backtrackingStack);
+    } else if (position == aggregate.lastUndefinedPosition) {
+        narrowLastUndefined(aggregate, values, backtrackingStack);
+    }
+
+    if (values[g] == truth::FALSE_VALUE && aggregate.lowerBound <= aggregate.possibleSum) aggregateIsFalse(aggregate);
+}
+
+inline void ModelGenerator::literalInTheAggregateSetIsFalse(Aggregate& aggregate, unsigned position, bool positive) {
+    const unsigned g = aggregate.aggregateAtomId;
+    backtrackingStack.push(&aggregate.possibleSum);
+    aggregate.possibleSum -= weightAt(aggregate, position);
+
+    const unsigned* values = interpretation.values;
+    if (aggregate.possibleSum < aggregate.lowerBound && !truth::isFalse(values[g])) deriveAggregateAtom<false>(aggregate);
+
+    if (position == aggregate.firstUndefinedPosition) {
+        narrowFirstUndefined(aggregate, values, backtrackingStack);
+    } else if (positive && position == aggregate.lastUndefinedPosition) {
+        narrowLastUndefined(aggregate, values, backtrackingStack);
+    }
+
+    if (values[g] == truth::TRUE_VALUE && aggregate.trueSum < aggregate.lowerBound) aggregateIsTrue(aggregate);
+}
+
 // Each occurrence costs a constant: the sums move by the literal's weight (recorded for the
 // undo), the aggregate atom is derived only when a bound is crossed, and literals are forced
 // only when the aggregate atom's value needs them. The occurrence's sign and position come
@@ -47,53 +95,6 @@ void ModelGenerator::aggregatesPropagationAtom(Atom& atom) {
         if (atomTrue == (positive[j] != 0)) literalInTheAggregateSetIsTrue(*aggregates[j], positions[j]);
         else literalInTheAggregateSetIsFalse(*aggregates[j], positions[j], positive[j] != 0);
     }
-}
-
-void ModelGenerator::literalInTheAggregateSetIsTrue(Aggregate& aggregate, unsigned position) {
-    const unsigned g = aggregate.aggregateAtomId;
-    backtrackingStack.push(&aggregate.trueSum);
-    aggregate.trueSum += weightAt(aggregate, position);
-
-    const unsigned* values = interpretation.values;
-    if (aggregate.lowerBound <= aggregate.trueSum && !truth::isTrue(values[g])) {
-        std::vector<unsigned>* list = newReasonList();
-        computeTrueAtomAsReasonsForAggregate(list, aggregate);
-        setReason(g, Reason(list));
-        pushAtomInStack(g, truth::TRUE_VALUE);
-        reasonPool.push_back(list);
-    }
-
-    // Narrow the window of undefined positions.
-    if (position == aggregate.firstUndefinedPosition) {
-        narrowFirstUndefined(aggregate, values, backtrackingStack);
-    } else if (position == aggregate.lastUndefinedPosition) {
-        narrowLastUndefined(aggregate, values, backtrackingStack);
-    }
-
-    if (values[g] == truth::FALSE_VALUE && aggregate.lowerBound <= aggregate.possibleSum) aggregateIsFalse(aggregate);
-}
-
-void ModelGenerator::literalInTheAggregateSetIsFalse(Aggregate& aggregate, unsigned position, bool positive) {
-    const unsigned g = aggregate.aggregateAtomId;
-    backtrackingStack.push(&aggregate.possibleSum);
-    aggregate.possibleSum -= weightAt(aggregate, position);
-
-    const unsigned* values = interpretation.values;
-    if (aggregate.possibleSum < aggregate.lowerBound && !truth::isFalse(values[g])) {
-        std::vector<unsigned>* list = newReasonList();
-        computeFalseAtomAsReasonsForAggregate(list, aggregate);
-        setReason(g, Reason(list));
-        pushAtomInStack(g, truth::FALSE_VALUE);
-        reasonPool.push_back(list);
-    }
-
-    if (position == aggregate.firstUndefinedPosition) {
-        narrowFirstUndefined(aggregate, values, backtrackingStack);
-    } else if (positive && position == aggregate.lastUndefinedPosition) {
-        narrowLastUndefined(aggregate, values, backtrackingStack);
-    }
-
-    if (values[g] == truth::TRUE_VALUE && aggregate.trueSum < aggregate.lowerBound) aggregateIsTrue(aggregate);
 }
 
 void ModelGenerator::aggregatesPropagationGreater(Atom& atom) {
@@ -121,8 +122,10 @@ void ModelGenerator::aggregatesPropagationDoubleGuards(Atom&) {
 
 namespace {
 
-// The weight of every literal of the set (the possibleSum of an empty assignment).
+// The weight of every literal of the set (the possibleSum of an empty assignment); a
+// count's without a walk over its weights.
 std::uint64_t totalWeight(const Aggregate& aggregate) {
+    if (aggregate.uniformWeight != 0) return aggregate.uniformWeight * aggregate.size();
     std::uint64_t total = 0;
     for (std::uint64_t w : aggregate.weights) total += w;
     return total;

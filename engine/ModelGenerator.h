@@ -278,6 +278,9 @@ public:
     void literalInTheAggregateSetIsFalse(Aggregate& aggregate, unsigned position, bool positive);
     void aggregateIsTrue(Aggregate& aggregate);
     void aggregateIsFalse(Aggregate& aggregate);
+    // The aggregate atom made true (Holding) or false by the sums, with its reason.
+    template <bool Holding>
+    void deriveAggregateAtom(Aggregate& aggregate);
     template <bool MakeTrue>
     void forceAggregateLiterals(Aggregate& aggregate);
     void computeTrueAtomAsReasonsForAggregate(std::vector<unsigned>* list, Aggregate& aggregate);
