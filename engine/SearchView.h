@@ -102,6 +102,8 @@ public:
     unsigned watchedCode(const VeskRule& rule, unsigned which) const {
         return ConstraintArena::codes(arena->block(rule.blockRef))[which];
     }
+    // Every aggregate, the weak-constraint aggregate (if any) last.
+    const std::vector<Aggregate*>& aggregates() const { return program->aggregates; }
     // The aggregate over the weak constraints' literals; null without costs.
     const Aggregate* weakConstraintAggregate() const { return program->weakConstraintAggregate; }
     // Oldest first; the version moves with every append and removal.

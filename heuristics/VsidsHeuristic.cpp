@@ -1,5 +1,7 @@
 #include "heuristics/VsidsHeuristic.h"
 
+#include "model/Aggregate.h"
+
 VsidsHeuristic::VsidsHeuristic(SearchView& search, int seed)
     : DecisionHeuristic(search),
       numberOfAtoms(search.atomCount()),
@@ -7,9 +9,26 @@ VsidsHeuristic::VsidsHeuristic(SearchView& search, int seed)
       savedValue(numberOfAtoms, 0) {
     heap.reset(numberOfAtoms);
     for (unsigned i = 1; i < numberOfAtoms; ++i) heap.pushUnordered(i);  // equal activities: id order is a heap
-    if (seed == 0) return;
-    for (unsigned i = 1; i < numberOfAtoms; ++i) activity[i] = scatteredActivity(i, seed);
+    if (seed == 0) {
+        if (!scatterLongAggregates()) return;
+    } else {
+        for (unsigned i = 1; i < numberOfAtoms; ++i) activity[i] = scatteredActivity(i, seed);
+    }
     heap.heapify();
+}
+
+bool VsidsHeuristic::scatterLongAggregates() {
+    // A salt of its own: a search run beside this one with seed 1 (-t 2) meets these atoms in
+    // another order too.
+    constexpr int SALT = 0x2545F491;
+    bool any = false;
+    for (const Aggregate* aggregate : search.aggregates()) {
+        if (aggregate == search.weakConstraintAggregate() || aggregate->size() < LONG_AGGREGATE) continue;
+        for (unsigned id : aggregate->atomIds)
+            if (id != 0 && id < numberOfAtoms) activity[id] = scatteredActivity(id, SALT);
+        any = true;
+    }
+    return any;
 }
 
 // A splitmix64 hash of the id and the seed, scaled below 1e-3: the first bump (1) outweighs it.

@@ -17,10 +17,19 @@
 // equals, or an order drawn from a seed), with the value it had when the search last undid
 // it: the search returns to the part of the assignment it had already made consistent. An
 // atom never assigned is tried false.
+//
+// Before the first bump, the atoms of long aggregates (LONG_AGGREGATE literals or more) come
+// first, in an order drawn from their ids, and the others follow by id. A grounder numbers the
+// elements of an aggregate one after the other: decided false in that order, each group of
+// "exactly one of these" leaves its true element at its end, and on a board (queens) every row
+// pushes its queen into the last free column (queens 300: 1821 conflicts in id order, 75 to
+// 266 scattered). Short groups keep the id order, which the grounder's numbering makes a good
+// one (Hamiltonian cycles, pigeons: scattered, they take 1.3 to 3.4 times the conflicts).
 class VsidsHeuristic : public DecisionHeuristic {
 public:
-    // seed 0: atoms of equal activity are decided by id; another seed orders them by a
-    // hash of the id with the seed (the same program met in another order).
+    // seed 0: atoms of equal activity are decided by id, those of long aggregates first in a
+    // scattered order; another seed orders them all by a hash of the id with the seed (the
+    // same program met in another order).
     explicit VsidsHeuristic(SearchView& search, int seed = 0);
 
     void makeAChoice() override;
@@ -35,11 +44,16 @@ public:
 
     // The bump grows by 1 / DECAY per conflict.
     static constexpr double DECAY = 0.95;
+    // The aggregates whose atoms are scattered at first under seed 0: at least this many
+    // literals (the weak-constraint aggregate never).
+    static constexpr unsigned LONG_AGGREGATE = 16;
 
 private:
     void bump(unsigned atomId);
     // Below any bump: a tie-break that only orders atoms of equal activity.
     static double scatteredActivity(unsigned atomId, int seed);
+    // Gives the atoms of long aggregates a scattered activity; false when there are none.
+    bool scatterLongAggregates();
     struct ByActivity {
         const std::vector<double>* activity;
         bool operator()(unsigned a, unsigned b) const {

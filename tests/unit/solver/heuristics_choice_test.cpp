@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "tests/unit/fixture/InlineEngine.h"
@@ -465,6 +466,57 @@ TEST(HeuristicsChoice, SeededVsidsOrdersEqualAtomsBySeed) {
     EXPECT_EQ(firstChoices(7), seven);
     EXPECT_NE(seven, firstChoices(0));
     EXPECT_NE(seven, firstChoices(8));
+}
+
+// {a1; ...; ak}.  :- 2 {a1; ...; ak}.  x :- not y.  y :- not x.  In smodels, numbered as the
+// grounder numbers it: atom 1 false, a1..ak 2..k+1, the aggregate's atom k+2, x and y after.
+std::string choiceOfAtMostOne(unsigned k) {
+    std::string elements, names;
+    for (unsigned i = 1; i <= k; ++i) {
+        elements += " " + std::to_string(i + 1);
+        names += std::to_string(i + 1) + " a" + std::to_string(i) + "\n";
+    }
+    const std::string g = std::to_string(k + 2), x = std::to_string(k + 3), y = std::to_string(k + 4);
+    return "3 " + std::to_string(k) + elements + " 0 0\n" + "2 " + g + " " + std::to_string(k) + " 0 2" + elements +
+           "\n1 1 1 0 " + g + "\n1 " + x + " 1 1 " + y + "\n1 " + y + " 1 1 " + x + "\n0\n" + names + x + " x\n" + y +
+           " y\n0\nB+\n0\nB-\n1\n0\n1\n";
+}
+
+// Before any conflict, the atoms of an aggregate of 16 literals or more come first and out of
+// id order (decided false in id order, such a group would leave its true atom at its end);
+// shorter aggregates keep the id order. Atoms outside come after, by id.
+TEST(HeuristicsChoice, VsidsDecidesTheAtomsOfLongAggregatesFirstOutOfIdOrder) {
+    for (unsigned k : {15u, 16u, 40u}) {
+        auto engine = ready(choiceOfAtMostOne(k), vesk::HEURISTIC_VSIDS);
+        auto& h = heuristicOf<VsidsHeuristic>(*engine);
+        const Program& program = engine->getProgram();
+        // The reader numbers a1..ak 1..k, then the aggregate's atom, x and y.
+        ASSERT_EQ(program.names[k], "a" + std::to_string(k));
+        ASSERT_EQ(program.names[k + 2], "x");
+        std::vector<unsigned> order, idOrder;
+        for (unsigned i = 0; i < k; ++i) {
+            h.makeAChoice();
+            EXPECT_EQ(h.choiceValue, truth::FALSE_VALUE);
+            order.push_back(h.choiceAtom);
+            idOrder.push_back(i + 1);
+            assign(*engine, h.choiceAtom, truth::FALSE_VALUE);
+        }
+        h.makeAChoice();
+        EXPECT_EQ(h.choiceAtom, k + 2) << k;
+        if (k < VsidsHeuristic::LONG_AGGREGATE) {
+            EXPECT_EQ(order, idOrder) << k;
+            continue;
+        }
+        EXPECT_NE(order, idOrder) << k;
+        std::vector<unsigned> sorted = order;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(sorted, idOrder) << k;
+        // A bump still puts any atom ahead of the scattered ones.
+        engine->unroll(1);
+        h.onLearnedVeskRule(k + 2, false);
+        h.makeAChoice();
+        EXPECT_EQ(h.choiceAtom, k + 2) << k;
+    }
 }
 
 // A conflict bumps the atoms that its analysis resolves away and the literals of the learned
