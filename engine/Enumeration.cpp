@@ -16,6 +16,7 @@
 // all assigned, the projection of every answer set below is the same, so only the decisions
 // on projected atoms are flipped: the levels above the last of them are dropped.
 
+#include <algorithm>
 #include <iostream>
 
 #include "engine/Settings.h"
@@ -180,6 +181,8 @@ bool ModelGenerator::onAnswerSet(unsigned maxModels) {
         learnRuleModelFound();
         return true;
     }
+    if (enumeratedAnswerSets == 1 && deletionPolicy == vesk::DELETE_BY_QUALITY)
+        qualityDeletionLimit = std::min(qualityDeletionLimit, enumerationQualityDeletionLimit(initialRuleCount));
     const unsigned level = projecting ? lastProjectedDecisionLevel() : currentLevel();
     return flipDecision(level);
 }

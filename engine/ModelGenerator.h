@@ -483,6 +483,12 @@ public:
     // together goes (more levels first, then less activity), and the limit grows by a tenth.
     void deleteWorstLearnedConstraints();
     static std::uint64_t initialQualityDeletionLimit(unsigned initialRuleCount);
+    // The limit from the first answer set of an enumeration by backtracking on: the search
+    // then runs through many small subtrees, and what it learned in one seldom propagates in
+    // the next, while every learned constraint is visited on its watches at each assignment.
+    // clamp(initialRuleCount / 3, 300, 20000): below the limit of the search for one answer
+    // set on programs of fewer than 6000 rules, the same on larger ones.
+    static std::uint64_t enumerationQualityDeletionLimit(unsigned initialRuleCount);
     static constexpr unsigned GLUE_LEVELS = 2;
     std::uint64_t qualityDeletionLimit = 2000;
     // The memory side of the default policy: the learned blocks of the arena may take

@@ -244,6 +244,13 @@ std::uint64_t ModelGenerator::initialQualityDeletionLimit(unsigned initialRuleCo
     return limit;
 }
 
+std::uint64_t ModelGenerator::enumerationQualityDeletionLimit(unsigned initialRuleCount) {
+    std::uint64_t limit = initialRuleCount / 3;
+    if (limit < 300) limit = 300;
+    if (limit > 20000) limit = 20000;
+    return limit;
+}
+
 void ModelGenerator::deleteWorstLearnedConstraints() {
     ++statistics.deletionRounds;
     deletionSurvivors.clear();
