@@ -106,6 +106,8 @@ public:
     const std::vector<Aggregate*>& aggregates() const { return program->aggregates; }
     // The aggregate over the weak constraints' literals; null without costs.
     const Aggregate* weakConstraintAggregate() const { return program->weakConstraintAggregate; }
+    // The linear weight of one unit of each level, lowest level first, then one past the top.
+    const std::vector<std::int64_t>& levelMultipliers() const { return program->levelMultipliers; }
     // Oldest first; the version moves with every append and removal.
     const List<VeskRule*>& learnedConstraints() const { return program->learnedConstraints; }
     std::uint64_t learnedConstraintsVersion() const { return program->learnedConstraintsVersion; }

@@ -2,12 +2,8 @@
 
 #include "model/Aggregate.h"
 
-void BerkminHeuristicWeakConstraints::makeAChoice() {
-    if (makeAChoiceUsingWeakConstraints()) return;
-    BerkminHeuristic::makeAChoice();
-}
-
-bool BerkminHeuristicWeakConstraints::makeAChoiceUsingWeakConstraints() {
+bool weakconstraints::dearestOpenCost(const SearchView& search, std::uint64_t minimumWeight, unsigned& atom,
+                                      unsigned& value) {
     const Aggregate* aggregate = search.weakConstraintAggregate();
     if (aggregate == nullptr || aggregate->literals.empty()) return false;
     const unsigned* values = search.values();
@@ -19,14 +15,24 @@ bool BerkminHeuristicWeakConstraints::makeAChoiceUsingWeakConstraints() {
     // and then pays at the expensive ones: on two-level colouring the search never left the
     // first colour count it found.)
     for (unsigned p = last + 1; p-- > aggregate->firstUndefinedPosition;) {
+        if (aggregate->weights[p] < minimumWeight) return false;
         const Literal& literal = aggregate->literals[p];
         const unsigned id = literal.getAtom()->id;
         if (!truth::isUndefined(values[id])) continue;
         // Make the literal false, so its weight is not paid: "aux" false, or, for a negative
         // weight (the literal "not aux"), aux true.
-        choiceAtom = id;
-        choiceValue = literal.isPositive() ? truth::FALSE_VALUE : truth::TRUE_VALUE;
+        atom = id;
+        value = literal.isPositive() ? truth::FALSE_VALUE : truth::TRUE_VALUE;
         return true;
     }
     return false;
+}
+
+void BerkminHeuristicWeakConstraints::makeAChoice() {
+    if (makeAChoiceUsingWeakConstraints()) return;
+    BerkminHeuristic::makeAChoice();
+}
+
+bool BerkminHeuristicWeakConstraints::makeAChoiceUsingWeakConstraints() {
+    return weakconstraints::dearestOpenCost(search, 0, choiceAtom, choiceValue);
 }

@@ -18,6 +18,7 @@
 #include "heuristics/PrelookaheadHeuristicLight.h"
 #include "heuristics/RandomHeuristic.h"
 #include "heuristics/VsidsHeuristic.h"
+#include "heuristics/VsidsHeuristicWeakConstraints.h"
 
 namespace heuristics {
 
@@ -47,9 +48,14 @@ DecisionHeuristic* vsids(SearchView& search, const Settings& settings) {
     return new VsidsHeuristic(search, settings.vsidsSeed);
 }
 
+// Weak constraints of one level: their cost atoms in the static order of the weight, then
+// Berkmin (on vertex cover VSIDS took two to three times the conflicts, or kept the learned
+// constraints at twice the time per conflict). Of several levels: the upper levels first, then
+// VSIDS (see VsidsHeuristicWeakConstraints).
 DecisionHeuristic* vsidsUnlessWeakConstraints(SearchView& search, const Settings& settings) {
-    if (search.weakConstraintAggregate() != nullptr) return new BerkminHeuristicWeakConstraints(search, settings);
-    return vsids(search, settings);
+    if (search.weakConstraintAggregate() == nullptr) return vsids(search, settings);
+    if (search.levelMultipliers().size() > 2) return new VsidsHeuristicWeakConstraints(search, settings.vsidsSeed);
+    return new BerkminHeuristicWeakConstraints(search, settings);
 }
 
 DecisionHeuristic* moms(SearchView& search, const Settings& settings) {

@@ -16,6 +16,7 @@
 #include "heuristics/FirstUndefinedHeuristic.h"
 #include "heuristics/RandomHeuristic.h"
 #include "heuristics/VsidsHeuristic.h"
+#include "heuristics/VsidsHeuristicWeakConstraints.h"
 #include "model/LearnedVeskRule.h"
 
 namespace {
@@ -389,6 +390,33 @@ TEST(HeuristicsChoice, WeakConstraintsDecideTheDearestOpenCostFirst) {
     h.makeAChoice();
     EXPECT_EQ(h.choiceAtom, auxC);
     EXPECT_EQ(h.choiceValue, 2u);
+}
+
+TEST(HeuristicsChoice, SeveralLevelsDecideTheUpperLevelsThenFollowTheConflicts) {
+    // :~ a. [1@2]   :~ b. [5@1]   :~ c. [1@1]; a or b, c or d. The default heuristic.
+    auto engine = ready(nativeProgram({"a", "b", "c", "d"},
+                                      "1 2 1 -1 -2\n1 2 1 -2 -1\n1 2 1 -3 -4\n1 2 1 -4 -3\n"
+                                      "15 1 2 1 1\n15 5 1 1 2\n15 1 1 1 3\n"),
+                        vesk::HEURISTIC_DEFAULT);
+    VsidsHeuristicWeakConstraints& h = heuristicOf<VsidsHeuristicWeakConstraints>(*engine);
+    Program& program = engine->getProgram();
+    ASSERT_EQ(program.weakConstraints.size(), 3u);
+    const unsigned auxA = program.weakConstraints[0]->getAuxAtom()->id;
+    const unsigned auxC = program.weakConstraints[2]->getAuxAtom()->id;
+    EXPECT_EQ(h.upperLevelsWeight(), 7u);  // one unit of level 2 outweighs the lowest level (5 + 1)
+    // An atom with activity does not come before the upper level's cost.
+    h.onLearnedVeskRule(4, false);
+    h.makeAChoice();
+    EXPECT_EQ(h.choiceAtom, auxA);
+    EXPECT_EQ(h.choiceValue, 4u);
+    decide(*engine, auxA, 4);
+    ASSERT_TRUE(engine->propagate());
+    engine->updateInterpretationWatch();
+    // The lowest level is left to the activity: d, although auxC (weight 1) is open.
+    ASSERT_TRUE(truth::isUndefined(valueOf(*engine, auxC)));
+    h.makeAChoice();
+    EXPECT_EQ(h.choiceAtom, 4u);
+    EXPECT_EQ(h.choiceValue, 4u);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "heuristics/PrelookaheadHeuristicLight.h"
 #include "heuristics/RandomHeuristic.h"
 #include "heuristics/VsidsHeuristic.h"
+#include "heuristics/VsidsHeuristicWeakConstraints.h"
 
 namespace {
 
@@ -88,6 +89,14 @@ TEST(HeuristicRegistry, EveryCodeBuildsItsClass) {
         EXPECT_EQ(typeid(*withoutCosts->decisionHeuristic), c.withoutCosts) << c.code;
         InlineEngine withCosts(weak, c.code);
         EXPECT_EQ(typeid(*withCosts->decisionHeuristic), c.withCosts) << c.code;
+    }
+    // Weak constraints of two levels change only the default's choice.
+    const std::string twoLevels = nativeProgram({"a", "b"}, "1 2 2 -1 -2\n15 1 2 1 1\n15 1 1 1 2\n");
+    for (const Case& c : cases) {
+        InlineEngine engine(twoLevels, c.code);
+        const std::type_info& expected =
+            c.code == HEURISTIC_DEFAULT ? typeid(VsidsHeuristicWeakConstraints) : c.withCosts;
+        EXPECT_EQ(typeid(*engine->decisionHeuristic), expected) << c.code;
     }
     // The look-ahead codes are accepted by the options and have no heuristic.
     InlineEngine engine(plain, HEURISTIC_FIRST_UNDEFINED);
