@@ -30,6 +30,15 @@ static inline std::uint64_t weightAt(const Aggregate& aggregate, unsigned positi
     return aggregate.uniformWeight != 0 ? aggregate.uniformWeight : aggregate.weights[position];
 }
 
+// Whether forceAggregateLiterals<MakeTrue> would force the last undefined position: its first
+// test, made before the call, which most changes of a sum fail.
+template <bool MakeTrue>
+static inline bool mayForce(const Aggregate& aggregate) {
+    if (aggregate.literals.empty()) return false;
+    const std::uint64_t w = weightAt(aggregate, aggregate.lastUndefinedPosition);
+    return MakeTrue ? aggregate.possibleSum < aggregate.lowerBound + w : aggregate.lowerBound <= w + aggregate.trueSum;
+}
+
 // The sums cross a bound rarely: the atom's derivation stays out of the walk over the
 // occurrences, which the compiler then keeps in one loop.
 template <bool Holding>
@@ -58,7 +67,8 @@ inline void ModelGenerator::literalInTheAggregateSetIsTrue(Aggregate& aggregate,
         narrowLastUndefined(aggregate, values, backtrackingStack);
     }
 
-    if (values[g] == truth::FALSE_VALUE && aggregate.lowerBound <= aggregate.possibleSum) aggregateIsFalse(aggregate);
+    if (values[g] == truth::FALSE_VALUE && aggregate.lowerBound <= aggregate.possibleSum && mayForce<false>(aggregate))
+        aggregateIsFalse(aggregate);
 }
 
 inline void ModelGenerator::literalInTheAggregateSetIsFalse(Aggregate& aggregate, unsigned position, bool positive) {
@@ -75,7 +85,8 @@ inline void ModelGenerator::literalInTheAggregateSetIsFalse(Aggregate& aggregate
         narrowLastUndefined(aggregate, values, backtrackingStack);
     }
 
-    if (values[g] == truth::TRUE_VALUE && aggregate.trueSum < aggregate.lowerBound) aggregateIsTrue(aggregate);
+    if (values[g] == truth::TRUE_VALUE && aggregate.trueSum < aggregate.lowerBound && mayForce<true>(aggregate))
+        aggregateIsTrue(aggregate);
 }
 
 // Each occurrence costs a constant: the sums move by the literal's weight (recorded for the
