@@ -374,23 +374,13 @@ struct Search {
 
 volatile std::sig_atomic_t parentSignals = 0;
 int wakeUpPipe[2] = {-1, -1};
-// While the first search runs in the main process: a signal stops it as it stops a single
-// search; a second one ends the process at once (the forked searches die with it), with
-// `abortStatus`, the exit status of what has been printed.
+// While the first search runs in the main process a signal stops it as it stops a single
+// search (it polls at every turn of its loop); the parent's work sees the signals after it.
 volatile std::sig_atomic_t localSearchRunning = 0;
-volatile std::sig_atomic_t abortStatus = EXIT_INTERRUPTED;
 
 extern "C" void onParentSignal(int) {
     parentSignals = parentSignals + 1;
-    if (localSearchRunning) {
-        if (parentSignals >= 2) {
-            static const char line[] = "INTERRUPTED\n";
-            ssize_t ignored = ::write(STDERR_FILENO, line, sizeof line - 1);
-            (void)ignored;
-            ::_exit(abortStatus);
-        }
-        interruptRequested = 1;
-    }
+    if (localSearchRunning) interruptRequested = 1;
     const int saved = errno;
     if (wakeUpPipe[1] >= 0) {
         char byte = 1;
@@ -707,8 +697,6 @@ void Portfolio::onMessage(Search& search, const MessageHeader& header, std::stri
                 cheapestPrinted = header.value;
                 answerPrinted = true;
                 printedExitCode = header.exitCode;
-                if (header.exitCode == EXIT_ANSWER_FOUND || header.exitCode == EXIT_SEARCH_COMPLETE)
-                    abortStatus = header.exitCode;
             }
             break;
         case STATS:
@@ -786,8 +774,9 @@ bool Portfolio::step(bool wait) {
     if (allReaped() && !othersPending()) return false;
     // Signals: the first stops every search at its next complete output, the second kills.
     const int signals = parentSignals;
-    if (signals > signalsSeen) {
-        signalsSeen = signals;
+    // One at a time: two that came while the first search ran stop, then kill.
+    while (signals > signalsSeen) {
+        ++signalsSeen;
         if (!stopping) {
             stopping = true;
             interruptedRun = winner == nullptr;
