@@ -15,6 +15,10 @@ class VsidsHeuristicWeakConstraints : public VsidsHeuristic {
 public:
     VsidsHeuristicWeakConstraints(SearchView& search, int seed);
     void makeAChoice() override;
+    // Deleting after learning, as under Berkmin: on two-level colouring the search then took
+    // half the time (624 conflicts instead of 680 kept by quality); on two-level vertex cover
+    // the kept constraints saved two thirds of the conflicts but cost as much per conflict.
+    bool prefersQualityDeletion() const override { return false; }
 
     // The lightest linear weight of a level above the lowest (UINT64_MAX with one level).
     std::uint64_t upperLevelsWeight() const { return upperLevels; }

@@ -404,6 +404,7 @@ TEST(HeuristicsChoice, SeveralLevelsDecideTheUpperLevelsThenFollowTheConflicts) 
     const unsigned auxA = program.weakConstraints[0]->getAuxAtom()->id;
     const unsigned auxC = program.weakConstraints[2]->getAuxAtom()->id;
     EXPECT_EQ(h.upperLevelsWeight(), 7u);  // one unit of level 2 outweighs the lowest level (5 + 1)
+    EXPECT_EQ(engine->deletionPolicy, vesk::DELETE_AFTER_LEARNING);
     // An atom with activity does not come before the upper level's cost.
     h.onLearnedVeskRule(4, false);
     h.makeAChoice();
