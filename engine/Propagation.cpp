@@ -91,20 +91,26 @@ bool ModelGenerator::propagate() {
     return false;
 }
 
+// Most of an atom's lists are empty (an empty one has no block): each walk is called only for
+// a list with entries, which spares the calls, not the order.
 void ModelGenerator::unitPropagation(Atom& atom) {
     if (interpretation.values[atom.id] == truth::TRUE_VALUE) {
-        checkForSatisfyVeskRules(atom.negativeBodyRules, atom);
-        checkForSatisfyVeskRulesForAtomsInHead(atom.headRules, atom);
-        updateWatches<false>(ruleWatches[2 * atom.id + 1], 2 * atom.id + 1);
-        updateWatches<true>(constraintWatches[2 * atom.id + 1], 2 * atom.id + 1);
-        checkForFalsifyChoiceRulesBody(atom.negativeBodyChoiceRules, atom);
-        checkForUpdateChoiceRulesStatus(atom.positiveBodyChoiceRules, atom);
+        if (!atom.negativeBodyRules.empty()) checkForSatisfyVeskRules(atom.negativeBodyRules, atom);
+        if (!atom.headRules.empty()) checkForSatisfyVeskRulesForAtomsInHead(atom.headRules, atom);
+        WatchList& rules = ruleWatches[2 * atom.id + 1];
+        if (!rules.empty()) updateWatches<false>(rules, 2 * atom.id + 1);
+        WatchList& constraints = constraintWatches[2 * atom.id + 1];
+        if (!constraints.empty()) updateWatches<true>(constraints, 2 * atom.id + 1);
+        if (!atom.negativeBodyChoiceRules.empty()) checkForFalsifyChoiceRulesBody(atom.negativeBodyChoiceRules, atom);
+        if (!atom.positiveBodyChoiceRules.empty()) checkForUpdateChoiceRulesStatus(atom.positiveBodyChoiceRules, atom);
     } else {
-        checkForSatisfyVeskRules(atom.positiveBodyRules, atom);
-        updateWatches<false>(ruleWatches[2 * atom.id], 2 * atom.id);
-        updateWatches<true>(constraintWatches[2 * atom.id], 2 * atom.id);
-        checkForFalsifyChoiceRulesBody(atom.positiveBodyChoiceRules, atom);
-        checkForUpdateChoiceRulesStatus(atom.negativeBodyChoiceRules, atom);
+        if (!atom.positiveBodyRules.empty()) checkForSatisfyVeskRules(atom.positiveBodyRules, atom);
+        WatchList& rules = ruleWatches[2 * atom.id];
+        if (!rules.empty()) updateWatches<false>(rules, 2 * atom.id);
+        WatchList& constraints = constraintWatches[2 * atom.id];
+        if (!constraints.empty()) updateWatches<true>(constraints, 2 * atom.id);
+        if (!atom.positiveBodyChoiceRules.empty()) checkForFalsifyChoiceRulesBody(atom.positiveBodyChoiceRules, atom);
+        if (!atom.negativeBodyChoiceRules.empty()) checkForUpdateChoiceRulesStatus(atom.negativeBodyChoiceRules, atom);
     }
 }
 
