@@ -223,7 +223,9 @@ TEST(LearningAnalysis, TrailPassAgreesWithTheDominatorSearch) {
         EXPECT_EQ(engine->dominatorUIP(c.conflict, 2), c.uip);
         const double byDominators = learned != nullptr ? learned->activity - byTrail : 0.0;
         EXPECT_EQ(byTrail, c.byTrail ? byDominators : 0.0);
-        if (learned != nullptr) EXPECT_GT(byDominators, 0.0);
+        if (learned != nullptr) {
+            EXPECT_GT(byDominators, 0.0);
+        }
         EXPECT_EQ(engine->calculateFirstUIP(), c.uip);
 
         engine->conflictReason = Reason();
