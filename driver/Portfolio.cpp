@@ -309,18 +309,22 @@ void setSignal(int signalNumber, void (*handler)(int), bool restart = true) {
 
 int statisticsLevel() { return options.statisticsLevel >= 2 ? 2 : 1; }
 
-// The search process: runs search `index` with `configuration` and reports on `fd`.
-[[noreturn]] void runSearch(ModelGenerator& engine, unsigned index, const SearchConfiguration& configuration, int fd,
-                            SharedState* shared) {
-    // The parent stops the search with SIGTERM; an interrupt from the terminal reaches the
-    // parent too, which decides what happens.
+// In a search process, at once after the fork: the parent stops the search with SIGTERM; an
+// interrupt from the terminal reaches the parent too, which decides what happens. Set before
+// anything else, so that a stop that comes while a search reads the program again is kept
+// and ends that search as soon as it begins.
+void takeSearchSignals() {
     setSignal(SIGTERM, onStopRequest);
     setSignal(SIGINT, SIG_IGN);
     setSignal(SIGALRM, SIG_IGN);
     setSignal(SIGPIPE, SIG_DFL);
     interruptRequested = 0;
     interruptPolled = 1;
+}
 
+// The search process: runs search `index` with `configuration` and reports on `fd`.
+[[noreturn]] void runSearch(ModelGenerator& engine, unsigned index, const SearchConfiguration& configuration, int fd,
+                            SharedState* shared) {
     // The first search runs the command line's configuration, which the engine was built with.
     if (index > 0) configureSearch(engine, configuration, options);
 
@@ -579,6 +583,8 @@ bool Portfolio::startSearch() {
         return false;
     }
     if (pid == 0) {
+        takeSearchSignals();
+        localSearchRunning = 0;
         // The search dies with the parent, whatever kills the parent.
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent) ::_exit(EXIT_INTERRUPTED);
