@@ -39,6 +39,17 @@ H& heuristicOf(ModelGenerator& engine) {
     return *h;
 }
 
+// The heuristic's next choice is `atom` with `value`; the choice is then made and propagated.
+template <class H>
+void expectChoiceAndTakeIt(ModelGenerator& engine, H& h, unsigned atom, unsigned value) {
+    h.makeAChoice();
+    EXPECT_EQ(h.choiceAtom, atom);
+    EXPECT_EQ(h.choiceValue, value);
+    decide(engine, atom, value);
+    ASSERT_TRUE(engine.propagate());
+    engine.updateInterpretationWatch();
+}
+
 // A learned constraint over (atom id, recorded true) pairs, owned by the program.
 LearnedVeskRule* learn(ModelGenerator& engine, std::vector<std::pair<unsigned, bool>> literals) {
     LearnedVeskRule* rule = new LearnedVeskRule(static_cast<unsigned>(literals.size()));
@@ -372,12 +383,7 @@ TEST(HeuristicsChoice, WeakConstraintsDecideTheDearestOpenCostFirst) {
     const unsigned auxA = program.weakConstraints[0]->getAuxAtom()->id;
     const unsigned auxB = program.weakConstraints[1]->getAuxAtom()->id;
     const unsigned auxC = program.weakConstraints[2]->getAuxAtom()->id;
-    h.makeAChoice();
-    EXPECT_EQ(h.choiceAtom, auxA);
-    EXPECT_EQ(h.choiceValue, 4u);
-    decide(*engine, auxA, 4);
-    ASSERT_TRUE(engine->propagate());
-    engine->updateInterpretationWatch();
+    expectChoiceAndTakeIt(*engine, h, auxA, 4);
     // a false, so b and auxB are true; the dearest open cost is then auxC (2), not paid.
     ASSERT_EQ(valueOf(*engine, auxB), 2u);
     h.makeAChoice();
@@ -407,12 +413,7 @@ TEST(HeuristicsChoice, SeveralLevelsDecideTheUpperLevelsThenFollowTheConflicts) 
     EXPECT_EQ(engine->deletionPolicy, vesk::DELETE_AFTER_LEARNING);
     // An atom with activity does not come before the upper level's cost.
     h.onLearnedVeskRule(4, false);
-    h.makeAChoice();
-    EXPECT_EQ(h.choiceAtom, auxA);
-    EXPECT_EQ(h.choiceValue, 4u);
-    decide(*engine, auxA, 4);
-    ASSERT_TRUE(engine->propagate());
-    engine->updateInterpretationWatch();
+    expectChoiceAndTakeIt(*engine, h, auxA, 4);
     // The lowest level is left to the activity: d, although auxC (weight 1) is open.
     ASSERT_TRUE(truth::isUndefined(valueOf(*engine, auxC)));
     h.makeAChoice();
