@@ -125,10 +125,8 @@ ModelGenerator& CoreGuidedRun::restart() {
     checker.reset();
     engine.reset(new ModelGenerator([this](Program& program) { readExtendedInputProgram(program, [this](ProgramBuilder& b) { extend(b); }); },
                                     options));
-    engine->setHeuristic(heuristicFor(options.heuristic, *engine, options));
-    engine->setAnswerSink(&sink);
     checker.reset(new ModelChecker(&engine->program, options.polarity));
-    engine->setStabilityCheck(checker.get());
+    fitSearchParts(*engine, options.heuristic, options, sink, *checker);
     return *engine;
 }
 

@@ -624,9 +624,8 @@ void Portfolio::runForked(unsigned index, const SearchConfiguration& configurati
     // reads the program again into an engine of its own, with a printer of its own.
     std::cout.rdbuf(standardOutput);
     ModelGenerator* fresh = new ModelGenerator(readInputProgram, options);
-    fresh->setHeuristic(heuristicFor(options.heuristic, *fresh, options));
-    fresh->setAnswerSink(&newPrinter(fresh->program.queryType != -1));
-    fresh->setStabilityCheck(new ModelChecker(&fresh->program, options.polarity));
+    fitSearchParts(*fresh, options.heuristic, options, newPrinter(fresh->program.queryType != -1),
+                   *new ModelChecker(&fresh->program, options.polarity));
     answerSetReported = 0;
     runSearch(*fresh, index, configuration, fd, shared);
 }

@@ -23,4 +23,13 @@ inline std::unique_ptr<DecisionHeuristic> heuristicFor(int code, ModelGenerator&
     std::exit(EXIT_FATAL);
 }
 
+// Fits an engine that has read its program with the other parts of a search: the heuristic
+// `code` with `settings`, the printer and the stability check (both must outlive it).
+inline void fitSearchParts(ModelGenerator& engine, int code, const HeuristicSettings& settings, AnswerSink& sink,
+                           StabilityCheck& check) {
+    engine.setHeuristic(heuristicFor(code, engine, settings));
+    engine.setAnswerSink(&sink);
+    engine.setStabilityCheck(&check);
+}
+
 }  // namespace vesk

@@ -30,13 +30,20 @@ static inline std::uint64_t weightAt(const Aggregate& aggregate, unsigned positi
     return aggregate.uniformWeight != 0 ? aggregate.uniformWeight : aggregate.weights[position];
 }
 
+// Whether a literal of weight w must be made true (MakeTrue: the aggregate needs it to reach
+// the bound) or false (it would reach the bound): possibleSum - w < lowerBound, or
+// trueSum + w >= lowerBound, written without unsigned wrap-around (a weight larger than
+// possibleSum, a false literal left inside the window, must not end a scan).
+template <bool MakeTrue>
+static inline bool forces(const Aggregate& aggregate, std::uint64_t w) {
+    return MakeTrue ? aggregate.possibleSum < aggregate.lowerBound + w : aggregate.lowerBound <= w + aggregate.trueSum;
+}
+
 // Whether forceAggregateLiterals<MakeTrue> would force the last undefined position: its first
 // test, made before the call, which most changes of a sum fail.
 template <bool MakeTrue>
 static inline bool mayForce(const Aggregate& aggregate) {
-    if (aggregate.literals.empty()) return false;
-    const std::uint64_t w = weightAt(aggregate, aggregate.lastUndefinedPosition);
-    return MakeTrue ? aggregate.possibleSum < aggregate.lowerBound + w : aggregate.lowerBound <= w + aggregate.trueSum;
+    return !aggregate.literals.empty() && forces<MakeTrue>(aggregate, weightAt(aggregate, aggregate.lastUndefinedPosition));
 }
 
 // The sums cross a bound rarely: the atom's derivation stays out of the walk over the
@@ -185,10 +192,7 @@ void ModelGenerator::forceAggregateLiterals(Aggregate& aggregate) {
     std::vector<unsigned>* list = nullptr;
     std::uint64_t lightest = 0;
     unsigned i = aggregate.lastUndefinedPosition;
-    // possibleSum - weights[i] < lowerBound, written without unsigned wrap-around: a weight
-    // larger than possibleSum (a false literal left inside the window) must not end the scan.
-    while (MakeTrue ? aggregate.possibleSum < aggregate.lowerBound + aggregate.weights[i]
-                    : aggregate.lowerBound <= aggregate.weights[i] + aggregate.trueSum) {
+    while (forces<MakeTrue>(aggregate, aggregate.weights[i])) {
         const unsigned x = ids[i];
         unsigned v = values[x];
         // The value the literal's atom is forced to, and the queued value it is opposed by.

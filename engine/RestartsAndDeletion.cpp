@@ -237,18 +237,19 @@ void ModelGenerator::deleteLearnedConstraint() {
     dropDeletedWatches();
 }
 
+namespace {
+// A third of the program's rules, between `floor` and 20000.
+std::uint64_t thirdOfTheRules(unsigned initialRuleCount, std::uint64_t floor) {
+    return std::clamp<std::uint64_t>(initialRuleCount / 3, floor, 20000);
+}
+}  // namespace
+
 std::uint64_t ModelGenerator::initialQualityDeletionLimit(unsigned initialRuleCount) {
-    std::uint64_t limit = initialRuleCount / 3;
-    if (limit < 2000) limit = 2000;
-    if (limit > 20000) limit = 20000;
-    return limit;
+    return thirdOfTheRules(initialRuleCount, 2000);
 }
 
 std::uint64_t ModelGenerator::enumerationQualityDeletionLimit(unsigned initialRuleCount) {
-    std::uint64_t limit = initialRuleCount / 3;
-    if (limit < 300) limit = 300;
-    if (limit > 20000) limit = 20000;
-    return limit;
+    return thirdOfTheRules(initialRuleCount, 300);
 }
 
 void ModelGenerator::deleteWorstLearnedConstraints() {

@@ -5,9 +5,7 @@
 void CompetitionOutputBuilder::onAnswerSetFound(Interpretation& interpretation, Program& program) {
     answered = true;
     std::cout << "ANSWER" << std::endl;
-    answerText.clear();
-    appendTrueAtoms(answerText, interpretation, program, ". ", true);
-    write(answerText);
+    writeTrueAtoms(interpretation, program, "", ". ", true, "");
     std::cout << std::endl;
 }
 

@@ -21,6 +21,14 @@ void OutputBuilder::appendTrueAtoms(std::string& text, Interpretation& interpret
 
 void OutputBuilder::write(const std::string& text) { std::cout.write(text.data(), static_cast<std::streamsize>(text.size())); }
 
+void OutputBuilder::writeTrueAtoms(Interpretation& interpretation, Program& program, const char* open,
+                                   const char* separator, bool trailing, const char* close) {
+    answerText.assign(open);
+    appendTrueAtoms(answerText, interpretation, program, separator, trailing);
+    answerText += close;
+    write(answerText);
+}
+
 std::vector<std::int64_t> OutputBuilder::currentCosts(Program& program) {
     std::vector<std::int64_t> costs;
     if (program.weakConstraintLevels.empty()) return costs;

@@ -91,6 +91,10 @@ protected:
                                 const char* separator, bool trailing);
     // Writes `text` on standard output without a flush.
     static void write(const std::string& text);
+    // Writes `open`, the true atoms as appendTrueAtoms puts them, and `close`, in one piece
+    // and without a flush.
+    void writeTrueAtoms(Interpretation& interpretation, Program& program, const char* open, const char* separator,
+                        bool trailing, const char* close);
 
     const PrinterSettings settings;
     // The text of an answer set, gathered to be written at once: a write per name costs

@@ -4,10 +4,7 @@
 
 void SilentOutputBuilder::onAnswerSetFound(Interpretation& interpretation, Program& program) {
     // Flushed with the answer set's other lines (OutputBuilder).
-    answerText.assign(1, '{');
-    appendTrueAtoms(answerText, interpretation, program, ", ", false);
-    answerText += "}\n";
-    write(answerText);
+    writeTrueAtoms(interpretation, program, "{", ", ", false, "}\n");
 }
 
 void SilentOutputBuilder::onProgramIncoherent() {}

@@ -4,9 +4,7 @@
 
 void ThirdCompetitionOutputBuilder::onAnswerSetFound(Interpretation& interpretation, Program& program) {
     std::cout << "ANSWER SET FOUND" << std::endl;
-    answerText.clear();
-    appendTrueAtoms(answerText, interpretation, program, ". ", true);
-    write(answerText);
+    writeTrueAtoms(interpretation, program, "", ". ", true, "");
     std::cout << std::endl;
 }
 
