@@ -31,6 +31,9 @@ inline void forEachAntecedent(const Program& program, unsigned atomId, Reason re
             for (unsigned id : *list) f(id);
             return;
         }
+        case ReasonKind::Atom:
+            f(reason.atom());
+            return;
         case ReasonKind::NoSupport: {
             const Atom& atom = *program.atoms[atomId];
             for (const VeskRule* rule : atom.headRules) f(ModelGenerator::getReasonForSupport(*rule, atomId));
@@ -44,7 +47,8 @@ inline void forEachAntecedent(const Program& program, unsigned atomId, Reason re
 
 // The antecedents of an atom under the reason as an array read in place: the literal codes
 // of a rule (atom id = code >> shift, shift 1) or the atom ids of a list (shift 0). The atoms of
-// a no-support reason are computed: appended to `scratch`, and `items` is null.
+// a no-support reason are computed, and the one antecedent of an Atom reason is copied: appended
+// to `scratch`, and `items` is null.
 struct AntecedentArray {
     const unsigned* items;
     unsigned size;
@@ -64,6 +68,7 @@ inline AntecedentArray antecedentArray(const Program& program, unsigned atomId, 
             if (list == nullptr) break;
             return {list->data(), static_cast<unsigned>(list->size()), 0};
         }
+        case ReasonKind::Atom:
         case ReasonKind::NoSupport: {
             const std::size_t before = scratch.size();
             forEachAntecedent(program, atomId, reason, [&](unsigned id) { scratch.push_back(id); });
@@ -422,7 +427,8 @@ bool ModelGenerator::isImpliedByConstraint(unsigned atom) {
     const int current = static_cast<int>(currentLevel());
     auto explained = [&](unsigned id) {
         const ReasonKind kind = reasons[id].kind();
-        return kind == ReasonKind::Rule || kind == ReasonKind::AtomList || kind == ReasonKind::NoSupport;
+        return kind == ReasonKind::Rule || kind == ReasonKind::AtomList || kind == ReasonKind::NoSupport ||
+               kind == ReasonKind::Atom;
     };
     if (!explained(atom)) return false;
     unsigned char* marks = minimiseMarks.data();

@@ -261,15 +261,18 @@ void ModelGenerator::watchRule(VeskRule& rule) {
     for (unsigned i = 0; i < n; ++i)
         if (i != rule.firstWatch && i != rule.secondWatch) arranged.push_back(codes[i]);
     rule.blockRef = constraintArena.add(&rule, arranged.data(), static_cast<unsigned>(arranged.size()));
-    watchListOf(rule, arranged[0]).push_back(Watch{rule.blockRef, arranged[1]});
-    watchListOf(rule, arranged[1]).push_back(Watch{rule.blockRef, arranged[0]});
+    // A learned constraint stays the reason of what it forces (its activity, its lock).
+    const bool binary = n == 2 && rule.headSize == 0 && arranged[0] != arranged[1] && !rule.isLearned();
+    const unsigned ref = rule.blockRef | (binary ? Watch::BINARY : 0u);
+    watchListOf(rule, arranged[0]).push_back(Watch{ref, arranged[1]});
+    watchListOf(rule, arranged[1]).push_back(Watch{ref, arranged[0]});
 }
 
 void ModelGenerator::unwatchRule(VeskRule& rule) {
     if (!rule.isWatched()) return;
     const unsigned ref = rule.blockRef;
     const unsigned* codes = ConstraintArena::codes(constraintArena.block(ref));
-    const auto named = [ref](const Watch& w) { return w.ref == ref; };
+    const auto named = [ref](const Watch& w) { return w.block() == ref; };
     watchListOf(rule, codes[0]).removeIf(named);
     if (codes[1] != codes[0]) watchListOf(rule, codes[1]).removeIf(named);
     constraintArena.release(ref);
@@ -294,7 +297,7 @@ void ModelGenerator::unwatchRuleLater(VeskRule& rule) {
 void ModelGenerator::dropDeletedWatches() {
     const ConstraintArena& arena = constraintArena;
     for (unsigned code : listsWithDeletedWatches) {
-        constraintWatches[code].removeIf([&arena](const Watch& w) { return arena.isDeleted(w.ref); });
+        constraintWatches[code].removeIf([&arena](const Watch& w) { return arena.isDeleted(w.block()); });
         listHasDeletedWatches[code] = 0;
     }
     listsWithDeletedWatches.clear();
@@ -307,7 +310,8 @@ void ModelGenerator::compactConstraintArena() {
     constraintArena.compact();
     for (std::vector<WatchList>* lists : {&ruleWatches, &constraintWatches})
         for (WatchList& list : *lists)
-            for (unsigned i = 0; i < list.size(); ++i) list[i].ref = constraintArena.forward(list[i].ref);
+            for (unsigned i = 0; i < list.size(); ++i)
+                list[i].ref = constraintArena.forward(list[i].block()) | (list[i].ref & Watch::BINARY);
     constraintArena.finishCompaction();
     constraintArena.forEachLive([](VeskRule* rule, unsigned ref) { rule->blockRef = ref; });
 }
@@ -319,7 +323,7 @@ void ModelGenerator::moveWatch(VeskRule& rule, unsigned which, unsigned code) {
     while (k < n && codes[k] != code) ++k;
     if (k == n) return;
     const unsigned ref = rule.blockRef;
-    watchListOf(rule, codes[which]).removeIf([ref](const Watch& w) { return w.ref == ref; });
+    watchListOf(rule, codes[which]).removeIf([ref](const Watch& w) { return w.block() == ref; });
     codes[k] = codes[which];
     codes[which] = code;
     watchListOf(rule, code).push_back(Watch{ref, codes[1 - which]});
@@ -340,13 +344,26 @@ void ModelGenerator::updateWatches(WatchList& list, unsigned code) {
         // unless its blocker already spares the visit.
         if (end - i > WATCH_PREFETCH_DISTANCE) {
             const Watch& ahead = i[WATCH_PREFETCH_DISTANCE];
-            if (!(values[ahead.blocker >> 1] & breakingBit(ahead.blocker)))
+            if (!(values[ahead.blocker >> 1] & breakingBit(ahead.blocker)) && !ahead.isBinary())
                 __builtin_prefetch(constraintArena.block(ahead.ref));
         }
         const Watch watch = *i++;
         // The blocker is broken: the rule is satisfied, and its block need not be read.
         if (values[watch.blocker >> 1] & breakingBit(watch.blocker)) {
             *j++ = watch;
+            continue;
+        }
+        // An input constraint of two literals: the blocker is its other literal, unit now (or
+        // violated). Its block and rule stay unread; the literal that holds is the reason.
+        if (Constraints && watch.isBinary()) {
+            *j++ = watch;
+            const unsigned x = watch.blocker >> 1;
+            setReason(x, Reason::ofAtom(code >> 1));
+            pushAtomInStack(x, (watch.blocker & 1u) ? truth::FALSE_VALUE : truth::TRUE_VALUE);
+            if (conflictAtom != 0) {
+                while (i != end) *j++ = *i++;
+                break;
+            }
             continue;
         }
         unsigned* block = constraintArena.block(watch.ref);

@@ -97,7 +97,7 @@ public:
         return (*constraintWatches)[2 * atom + (positive ? 1 : 0)];
     }
     // The constraint of an entry of watchingConstraints().
-    const VeskRule& constraintOf(const Watch& watch) const { return *ConstraintArena::rule(arena->block(watch.ref)); }
+    const VeskRule& constraintOf(const Watch& watch) const { return *ConstraintArena::rule(arena->block(watch.block())); }
     // The code of watched literal `which` (0 or 1) of a watched constraint.
     unsigned watchedCode(const VeskRule& rule, unsigned which) const {
         return ConstraintArena::codes(arena->block(rule.blockRef))[which];

@@ -23,8 +23,12 @@ public:
     static constexpr unsigned SIZE_MASK = 0x3FFFFFFFu;
     static constexpr unsigned DELETED = 0x40000000u;  // given back; its watches are being dropped
 
+    // References stay below this bit: a watch entry keeps a flag there (Watch::BINARY).
+    static constexpr std::size_t REF_LIMIT = 0x80000000u;
+
     // Appends a block for `rule` with the n >= 2 codes; returns its reference.
     unsigned add(VeskRule* rule, const unsigned* codes, unsigned n) {
+        if (words.size() + HEADER + n >= REF_LIMIT) throw std::bad_alloc();
         const unsigned ref = static_cast<unsigned>(words.size()) + ADDRESS;
         words.resize(words.size() + HEADER + n);
         unsigned* block = words.data() + ref;
@@ -107,9 +111,18 @@ private:
 // One watch on a literal: the block of the rule, and a literal of it (its other watched one
 // when the entry was written) whose breaking makes the rule satisfied: while the blocker is
 // broken the walk keeps the entry without reading the block.
+// An input constraint of two literals has the BINARY bit in its entries' ref: its blocker is
+// always its other literal, and the walk forces it without reading the block (the reason is
+// the literal, not the constraint).
 struct Watch {
+    static constexpr unsigned BINARY = 0x80000000u;
+
     unsigned ref;
     unsigned blocker;
+
+    // The block's reference, without the flag.
+    unsigned block() const { return ref & ~BINARY; }
+    bool isBinary() const { return (ref & BINARY) != 0; }
 };
 
 // The watches on one literal, in one array, compacted in place by the walk. Four of these

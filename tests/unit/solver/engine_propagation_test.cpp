@@ -103,15 +103,59 @@ TEST(EnginePropagation, DisjunctiveRuleStatesFollowTrueHeads) {
 }
 
 TEST(EnginePropagation, ConstraintBreaksItsLastOpenLiteral) {
-    // :- a, not b.
-    auto engine = InlineEngine(nativeProgram({"a", "b"}, "1 2 0 1 -2\n"));
-    supportFreely(*engine, {1, 2});
+    // An input constraint of two literals gives its other atom as the reason, a longer one
+    // gives itself.
+    struct Case {
+        const char* rules;
+        std::vector<unsigned> decisions;
+    };
+    for (const Case& c : {Case{"1 2 0 1 -2\n", {1}},           // :- a, not b.
+                          Case{"1 3 0 1 3 -2\n", {1, 3}}}) {  // :- a, c, not b.
+        SCOPED_TRACE(c.rules);
+        auto engine = InlineEngine(nativeProgram({"a", "b", "c"}, c.rules));
+        supportFreely(*engine, {1, 2, 3});
+        Program& p = engine->getProgram();
+        for (unsigned id : c.decisions) {
+            decide(*engine, id, 2);
+            ASSERT_TRUE(engine->propagate());
+        }
+        EXPECT_EQ(valueOf(*engine, 2), 2u);
+        const Reason reason = engine->reason(p.atoms[2]->id);
+        if (c.decisions.size() == 1) {
+            ASSERT_EQ(reason.kind(), ReasonKind::Atom);
+            EXPECT_EQ(reason.atom(), 1u);
+            std::vector<unsigned> antecedents;
+            engine->appendAntecedents(antecedents, 2, reason);
+            EXPECT_EQ(antecedents, (std::vector<unsigned>{1}));
+        } else {
+            EXPECT_EQ(reason.kind(), ReasonKind::Rule);
+            EXPECT_EQ(reason.pointer(), static_cast<const void*>(p.rules[0]));
+        }
+    }
+}
+
+// The blocks are copied away when most of the arena is given back: the entries of a
+// two-literal constraint keep their mark and name the moved block, and it still propagates.
+TEST(EnginePropagation, TwoLiteralConstraintPropagatesAfterItsBlockMoved) {
+    // :- c, d, e.  :- a, b.
+    auto engine = InlineEngine(nativeProgram({"a", "b", "c", "d", "e"}, "1 3 0 3 4 5\n1 2 0 1 2\n"));
+    supportFreely(*engine, {1, 2, 3, 4, 5});
     Program& p = engine->getProgram();
-    decide(*engine, 1, 2);
+    VeskRule& binary = *p.rules[1];
+    const unsigned before = binary.blockRef;
+    engine->unwatchRule(*p.rules[0]);
+    ASSERT_NE(binary.blockRef, before);
+    EXPECT_EQ(engine->constraintArena.wastedWords(), 0u);
+    for (unsigned code : {2u * 1 + 1, 2u * 2 + 1}) {
+        ASSERT_EQ(engine->constraintWatches[code].size(), 1u);
+        EXPECT_TRUE(engine->constraintWatches[code][0].isBinary());
+        EXPECT_EQ(engine->constraintWatches[code][0].block(), binary.blockRef);
+    }
+    decide(*engine, 2, 2);
     ASSERT_TRUE(engine->propagate());
-    EXPECT_EQ(valueOf(*engine, 2), 2u);
-    EXPECT_EQ(engine->reason(p.atoms[2]->id).kind(), ReasonKind::Rule);
-    EXPECT_EQ(engine->reason(p.atoms[2]->id).pointer(), static_cast<const void*>(p.rules[0]));
+    EXPECT_EQ(valueOf(*engine, 1), truth::FALSE_VALUE);
+    EXPECT_EQ(engine->reason(1).kind(), ReasonKind::Atom);
+    EXPECT_EQ(engine->reason(1).atom(), 2u);
 }
 
 TEST(EnginePropagation, OnlyTheFirstOfTwoContradictionsIsRecorded) {
@@ -128,7 +172,8 @@ TEST(EnginePropagation, OnlyTheFirstOfTwoContradictionsIsRecorded) {
     const unsigned conflict = engine->lastConflictAtom;
     EXPECT_TRUE(conflict == 2u || conflict == 3u);
     EXPECT_EQ(valueOf(*engine, conflict), 2u);
-    EXPECT_EQ(engine->conflictReason.kind(), ReasonKind::Rule);
+    EXPECT_EQ(engine->conflictReason.kind(), ReasonKind::Atom);
+    EXPECT_EQ(engine->conflictReason.atom(), 1u);
 }
 
 TEST(EnginePropagation, MovedWatchSkipsHoldingLiteralsAndTheBlockerSparesTheVisit) {
