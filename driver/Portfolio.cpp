@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +19,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <minisat/mtl/XAlloc.h>
+#include <new>
 #include <limits>
 #include <streambuf>
 #include <vector>
@@ -49,6 +53,18 @@ const std::uint64_t NO_COST = std::numeric_limits<std::uint64_t>::max();
 // Not the lowest priority: a search killed after a winner has to be scheduled to die.
 const std::chrono::milliseconds OTHER_SEARCHES_DELAY(100);
 const int OTHER_SEARCHES_NICENESS = 10;
+
+// A search after the first is a new process of this binary (spawned, not forked: no page of
+// the main process is shared with it, so the first search pays no copy of a page it writes,
+// and no page table is copied). The variable tells it which search it is and whose; it finds
+// its message pipe, the run's shared memory and the program text at these descriptors.
+const char SEARCH_PROCESS_VARIABLE[] = "VESK_SEARCH_PROCESS";
+const int SEARCH_MESSAGES_FD = 3;
+const int SHARED_MEMORY_FD = 4;
+const int INPUT_TEXT_FD = 5;
+const char* const SELF_PATH = "/proc/self/exe";
+// The command line of the run, which every search process parses again.
+char** commandLine = nullptr;
 
 // ------------------------------------------------------------------ configurations
 
@@ -201,6 +217,7 @@ enum MessageKind : std::uint32_t {
     ANSWER = 2,  // one answer set with its cost line and separator; value: its linear cost
     STATS = 3,   // the --stats report of the search
     END = 4,     // the search is over; value: 1 interrupted, 0 finished; the bytes: its last output
+    READ = 5,    // a spawned search has read the program and begins to search
 };
 
 struct MessageHeader {
@@ -213,8 +230,23 @@ struct MessageHeader {
 // The best cost found so far by any search, in memory shared by all processes.
 struct SharedState {
     std::atomic<std::uint64_t> cheapestCost;
-    std::atomic<std::uint64_t> messagesSent;  // by the forked searches: the main process looks when it grows
+    std::atomic<std::uint64_t> messagesSent;  // by the spawned searches: the main process looks when it grows
 };
+
+// The run's shared memory, mapped from the memory file `fd`; nullptr when it cannot be.
+SharedState* mapSharedState(int fd) {
+    void* memory = ::mmap(nullptr, sizeof(SharedState), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    return memory == MAP_FAILED ? nullptr : static_cast<SharedState*>(memory);
+}
+
+// `fd` moved to a number of 10 or more, closed on exec: a spawned search gets its
+// descriptors at 2 to 5, and no source of those copies may sit on one of them.
+int highDescriptor(int fd) {
+    if (fd < 0 || fd >= 10) return fd;
+    const int high = ::fcntl(fd, F_DUPFD_CLOEXEC, 10);
+    ::close(fd);
+    return high;
+}
 
 bool writeAll(int fd, const char* data, std::size_t length) {
     while (length > 0) {
@@ -262,7 +294,7 @@ public:
     std::uint64_t cheapestCostElsewhere() override { return shared->cheapestCost.load(std::memory_order_relaxed); }
 
 protected:
-    // A forked search writes the message into its pipe and counts it.
+    // A spawned search writes the message into its pipe and counts it.
     virtual void deliver(const MessageHeader& header, const std::string& bytes) {
         // A parent that is gone cannot be told anything; the search ends with it.
         if (!writeAll(fd, reinterpret_cast<const char*>(&header), sizeof header) ||
@@ -309,7 +341,7 @@ void setSignal(int signalNumber, void (*handler)(int), bool restart = true) {
 
 int statisticsLevel() { return options.statisticsLevel >= 2 ? 2 : 1; }
 
-// In a search process, at once after the fork: the parent stops the search with SIGTERM; an
+// In a search process, first of all: the parent stops the search with SIGTERM; an
 // interrupt from the terminal reaches the parent too, which decides what happens. Set before
 // anything else, so that a stop that comes while a search reads the program again is kept
 // and ends that search as soon as it begins.
@@ -371,6 +403,8 @@ struct Search {
     bool interrupted = false;  // ... after a stop request
     int exitCode = 0;          // the exit status the search reported last
     std::string statistics;
+    bool reading = false;      // spawned, and has not said it has read the program
+    bool killedReading = false;  // killed while it read: a winner needs no statistics of it
     bool reaped = false;
     int waitStatus = 0;
     int endOrder = -1;  // position among the searches that have ended
@@ -396,8 +430,8 @@ extern "C" void onParentSignal(int) {
 
 class Portfolio {
 public:
-    Portfolio(ModelGenerator& engine, AnswerSink& (*newPrinter)(bool query))
-        : engine(engine), newPrinter(newPrinter), optimising(optimisationRun(engine.program)) {}
+    explicit Portfolio(ModelGenerator& engine)
+        : engine(engine), optimising(optimisationRun(engine.program)) {}
 
     int run();
     // From the first search, before each of its decisions: reads what the others sent and
@@ -410,9 +444,10 @@ private:
     bool start();
     void runFirst();
     bool startSearch();
-    [[noreturn]] void runForked(unsigned index, const SearchConfiguration& configuration, int fd);
+    bool shareInputText();
     bool othersPending() const;
     void startOthers();
+    void startOthersUntilFailure(unsigned count);
     void loop();
     bool step(bool wait);
     void readMessages(Search& search);
@@ -426,7 +461,6 @@ private:
     void writeStatistics() const;
 
     ModelGenerator& engine;
-    AnswerSink& (*newPrinter)(bool query);
     const bool optimising;
     bool firstStarted = false;  // the engine of the main process has begun to search
     std::streambuf* standardOutput = nullptr;  // std::cout's own buffer while the first search runs
@@ -443,6 +477,7 @@ private:
     bool stopping = false;          // the searches were asked to stop (a winner, or a signal)
     bool interruptedRun = false;    // a signal or the time limit stopped the run
     bool killed = false;            // SIGKILL sent to every search still running
+    bool startFailed = false;       // a search could not be started: the run goes on without the rest
     std::chrono::steady_clock::time_point killAt;
     bool outputClosed = false;     // a write failed (outputError)
     int outputError = 0;
@@ -454,8 +489,10 @@ private:
     std::uint64_t cheapestPrinted = NO_COST;
     bool answerPrinted = false;
     int printedExitCode = 0;
-    double startSeconds = 0;  // forking the searches
+    double startSeconds = 0;  // spawning the searches
     pid_t parent = -1;
+    int sharedFd = -1;  // the memory file of `shared`
+    int inputFd = -1;   // a memory file with the program text, written when the first search is spawned
     std::chrono::steady_clock::time_point othersDue;  // when the searches after the first start
 };
 
@@ -465,8 +502,11 @@ void closeFd(int& fd) {
 }
 
 bool Portfolio::start() {
-    void* memory = ::mmap(nullptr, sizeof(SharedState), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (memory == MAP_FAILED) return false;
+    // The memory all searches of the run share: a memory file, which each search maps.
+    sharedFd = highDescriptor(::memfd_create("vesk-shared", MFD_CLOEXEC));
+    if (sharedFd < 0 || ::ftruncate(sharedFd, sizeof(SharedState)) != 0) return false;
+    SharedState* memory = mapSharedState(sharedFd);
+    if (memory == nullptr) return false;
     shared = new (memory) SharedState();
     shared->cheapestCost.store(NO_COST);
     if (::pipe2(wakeUpPipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
@@ -487,13 +527,13 @@ bool Portfolio::start() {
     parent = ::getpid();
     searches.reserve(options.parallelSearches);  // never moves: the loop holds pointers into it
     // The first search runs in this process: a run it ends before the others are due costs
-    // no fork, and no copy of a page it writes.
+    // no spawn, and no copy of a page it writes.
     searches.emplace_back();
     first().configuration = portfolioConfiguration(options, 0);
     // An optimisation's second search works by unsatisfiable cores, the strategy the first
     // lacks, and on many programs ends long before the first (vertex cover: a millisecond
     // against a second): it starts at once, the others after the delay.
-    if (optimising && othersPending() && !startSearch()) return false;
+    if (optimising && othersPending()) startOthersUntilFailure(1);
     othersDue = std::chrono::steady_clock::now() + OTHER_SEARCHES_DELAY;
     nextLook = othersDue;
     return true;
@@ -556,20 +596,41 @@ void Portfolio::tend() {
 }
 
 bool Portfolio::othersPending() const {
-    return searches.size() < options.parallelSearches && !stopping && !killed;
+    return searches.size() < options.parallelSearches && !stopping && !killed && !startFailed;
 }
 
-void Portfolio::startOthers() {
-    while (othersPending())
-        if (!startSearch()) break;  // the searches started run on; `Searches` says how many
+void Portfolio::startOthersUntilFailure(unsigned count) {
+    for (unsigned k = 0; k < count && othersPending(); ++k)
+        if (!startSearch()) {
+            // The searches started run on (`Searches` says how many); no later turn tries again.
+            startFailed = true;
+            return;
+        }
+}
+
+void Portfolio::startOthers() { startOthersUntilFailure(options.parallelSearches); }
+
+// The program text for the searches to read: written once, read by each with pread.
+bool Portfolio::shareInputText() {
+    if (inputFd >= 0) return true;
+    const int fd = highDescriptor(::memfd_create("vesk-input", MFD_CLOEXEC));
+    if (fd < 0) return false;
+    const std::string& text = keptInputText();
+    if (!writeAll(fd, text.data(), text.size())) {
+        ::close(fd);
+        return false;
+    }
+    inputFd = fd;
+    return true;
 }
 
 bool Portfolio::startSearch() {
-    const auto forkStarted = std::chrono::steady_clock::now();
+    const auto spawnStarted = std::chrono::steady_clock::now();
     const unsigned i = static_cast<unsigned>(searches.size());
     SearchConfiguration configuration = portfolioConfiguration(options, i);
     // The second search of an optimisation works from below: by unsatisfiable cores.
     configuration.coreGuided = i == 1 && optimisationRun(engine.program);
+    if (commandLine == nullptr || !shareInputText()) return false;
     int messagePipe[2], errorPipe[2];
     if (::pipe2(messagePipe, O_CLOEXEC) != 0) return false;
     if (::pipe2(errorPipe, O_CLOEXEC) != 0) {
@@ -577,57 +638,62 @@ bool Portfolio::startSearch() {
         ::close(messagePipe[1]);
         return false;
     }
-    const pid_t pid = ::fork();
-    if (pid < 0) {
-        for (int fd : {messagePipe[0], messagePipe[1], errorPipe[0], errorPipe[1]}) ::close(fd);
-        return false;
-    }
-    if (pid == 0) {
-        takeSearchSignals();
-        localSearchRunning = 0;
-        // The search dies with the parent, whatever kills the parent.
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent) ::_exit(EXIT_INTERRUPTED);
-        for (Search& other : searches) {
-            closeFd(other.messages);
-            closeFd(other.diagnostics);
-        }
-        closeFd(wakeUpPipe[0]);
-        closeFd(wakeUpPipe[1]);
+    messagePipe[1] = highDescriptor(messagePipe[1]);
+    errorPipe[1] = highDescriptor(errorPipe[1]);
+
+    // The search's descriptors: its own ends of the pipes, the shared memory, the text, and
+    // nothing to read on standard input and nowhere to print on standard output. Every other
+    // descriptor of this process is closed on exec.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, messagePipe[1], SEARCH_MESSAGES_FD);
+    posix_spawn_file_actions_adddup2(&actions, sharedFd, SHARED_MEMORY_FD);
+    posix_spawn_file_actions_adddup2(&actions, inputFd, INPUT_TEXT_FD);
+    posix_spawn_file_actions_adddup2(&actions, errorPipe[1], STDERR_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    // It begins with the stops blocked: one that comes before it has its handlers waits
+    // for them instead of killing it (SIGINT from the terminal reaches the whole group).
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t mask;
+    sigprocmask(SIG_BLOCK, nullptr, &mask);
+    sigaddset(&mask, SIGINT);
+    sigaddset(&mask, SIGTERM);
+    posix_spawnattr_setsigmask(&attributes, &mask);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+
+    const std::string request = std::string(SEARCH_PROCESS_VARIABLE) + "=" + std::to_string(i) + " " +
+                                std::to_string(static_cast<long>(parent));
+    std::vector<char*> environment;
+    const std::size_t nameLength = sizeof(SEARCH_PROCESS_VARIABLE) - 1;
+    for (char** entry = environ; *entry != nullptr; ++entry)
+        if (std::strncmp(*entry, SEARCH_PROCESS_VARIABLE, nameLength) != 0 || (*entry)[nameLength] != '=')
+            environment.push_back(*entry);
+    environment.push_back(const_cast<char*>(request.c_str()));
+    environment.push_back(nullptr);
+
+    pid_t pid = -1;
+    const int failure = ::posix_spawn(&pid, SELF_PATH, &actions, &attributes, commandLine, environment.data());
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    ::close(messagePipe[1]);
+    ::close(errorPipe[1]);
+    if (failure != 0) {
         ::close(messagePipe[0]);
         ::close(errorPipe[0]);
-        ::dup2(errorPipe[1], STDERR_FILENO);
-        ::close(errorPipe[1]);
-        const int devNull = ::open("/dev/null", O_WRONLY);
-        if (devNull >= 0) {
-            ::dup2(devNull, STDOUT_FILENO);
-            ::close(devNull);
-        }
-        if (i > 0) ::setpriority(PRIO_PROCESS, 0, OTHER_SEARCHES_NICENESS);
-        runForked(i, configuration, messagePipe[1]);
+        errno = failure;
+        return false;
     }
     searches.emplace_back();
     Search& search = searches.back();
     search.configuration = configuration;
     search.pid = pid;
-    ::close(messagePipe[1]);
-    ::close(errorPipe[1]);
+    search.reading = true;
     search.messages = messagePipe[0];
     search.diagnostics = errorPipe[0];
-    startSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - forkStarted).count();
+    startSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - spawnStarted).count();
     return true;
-}
-
-void Portfolio::runForked(unsigned index, const SearchConfiguration& configuration, int fd) {
-    if (!firstStarted) runSearch(engine, index, configuration, fd, shared);
-    // Forked from the first search under way: the engine here is in its state, so the search
-    // reads the program again into an engine of its own, with a printer of its own.
-    std::cout.rdbuf(standardOutput);
-    ModelGenerator* fresh = new ModelGenerator(readInputProgram, options);
-    fitSearchParts(*fresh, options.heuristic, options, newPrinter(fresh->program.queryType != -1),
-                   *new ModelChecker(&fresh->program, options.polarity));
-    answerSetReported = 0;
-    runSearch(*fresh, index, configuration, fd, shared);
 }
 
 void Portfolio::signalAll(int signalNumber) {
@@ -707,6 +773,9 @@ void Portfolio::onMessage(Search& search, const MessageHeader& header, std::stri
         case STATS:
             search.statistics = bytes;
             break;
+        case READ:
+            search.reading = false;
+            break;
         case END:
             search.output += bytes;
             search.textSinceAnswer += bytes;
@@ -726,7 +795,13 @@ void Portfolio::onEnded(Search& search) {
     if (localSearchRunning) interruptRequested = 1;
     if (options.printStatistics && !stopping) {
         // The others report their statistics when they stop; those that take longer than a
-        // second are killed.
+        // second are killed. One still reading the program has no search to report, and
+        // would keep the run waiting until it has read: it is killed at once.
+        for (Search& other : searches)
+            if (other.reading && other.pid > 0 && !other.reaped) {
+                ::kill(other.pid, SIGKILL);
+                other.killedReading = true;
+            }
         signalAll(SIGTERM);
         killAt = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     } else {
@@ -878,6 +953,8 @@ void Portfolio::writeStatistics() const {
         report::PortfolioSearch shown;
         if (&search == winner)
             shown.state = "won";
+        else if (search.killedReading && !search.ended)
+            shown.state = "killed while it read the program";
         else if (search.ended)
             shown.state = search.interrupted ? "stopped" : "finished later";
         else if (killed && WIFSIGNALED(search.waitStatus) && WTERMSIG(search.waitStatus) == SIGKILL)
@@ -968,16 +1045,91 @@ int Portfolio::run() {
     }
     closeFd(wakeUpPipe[0]);
     closeFd(wakeUpPipe[1]);
+    closeFd(inputFd);
     return finish();
 }
 
 }  // namespace
 
-void runPortfolio(ModelGenerator& engine, AnswerSink& (*newPrinter)(bool query)) {
-    Portfolio portfolio(engine, newPrinter);
+namespace {
+
+// The whole program text of the memory file `fd`, read from its start (the offset is
+// shared with the main process and the other searches).
+bool readText(int fd, std::string& text) {
+    struct stat status;
+    if (::fstat(fd, &status) != 0) return false;
+    text.resize(static_cast<std::size_t>(status.st_size));
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t got = ::pread(fd, &text[done], text.size() - done, static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+// Search `index` of the run of `parent`, in the process spawned for it.
+[[noreturn]] void runSearchProcess(unsigned index, pid_t parent, AnswerSink& (*newPrinter)(bool query)) {
+    takeSearchSignals();
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    sigprocmask(SIG_UNBLOCK, &stops, nullptr);
+    // The search dies with the parent, whatever kills the parent; one gone already is seen here.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(EXIT_INTERRUPTED);
+    ::setpriority(PRIO_PROCESS, 0, OTHER_SEARCHES_NICENESS);
+    SharedState* shared = mapSharedState(SHARED_MEMORY_FD);
+    std::string text;
+    if (shared == nullptr || !readText(INPUT_TEXT_FD, text)) {
+        std::fprintf(stderr, "vesk: a parallel search cannot reach its run: %s\n", std::strerror(errno));
+        ::_exit(EXIT_FATAL);
+    }
+    ::close(SHARED_MEMORY_FD);
+    ::close(INPUT_TEXT_FD);
+    // The same text read by the same code under the same options: the program, and the
+    // numbering of its atoms, are those of the main process.
+    adoptInputText(std::move(text));
+    ModelGenerator* engine = new ModelGenerator(readInputProgram, options);
+    SearchConfiguration configuration = portfolioConfiguration(options, index);
+    configuration.coreGuided = index == 1 && optimisationRun(engine->program);
+    fitSearchParts(*engine, options.heuristic, options, newPrinter(engine->program.queryType != -1),
+                   *new ModelChecker(&engine->program, options.polarity));
+    const MessageHeader header{READ, 0, 0, 0};
+    if (!writeAll(SEARCH_MESSAGES_FD, reinterpret_cast<const char*>(&header), sizeof header)) ::_exit(EXIT_INTERRUPTED);
+    shared->messagesSent.fetch_add(1, std::memory_order_relaxed);
+    runSearch(*engine, index, configuration, SEARCH_MESSAGES_FD, shared);
+}
+
+}  // namespace
+
+void enterSearchProcess(char** argv, AnswerSink& (*newPrinter)(bool query)) {
+    commandLine = argv;
+    const char* request = std::getenv(SEARCH_PROCESS_VARIABLE);
+    if (request == nullptr) return;
+    unsigned index = 0;
+    long parent = 0;
+    char rest = 0;
+    const bool asked = std::sscanf(request, "%u %ld%c", &index, &parent, &rest) == 2 && index > 0 &&
+                       parent == static_cast<long>(::getppid());
+    ::unsetenv(SEARCH_PROCESS_VARIABLE);
+    // A variable this run's parent did not set for it is not a request.
+    if (!asked) return;
+    try {
+        runSearchProcess(index, static_cast<pid_t>(parent), newPrinter);
+    } catch (const Minisat::OutOfMemoryException&) {
+        endOutOfMemory();
+    } catch (const std::bad_alloc&) {
+        endOutOfMemory();
+    }
+}
+
+void runPortfolio(ModelGenerator& engine) {
+    Portfolio portfolio(engine);
     const int status = portfolio.run();
-    // The output is complete: the process ends without tearing the engine down. Its pages
-    // were shared with the searches, and each one freed would be another write fault.
+    // The output is complete: the process ends without tearing the engine down.
     std::exit(status);
 }
 

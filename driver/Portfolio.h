@@ -9,8 +9,8 @@ class ModelGenerator;
 
 namespace vesk {
 
-// The parallel portfolio (-t N): N searches on the program read once, each in a process
-// forked after reading, each with a configuration of its own. The first search to finish
+// The parallel portfolio (-t N): N searches on the same program, each in a process of its
+// own, each with a configuration of its own. The first search to finish
 // decides; the others are stopped. Every search writes its output into a pipe to the
 // parent, which prints exactly what a single search prints: for a search for one answer
 // set or a query the winner's output, for optimisation each answer set that is cheaper
@@ -50,9 +50,14 @@ bool portfolioApplies(const ModelGenerator& engine);
 
 // Runs the portfolio on the program `engine` has read; prints the output, "INTERRUPTED"
 // and the statistics as a single search would, and ends the process with the exit status.
-// No search process outlives it. The first search runs in this process, on `engine`; a
-// search forked after it has begun reads the program again (from the text kept) and prints
-// through a printer of its own from `newPrinter`.
-[[noreturn]] void runPortfolio(ModelGenerator& engine, AnswerSink& (*newPrinter)(bool query));
+// No search process outlives it. The first search runs in this process, on `engine`; each
+// other is a new process of this binary, which reads the text kept (written once into a
+// memory file it inherits) into an engine of its own.
+[[noreturn]] void runPortfolio(ModelGenerator& engine);
+
+// Called by main right after the options are parsed, with the command line. In a process
+// started as a search of a portfolio it runs that search, printing through a printer from
+// `newPrinter`, and never returns; elsewhere it keeps `argv` for the searches to be started.
+void enterSearchProcess(char** argv, AnswerSink& (*newPrinter)(bool query));
 
 }  // namespace vesk

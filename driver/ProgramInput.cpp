@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "driver/InputFile.h"
@@ -69,6 +70,8 @@ bool keepInputText = false;
 namespace {
 std::string keptInput;
 bool inputKept = false;
+// A reading of the kept text again repeats the notes of the first.
+bool notesWritten = false;
 }  // namespace
 
 void readInputProgram(Program& program) { readExtendedInputProgram(program, nullptr); }
@@ -78,6 +81,15 @@ void releaseInputText() {
     std::string().swap(keptInput);
     inputKept = false;
     keepInputText = false;
+}
+
+const std::string& keptInputText() { return keptInput; }
+
+void adoptInputText(std::string text) {
+    keptInput = std::move(text);
+    inputKept = true;
+    keepInputText = true;
+    notesWritten = true;
 }
 
 void readExtendedInputProgram(Program& program, const std::function<void(ProgramBuilder&)>& extend) {
@@ -103,8 +115,6 @@ void readExtendedInputProgram(Program& program, const std::function<void(Program
                 writeNotes(notes);
                 throw;
             }
-            // A reading of the kept text again repeats the notes of the first.
-            static bool notesWritten = false;
             if (!notesWritten) writeNotes(notes);
             notesWritten = true;
             if (extend) extend(builder);

@@ -29,5 +29,10 @@ extern bool keepInputText;
 void readExtendedInputProgram(Program& program, const std::function<void(ProgramBuilder&)>& extend);
 // Frees the kept input text once no later reading can need it.
 void releaseInputText();
+// The text kept by the first reading (empty before it).
+const std::string& keptInputText();
+// In a search process started afresh: `text` is what another process of the run read and
+// reported notes of; every reading here parses it, and repeats none of its notes.
+void adoptInputText(std::string text);
 
 }  // namespace vesk

@@ -165,7 +165,7 @@ int runMode() {
         ModelGenerator& last = vesk::runCoreGuided(mg, sink);
         return finishRun(last, sink, last.interrupted, true);
     }
-    if (vesk::portfolioApplies(mg)) vesk::runPortfolio(mg, choosePrinter);
+    if (vesk::portfolioApplies(mg)) vesk::runPortfolio(mg);
     // From here a first signal only asks the search to stop; a signal that
     // comes after the search ended, while the engine is torn down, is
     // ignored, since the output is complete.
@@ -182,6 +182,7 @@ int main(int argc, char** argv) {
     vesk::installOutOfMemoryHandler();
     vesk::checkStandardOutput();
     vesk::options.parse(argc, argv);
+    vesk::enterSearchProcess(argv, choosePrinter);
 
     const char* file = nullptr;
     std::string message;

@@ -199,8 +199,8 @@ std::string portfolioStatistics(const ModelGenerator& engine, int level, const P
                                     ? std::to_string(run.searches.size())
                                     : std::to_string(run.searches.size()) + " of " + std::to_string(run.asked) +
                                           " started";
-    line(out, "Searches", started + ", the first in the main process, the others forked");
-    line(out, "Forking", seconds(run.forkingSeconds));
+    line(out, "Searches", started + ", the first in the main process, the others spawned");
+    line(out, "Spawning", seconds(run.forkingSeconds));
     if (run.winner >= 0)
         line(out, "Won by", "search " + std::to_string(run.winner + 1) + ": " +
                                 run.searches[static_cast<std::size_t>(run.winner)].configuration);

@@ -68,8 +68,8 @@ TEST(StatisticsReport, PortfolioSectionsNameEverySearch) {
     const std::string program = report::programSection(*engine, 1);
     EXPECT_EQ(text, "Statistics\n  Result                  : completed\n" + program +
                         "Portfolio\n"
-                        "  Searches                : 2 of 4 started, the first in the main process, the others forked\n"
-                        "  Forking                 : 0.250 s\n"
+                        "  Searches                : 2 of 4 started, the first in the main process, the others spawned\n"
+                        "  Spawning                : 0.250 s\n"
                         "  Won by                  : search 2: --heuristic-berkmin --restarts=32\n"
                         "Search 1 (stopped): --heuristic-random=37 --restarts=32\n"
                         "Search 2 (won): --heuristic-berkmin --restarts=32\n"
