@@ -454,6 +454,9 @@ private:
     void readDiagnostics(Search& search);
     void onEnded(Search& search);
     void signalAll(int signalNumber);
+    // A search still reading the program when the run is to stop has nothing to report, and
+    // would keep the run waiting until it has read: it is killed at once.
+    void killReaders();
     void reap(Search& search);
     bool allReaped() const;
     void print(const std::string& bytes);
@@ -696,6 +699,14 @@ bool Portfolio::startSearch() {
     return true;
 }
 
+void Portfolio::killReaders() {
+    for (Search& search : searches)
+        if (search.reading && search.pid > 0 && !search.reaped) {
+            ::kill(search.pid, SIGKILL);
+            search.killedReading = true;
+        }
+}
+
 void Portfolio::signalAll(int signalNumber) {
     for (Search& search : searches)
         if (search.pid > 0 && !search.reaped) ::kill(search.pid, signalNumber);
@@ -795,13 +806,8 @@ void Portfolio::onEnded(Search& search) {
     if (localSearchRunning) interruptRequested = 1;
     if (options.printStatistics && !stopping) {
         // The others report their statistics when they stop; those that take longer than a
-        // second are killed. One still reading the program has no search to report, and
-        // would keep the run waiting until it has read: it is killed at once.
-        for (Search& other : searches)
-            if (other.reading && other.pid > 0 && !other.reaped) {
-                ::kill(other.pid, SIGKILL);
-                other.killedReading = true;
-            }
+        // second are killed.
+        killReaders();
         signalAll(SIGTERM);
         killAt = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     } else {
@@ -860,6 +866,7 @@ bool Portfolio::step(bool wait) {
         if (!stopping) {
             stopping = true;
             interruptedRun = winner == nullptr;
+            killReaders();
             signalAll(SIGTERM);
             killAt = std::chrono::steady_clock::now() + std::chrono::seconds(1);
         } else if (!killed) {
@@ -931,11 +938,14 @@ bool Portfolio::step(bool wait) {
     return true;
 }
 
-// The search whose output ends the run: the winner; else the first to stop or fail.
+// The search whose output ends the run: the winner; else the first to stop or fail, not
+// counting one killed while it read (the first search, in the main process, always ends).
 const Search* firstEnded(const std::vector<Search>& searches) {
     const Search* first = nullptr;
     for (const Search& search : searches)
-        if (search.endOrder >= 0 && (first == nullptr || search.endOrder < first->endOrder)) first = &search;
+        if (search.endOrder >= 0 && !(search.killedReading && !search.ended) &&
+            (first == nullptr || search.endOrder < first->endOrder))
+            first = &search;
     return first;
 }
 
