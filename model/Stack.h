@@ -20,6 +20,10 @@ class Stack {
 
 public:
     struct Entry {
+        // Built in place by emplace_back: a temporary stored in two words and then copied in
+        // one 16-byte move stalls on every push (the load cannot take the two stores).
+        Entry() = default;
+        Entry(std::uintptr_t address, std::uint64_t oldValue) : address(address), oldValue(oldValue) {}
         std::uintptr_t address;  // bit 0 set: a 64-bit word
         std::uint64_t oldValue;
     };
@@ -29,7 +33,7 @@ public:
 
     Stack() : levelStarts(1, 0) {}
 
-    void push(T* word) { entries.push_back(Entry{reinterpret_cast<std::uintptr_t>(word), *word}); }
+    void push(T* word) { entries.emplace_back(reinterpret_cast<std::uintptr_t>(word), *word); }
     void push(int* word) { push(reinterpret_cast<T*>(word)); }
     // A 32-bit enum word (such as a rule's support status).
     template <class E, class = typename std::enable_if<std::is_enum<E>::value && sizeof(E) == sizeof(T)>::type>
@@ -37,7 +41,7 @@ public:
         push(reinterpret_cast<T*>(word));
     }
     void push(std::uint64_t* word) {
-        entries.push_back(Entry{reinterpret_cast<std::uintptr_t>(word) | 1u, *word});
+        entries.emplace_back(reinterpret_cast<std::uintptr_t>(word) | 1u, *word);
     }
 
     void nextLevel() { levelStarts.push_back(static_cast<unsigned>(entries.size())); }
