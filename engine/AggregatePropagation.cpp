@@ -99,19 +99,17 @@ inline void ModelGenerator::literalInTheAggregateSetIsFalse(Aggregate& aggregate
 // Each occurrence costs a constant: the sums move by the literal's weight (recorded for the
 // undo), the aggregate atom is derived only when a bound is crossed, and literals are forced
 // only when the aggregate atom's value needs them. The occurrence's sign and position come
-// from the atom's own arrays: nothing of the set is read unless the window moves or a bound
-// is reached.
+// from the engine's occurrence array: nothing of the set is read unless the window moves or a
+// bound is reached.
 void ModelGenerator::aggregatesPropagationAtom(Atom& atom) {
-    AtomInAnAggregateSet& setAtom = static_cast<AtomInAnAggregateSet&>(atom);
     const bool atomTrue = interpretation.values[atom.id] == truth::TRUE_VALUE;
-    // The vectors do not change during propagation; index them directly.
-    const std::size_t n = setAtom.aggregates.size();
-    Aggregate* const* aggregates = setAtom.aggregates.data();
-    const unsigned* positions = setAtom.positions.data();
-    const unsigned char* positive = setAtom.positive.data();
-    for (std::size_t j = 0; j < n; ++j) {
-        if (atomTrue == (positive[j] != 0)) literalInTheAggregateSetIsTrue(*aggregates[j], positions[j]);
-        else literalInTheAggregateSetIsFalse(*aggregates[j], positions[j], positive[j] != 0);
+    // The array does not change during propagation; index it directly.
+    const AggregateOccurrence* occurrence = aggregateOccurrences.data() + aggregateOccurrenceStarts[atom.id];
+    const AggregateOccurrence* const end = aggregateOccurrences.data() + aggregateOccurrenceStarts[atom.id + 1];
+    for (; occurrence != end; ++occurrence) {
+        const bool positive = occurrence->positive != 0;
+        if (atomTrue == positive) literalInTheAggregateSetIsTrue(*occurrence->aggregate, occurrence->position);
+        else literalInTheAggregateSetIsFalse(*occurrence->aggregate, occurrence->position, positive);
     }
 }
 

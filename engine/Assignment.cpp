@@ -56,6 +56,18 @@ void ModelGenerator::init() {
         atomSupportCounts[i] = program.atoms[i]->supportCount;
         atomSupported[i] = program.atoms[i]->trueSupported ? 1 : 0;
     }
+    aggregateOccurrences.clear();
+    aggregateOccurrenceStarts.assign(static_cast<std::size_t>(atomCount) + 1, 0);
+    for (unsigned i = 0; i < atomCount; ++i) {
+        aggregateOccurrenceStarts[i] = static_cast<unsigned>(aggregateOccurrences.size());
+        if (program.atoms[i]->kind != AtomKind::InAggregateSets) continue;
+        const AtomInAnAggregateSet& setAtom = static_cast<const AtomInAnAggregateSet&>(*program.atoms[i]);
+        for (std::size_t j = 0; j < setAtom.aggregates.size(); ++j)
+            aggregateOccurrences.push_back(
+                AggregateOccurrence{setAtom.aggregates[j], setAtom.positions[j], setAtom.positive[j] != 0 ? 1u : 0u});
+    }
+    aggregateOccurrenceStarts[atomCount] = static_cast<unsigned>(aggregateOccurrences.size());
+    aggregateOccurrences.shrink_to_fit();
     ruleWatches.clear();
     ruleWatches.resize(2 * static_cast<std::size_t>(atomCount));
     constraintWatches.clear();

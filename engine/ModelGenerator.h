@@ -270,6 +270,16 @@ public:
     // ---------------------------------------------------------------------------------
 
     void aggregatesPropagationAtom(Atom& atom);
+    // The occurrences of every atom in aggregate sets, atom after atom in one array (the
+    // atom's own three arrays cost three misses per assignment), in the atom's order; an
+    // atom's run starts at aggregateOccurrenceStarts[id] and ends where the next atom's starts.
+    struct AggregateOccurrence {
+        Aggregate* aggregate;
+        unsigned position;
+        unsigned positive;  // 1 where the literal is the atom's positive one
+    };
+    std::vector<AggregateOccurrence> aggregateOccurrences;
+    std::vector<unsigned> aggregateOccurrenceStarts;  // atom count + 1 entries, set by init()
     void aggregatesPropagationGreater(Atom& atom);
     void aggregatesPropagationDoubleGuards(Atom& atom);
     // The literal at `position` of the set became true / false (`positive`: it is the atom's
