@@ -42,6 +42,9 @@ public:
     // restarts with phases that restart on the quality of what is learned: it pays where the
     // decisions follow the conflicts (the saved values bring the search back after a restart).
     virtual bool prefersAlternatingRestarts() const { return false; }
+    // The alternating schedule enters its quality phase (true) or its Luby phase (false);
+    // the search begins in a Luby phase.
+    virtual void onQualityPhase(bool /*entered*/) {}
 
     // The undefined atom with the smallest id in the window; 0 when there is none.
     unsigned firstUndefinedAtom() const {

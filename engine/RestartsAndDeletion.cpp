@@ -73,6 +73,7 @@ bool ModelGenerator::restartDue(unsigned levels) {
     a.levelSum += levels;
     if (a.learned >= a.phaseEnd) {
         a.qualityPhase = !a.qualityPhase;
+        decisionHeuristic->onQualityPhase(a.qualityPhase);
         if (a.qualityPhase) a.phaseLength *= 2;
         a.phaseEnd = a.learned + a.phaseLength;
         a.forgetRecent();

@@ -85,6 +85,12 @@ public:
     // the undo.
     template <typename F>
     void forEachAtomUndefinedAgain(unsigned limit, unsigned level, F&& f) const;
+    // The atoms assigned, in the order of assignment, and the position in it where decision
+    // level `level` begins (the end for a level not open).
+    const std::vector<unsigned>& assignedAtoms() const { return *trail; }
+    std::size_t levelStart(unsigned level) const {
+        return level < trailLevelStarts->size() ? (*trailLevelStarts)[level] : trail->size();
+    }
 
     // ---- The program
 

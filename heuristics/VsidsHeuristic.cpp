@@ -1,5 +1,7 @@
 #include "heuristics/VsidsHeuristic.h"
 
+#include <algorithm>
+
 #include "model/Aggregate.h"
 
 VsidsHeuristic::VsidsHeuristic(SearchView& search, int seed)
@@ -61,6 +63,24 @@ void VsidsHeuristic::onConflictAtomResolved(unsigned atomId) { bump(atomId); }
 
 void VsidsHeuristic::onUnroll(unsigned level) {
     const unsigned* values = search.values();
+    // Every level below the current one was propagated to a fixpoint before the next
+    // decision: that much of the assignment is consistent (the current level may hold the
+    // conflict).
+    const std::size_t consistent = search.levelStart(search.decisionLevel());
+    if (consistent > bestLength) {
+        if (bestValue.empty()) bestValue.assign(numberOfAtoms, 0);
+        const std::vector<unsigned>& assigned = search.assignedAtoms();
+        // Only what changed since the last copy: a copy of the whole assignment at each new
+        // record is quadratic on a program of a million atoms.
+        for (std::size_t i = std::min(unchangedSinceBest, bestLength); i < consistent; ++i) {
+            const unsigned id = assigned[i];
+            if (id < numberOfAtoms)
+                bestValue[id] = truth::isTrue(values[id]) ? truth::TRUE_VALUE : truth::FALSE_VALUE;
+        }
+        bestLength = consistent;
+        unchangedSinceBest = consistent;
+    }
+    unchangedSinceBest = std::min(unchangedSinceBest, search.levelStart(level));
     search.forEachAtomUndefinedAgain(numberOfAtoms, level, [&](unsigned id) {
         savedValue[id] = truth::isTrue(values[id]) ? truth::TRUE_VALUE : truth::FALSE_VALUE;
         if (!heap.contains(id)) heap.insert(id);
@@ -71,6 +91,7 @@ void VsidsHeuristic::makeAChoice() {
     const unsigned* values = search.values();
     while (!heap.empty() && !truth::isUndefined(values[heap.top()])) heap.popTop();
     choiceAtom = heap.empty() ? firstUndefinedAtom() : heap.top();
-    const unsigned saved = choiceAtom < numberOfAtoms ? savedValue[choiceAtom] : 0;
+    unsigned saved = choiceAtom < numberOfAtoms ? savedValue[choiceAtom] : 0;
+    if (qualityPhase && choiceAtom < bestValue.size() && bestValue[choiceAtom] != 0) saved = bestValue[choiceAtom];
     choiceValue = saved == truth::TRUE_VALUE ? truth::TRUE_VALUE : truth::FALSE_VALUE;
 }

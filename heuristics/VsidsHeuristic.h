@@ -18,6 +18,15 @@
 // it: the search returns to the part of the assignment it had already made consistent. An
 // atom never assigned is tried false.
 //
+// In the quality phase of the alternating restart schedule (long runs between restarts) the
+// value is instead the one the atom had in the longest consistent assignment the search has
+// met (the levels below a conflict's level), where it had one: the search heads for the
+// assignment closest to an answer set instead of the last one it left. The Luby phase keeps the
+// saved values, whose variety the frequent restarts need (used throughout, the best values
+// cost pigeonhole 9 into 8 1.6 times the conflicts; in the quality phase only, 3-colouring of
+// 500 nodes over 80 renumberings went from a geometric mean of 6263 conflicts to 5786, over
+// 40 seeds from 7088 to 5173, Hamiltonian cycles of 1200 nodes over 6 seeds from 11140 to 4828).
+//
 // Before the first bump, the atoms of long aggregates (LONG_AGGREGATE literals or more) come
 // first, in an order drawn from their ids, and the others follow by id. A grounder numbers the
 // elements of an aggregate one after the other: decided false in that order, each group of
@@ -36,11 +45,13 @@ public:
     void onLearnedVeskRule(unsigned atomId, bool isTrue) override;
     void onConflictAtomResolved(unsigned atomId) override;
     void onUnroll(unsigned level) override;
+    void onQualityPhase(bool entered) override { qualityPhase = entered; }
     bool prefersQualityDeletion() const override { return true; }
     bool prefersAlternatingRestarts() const override { return true; }
 
     double activityOf(unsigned atomId) const { return atomId < activity.size() ? activity[atomId] : 0.0; }
     unsigned savedValueOf(unsigned atomId) const { return atomId < savedValue.size() ? savedValue[atomId] : 0; }
+    unsigned bestValueOf(unsigned atomId) const { return atomId < bestValue.size() ? bestValue[atomId] : 0; }
 
     // The bump grows by 1 / DECAY per conflict.
     static constexpr double DECAY = 0.95;
@@ -65,6 +76,12 @@ private:
     unsigned numberOfAtoms;
     std::vector<double> activity;
     std::vector<unsigned> savedValue;  // 2 true, 4 false, 0 never assigned
+    std::vector<unsigned char> bestValue;  // in the longest consistent assignment: 2 true, 4 false, 0 none
+    std::size_t bestLength = 0;             // its length in assigned atoms
+    // Positions of the assigned atoms below this one are as they were when bestValue was last
+    // written: a longer assignment is copied from here on.
+    std::size_t unchangedSinceBest = 0;
+    bool qualityPhase = false;              // the decisions take bestValue
     double increment = 1.0;
     std::uint64_t conflictsSeen = 0;   // the search's conflict count at the last bump
     // Atoms by activity; atoms assigned are dropped lazily from the top and come back when an

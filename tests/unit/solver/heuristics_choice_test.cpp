@@ -577,3 +577,84 @@ TEST(HeuristicsChoice, VsidsBumpsTheResolvedAtomsAndTheLearnedLiterals) {
     EXPECT_EQ(h.activityOf(resolved), h.activityOf(j));
     EXPECT_EQ(h.activityOf(x), 0.0);
 }
+
+// In the quality phase a decision takes the value of the longest consistent assignment met:
+// the levels below the top one of each undo (the top one may hold a conflict). A longer one
+// replaces it, rewritten from the lowest position any undo changed since, not from its end.
+TEST(HeuristicsChoice, VsidsTakesTheLongestConsistentAssignmentInTheQualityPhase) {
+    // Six pairs: x :- not y. y :- not x. Deciding x true makes y false.
+    std::string records;
+    for (unsigned i = 1; i <= 12; i += 2)
+        records += "1 2 1 -" + std::to_string(i) + " -" + std::to_string(i + 1) + "\n1 2 1 -" +
+                   std::to_string(i + 1) + " -" + std::to_string(i) + "\n";
+    auto engine = ready(nativeProgram({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"}, records),
+                        vesk::HEURISTIC_VSIDS);
+    auto& h = heuristicOf<VsidsHeuristic>(*engine);
+    const unsigned a = 1, c = 3, e = 5, g = 7, i = 9, k = 11;
+    const unsigned T = truth::TRUE_VALUE, F = truth::FALSE_VALUE;
+    const auto decideAll = [&](std::vector<std::pair<unsigned, unsigned>> decisions) {
+        for (auto& d : decisions) assign(*engine, d.first, d.second);
+    };
+
+    // Levels a, c, e: undone from e's level, a and c (and b, d) are the record; e is not.
+    decideAll({{a, T}, {c, T}, {e, T}});
+    engine->unroll(3);
+    EXPECT_EQ(h.bestValueOf(a), T);
+    EXPECT_EQ(h.bestValueOf(c), T);
+    EXPECT_EQ(h.bestValueOf(c + 1), F);  // d, made false by c
+    EXPECT_EQ(h.bestValueOf(e), 0u);
+
+    // Longer, over the kept levels: e false and g true are added, a and c stay.
+    decideAll({{e, F}, {g, T}, {i, T}});
+    engine->unroll(2);
+    EXPECT_EQ(h.bestValueOf(a), T);
+    EXPECT_EQ(h.bestValueOf(c), T);
+    EXPECT_EQ(h.bestValueOf(e), F);
+    EXPECT_EQ(h.bestValueOf(g), T);
+    EXPECT_EQ(h.bestValueOf(i), 0u);
+
+    // A shorter one changes nothing.
+    decideAll({{c, F}, {e, T}});
+    engine->unroll(2);
+    EXPECT_EQ(h.bestValueOf(c), T);
+    EXPECT_EQ(h.bestValueOf(e), F);
+
+    // Longer again after an undo down to c's level: c is rewritten though it lies below the
+    // end of the previous record.
+    decideAll({{c, F}, {e, T}, {g, F}, {i, T}, {k, T}});
+    engine->unroll(2);
+    EXPECT_EQ(h.bestValueOf(a), T);
+    EXPECT_EQ(h.bestValueOf(c), F);
+    EXPECT_EQ(h.bestValueOf(e), T);
+    EXPECT_EQ(h.bestValueOf(g), F);
+    EXPECT_EQ(h.bestValueOf(i), T);
+    EXPECT_EQ(h.bestValueOf(k), 0u);
+
+    // e saved false, its record value true: the phase decides which one a decision takes.
+    engine->unroll(1);
+    decideAll({{a, T}, {e, F}});
+    engine->unroll(2);  // e saved false, the record keeps e true
+    ASSERT_EQ(h.savedValueOf(e), F);
+    ASSERT_EQ(h.bestValueOf(e), T);
+    ++engine->statistics.conflicts;
+    h.onLearnedVeskRule(e, true);
+    h.makeAChoice();
+    ASSERT_EQ(h.choiceAtom, e);
+    EXPECT_EQ(h.choiceValue, F);  // the Luby phase: the saved value
+    h.onQualityPhase(true);
+    h.makeAChoice();
+    EXPECT_EQ(h.choiceValue, T);  // the quality phase: the record's value
+    ++engine->statistics.conflicts;
+    h.onLearnedVeskRule(k, true);
+    h.onLearnedVeskRule(k, true);
+    h.makeAChoice();
+    ASSERT_EQ(h.choiceAtom, k);
+    EXPECT_EQ(h.choiceValue, h.savedValueOf(k));  // outside the record: the saved value
+    h.onQualityPhase(false);
+    h.onLearnedVeskRule(e, true);
+    h.onLearnedVeskRule(e, true);
+    h.onLearnedVeskRule(e, true);
+    h.makeAChoice();
+    ASSERT_EQ(h.choiceAtom, e);
+    EXPECT_EQ(h.choiceValue, F);
+}
