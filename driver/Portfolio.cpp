@@ -22,6 +22,7 @@
 #include <minisat/mtl/XAlloc.h>
 #include <new>
 #include <limits>
+#include <memory>
 #include <streambuf>
 #include <vector>
 
@@ -33,6 +34,7 @@
 #include "driver/ProgramInput.h"
 #include "driver/SearchParts.h"
 #include "driver/StandardOutput.h"
+#include "engine/LearnedExchange.h"
 #include "engine/ModelGenerator.h"
 #include "engine/SearchCompanion.h"
 #include "engine/Statistics.h"
@@ -233,10 +235,29 @@ struct SharedState {
     std::atomic<std::uint64_t> messagesSent;  // by the spawned searches: the main process looks when it grows
 };
 
+// The run's memory file holds SharedState, then, a page on, the ring of the learned
+// constraints the searches pass to each other (its pages are taken only where it is used).
+const std::size_t EXCHANGE_OFFSET = (sizeof(SharedState) + 4095) / 4096 * 4096;
+const std::size_t SHARED_MEMORY_SIZE = EXCHANGE_OFFSET + sizeof(ExchangeRing);
+
+// The ring in this process; null where a constraint one search learns could be false for
+// another. A ring whose fingerprint is 0 (set so by the main process there) admits no search.
+ExchangeRing* exchangeRing = nullptr;
+
+// A search for one answer set of a program without a cost: what one search learns from a
+// conflict holds in every answer set. (An optimisation learns under its own bound, an
+// enumeration from the answer sets it excludes, a query under its assumption.)
+bool exchangeApplies(const Program& program) {
+    const bool weak = !program.weakConstraintLevels.empty() && options.optMode != OptMode::Ignore;
+    return !weak && program.queryType == -1 && options.numberOfModels == 1;
+}
+
 // The run's shared memory, mapped from the memory file `fd`; nullptr when it cannot be.
 SharedState* mapSharedState(int fd) {
-    void* memory = ::mmap(nullptr, sizeof(SharedState), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    return memory == MAP_FAILED ? nullptr : static_cast<SharedState*>(memory);
+    void* memory = ::mmap(nullptr, SHARED_MEMORY_SIZE, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (memory == MAP_FAILED) return nullptr;
+    exchangeRing = reinterpret_cast<ExchangeRing*>(static_cast<char*>(memory) + EXCHANGE_OFFSET);
+    return static_cast<SharedState*>(memory);
 }
 
 // `fd` moved to a number of 10 or more, closed on exec: a spawned search gets its
@@ -359,6 +380,11 @@ void takeSearchSignals() {
                             SharedState* shared) {
     // The first search runs the command line's configuration, which the engine was built with.
     if (index > 0) configureSearch(engine, configuration, options);
+    std::unique_ptr<LearnedExchange> exchange;
+    if (exchangeRing != nullptr && !configuration.coreGuided && exchangeApplies(engine.program)) {
+        exchange.reset(new LearnedExchange(*exchangeRing, index, programFingerprint(engine.program)));
+        if (exchange->active()) engine.exchange = exchange.get();
+    }
 
     SearchChannel channel(fd, shared, optimisationRun(engine.program));
     std::cout.flush();
@@ -493,6 +519,7 @@ private:
     bool answerPrinted = false;
     int printedExitCode = 0;
     double startSeconds = 0;  // spawning the searches
+    std::uint64_t fingerprint = 0;  // of the program, when the searches share what they learn
     pid_t parent = -1;
     int sharedFd = -1;  // the memory file of `shared`
     int inputFd = -1;   // a memory file with the program text, written when the first search is spawned
@@ -507,11 +534,13 @@ void closeFd(int& fd) {
 bool Portfolio::start() {
     // The memory all searches of the run share: a memory file, which each search maps.
     sharedFd = highDescriptor(::memfd_create("vesk-shared", MFD_CLOEXEC));
-    if (sharedFd < 0 || ::ftruncate(sharedFd, sizeof(SharedState)) != 0) return false;
+    if (sharedFd < 0 || ::ftruncate(sharedFd, SHARED_MEMORY_SIZE) != 0) return false;
     SharedState* memory = mapSharedState(sharedFd);
     if (memory == nullptr) return false;
     shared = new (memory) SharedState();
     shared->cheapestCost.store(NO_COST);
+    fingerprint = exchangeApplies(engine.program) ? programFingerprint(engine.program) : 0;
+    ExchangeRing::create(exchangeRing, fingerprint);
     if (::pipe2(wakeUpPipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
 
     // Signals from here on are the parent's: they stop the searches, they do not end the process.
@@ -572,7 +601,10 @@ void Portfolio::runFirst() {
     std::cout.flush();
     standardOutput = std::cout.rdbuf(&channel);
     engine.companion = &channel;
+    LearnedExchange exchange(*exchangeRing, 0, fingerprint);
+    if (fingerprint != 0) engine.exchange = &exchange;
     engine.mg();
+    engine.exchange = nullptr;
     engine.sink->onRunEnd(engine, engine.interrupted ? RunEnd::Interrupted : RunEnd::Completed);
     std::cout.flush();
     engine.companion = nullptr;

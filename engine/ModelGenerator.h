@@ -57,6 +57,10 @@ int computeRestartNumber(int i);
 // recorded on backtrackingStack before it is made (backtrackingStack.push(&word)); unroll()
 // writes the old values back. Watch positions, source pointers of unfounded sets and the
 // cost bound are the only exceptions.
+namespace vesk {
+class LearnedExchange;
+}
+
 class ModelGenerator {
 public:
     // Over the program that `read` fills (the driver's reading step, or a test's), run with
@@ -441,6 +445,14 @@ public:
     // Watches the filled constraint, appends it to the learned ones, locks it (undone on
     // backtracking) and bumps its activity.
     void fileLearnedConstraint(LearnedVeskRule& rule);
+    // The searches of a parallel run that pass learned constraints to each other (not owned;
+    // null in a single search and wherever a constraint could depend on more than the program).
+    vesk::LearnedExchange* exchange = nullptr;
+    // Offers a constraint just learned from a conflict to the others when it is worth it.
+    void shareLearned(const LearnedVeskRule& rule);
+    // At level 0, propagated: adds the constraints the others offered since the last call.
+    // False when one of them is violated there (the program has no answer set).
+    bool takeShared();
 
     // ---------------------------------------------------------------------------------
     // Restarts and deletion

@@ -176,6 +176,7 @@ void ModelGenerator::backtracking() {
         unsigned level = 0;
         VeskRule* rule = learnRule(uip, level);
         if (level == 0xFFFFFFFFu || rule == nullptr) return;
+        if (exchange != nullptr) shareLearned(*static_cast<LearnedVeskRule*>(rule));
         ++statistics.learnedConstraints;
         statistics.learnedLiterals += rule->literals.size();
         statistics.learnedLevels += static_cast<LearnedVeskRule*>(rule)->lbd;
@@ -203,6 +204,8 @@ void ModelGenerator::backtracking() {
             ++statistics.restarts;
             conflictsSinceRestart = 0;
             if (!restart()) return;
+            // Back at level 0: what the other searches learned joins this one's constraints.
+            if (exchange != nullptr && !takeShared()) return;
             continue;
         }
 
