@@ -27,6 +27,7 @@
 #include "engine/ModelGenerator.h"
 #include "engine/SearchCompanion.h"
 #include "input/ProgramBuilder.h"
+#include "model/LearnedVeskRule.h"
 #include "model/Program.h"
 #include "model/WeakConstraint.h"
 
@@ -56,7 +57,8 @@ struct Output {
     std::vector<std::pair<int, bool>> literals;  // (output, positive); output -1: `atoms` holds the atom
     std::vector<unsigned> atoms;
     unsigned bound;
-    unsigned atom = 0;  // in the program read last
+    unsigned atom = 0;           // in the program read last
+    unsigned aggregateAtom = 0;  // the count's own atom, in the program read last
 };
 
 class CoreGuidedRun {
@@ -73,6 +75,14 @@ private:
     std::unique_ptr<ModelChecker> checker;
     std::vector<Output> outputs;  // in the order they are made
     std::vector<Soft> fixed;      // literals that must hold
+    // What the searches before learned over the atoms of the input, kept as constraints of
+    // the programs read after: each holds in every answer set of the program without the
+    // assumptions, and the counts and fixed literals added since only take answer sets away.
+    // A literal's reference is an atom of the input below inputAtoms, else inputAtoms + 2i for
+    // the atom of output i and inputAtoms + 2i + 1 for its count.
+    std::vector<std::vector<std::pair<unsigned, bool>>> kept;  // (reference, positive) of each constraint
+    unsigned inputAtoms = 0;        // atoms below this id mean the same in every reading
+    std::vector<char> unitKept;     // by atom of the input: its value is kept
     std::uint64_t printedCost = 0;
     std::uint64_t answerSets = 0, conflicts = 0, decisions = 0;
     bool printed = false;
@@ -81,6 +91,8 @@ private:
     void extend(ProgramBuilder& builder);
     // A new search over the extended program.
     ModelGenerator& restart();
+    // Keeps what `search` learned over the atoms of the input.
+    void keepLearned(const ModelGenerator& search);
     unsigned atomOf(const Soft& soft) const { return soft.output < 0 ? soft.atom : outputs[static_cast<std::size_t>(soft.output)].atom; }
     void print(ModelGenerator& search);
     // Relaxes a core of the level's assumptions.
@@ -92,6 +104,7 @@ private:
 void CoreGuidedRun::extend(ProgramBuilder& builder) {
     for (Output& output : outputs) {
         const unsigned aggregateAtom = builder.addAuxAggregateAtomGreater();
+        output.aggregateAtom = aggregateAtom;
         output.atom = builder.addAuxAtomForWeakConstraint();
         Aggregate* aggregate = builder.startAggregateCount(aggregateAtom, output.bound, 4294967295u,
                                                           static_cast<unsigned>(output.literals.size()));
@@ -113,6 +126,55 @@ void CoreGuidedRun::extend(ProgramBuilder& builder) {
         builder.addBodyLiteralInConstraint(rule, atomOf(literal), literal.value != truth::TRUE_VALUE);
         builder.endVeskRule(rule);
     }
+    for (const std::vector<std::pair<unsigned, bool>>& constraint : kept) {
+        VeskRule* rule = builder.startVeskRule(static_cast<unsigned>(constraint.size()), 0);
+        for (const std::pair<unsigned, bool>& literal : constraint) {
+            unsigned atom = literal.first;
+            if (atom >= inputAtoms) {
+                const Output& output = outputs[(atom - inputAtoms) / 2];
+                atom = (atom - inputAtoms) % 2 == 0 ? output.atom : output.aggregateAtom;
+            }
+            builder.addBodyLiteralInConstraint(rule, atom, literal.second);
+        }
+        builder.endVeskRule(rule);
+    }
+}
+
+void CoreGuidedRun::keepLearned(const ModelGenerator& search) {
+    const Program& program = search.program;
+    // The values of level 0 follow from the program; an atom without rules is left out: it
+    // may be a complement merged into its atom, which a later reading keeps as it is.
+    for (unsigned atom = 1; atom < inputAtoms; ++atom) {
+        const Atom& a = *program.atoms[atom];
+        if (a.headRules.empty() && a.headChoiceRules.empty()) continue;
+        if (unitKept[atom] == 0 && search.atomLevels[atom] == 0 && search.interpretation.values[atom] != truth::UNDEFINED) {
+            kept.push_back({{atom, search.interpretation.values[atom] != truth::TRUE_VALUE}});
+            unitKept[atom] = 1;
+        }
+    }
+    // The outputs' atoms in the program `search` read, by id.
+    std::vector<unsigned> reference(program.atoms.size(), 0);
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        const Output& output = outputs[i];
+        if (output.atom == 0) continue;  // made after this reading
+        reference[output.atom] = inputAtoms + 2 * static_cast<unsigned>(i);
+        reference[output.aggregateAtom] = inputAtoms + 2 * static_cast<unsigned>(i) + 1;
+    }
+    std::vector<std::pair<unsigned, bool>> constraint;
+    for (auto node = program.learnedConstraints.first(); node != nullptr; node = node->next) {
+        VeskRule& rule = *node->element;
+        if (rule.isLearned() && static_cast<LearnedVeskRule&>(rule).isLearnedFromModel()) continue;
+        constraint.clear();
+        bool known = true;
+        for (unsigned i = 0; i < rule.getSize() && known; ++i) {
+            const Literal& literal = *rule.getRuleBodyLiteral(i);
+            const unsigned atom = literal.getAtomId();
+            const unsigned to = atom < inputAtoms ? atom : reference[atom];
+            known = to != 0;
+            constraint.emplace_back(to, literal.isPositive());
+        }
+        if (known && !constraint.empty()) kept.push_back(constraint);
+    }
 }
 
 ModelGenerator& CoreGuidedRun::restart() {
@@ -120,6 +182,7 @@ ModelGenerator& CoreGuidedRun::restart() {
     answerSets += previous.statistics.answerSets;
     conflicts += previous.statistics.conflicts;
     decisions += previous.statistics.decisions;
+    keepLearned(previous);
     // One engine at a time besides `first`: the old one goes before the new one is made.
     engine.reset();
     checker.reset();
@@ -171,6 +234,7 @@ void CoreGuidedRun::relax(std::vector<Soft>& level, const std::vector<unsigned>&
             if (before.bound < before.literals.size()) {
                 Output further = before;
                 ++further.bound;
+                further.atom = further.aggregateAtom = 0;  // made at the next reading
                 made.push_back(std::move(further));
             }
         }
@@ -210,6 +274,10 @@ ModelGenerator& CoreGuidedRun::run() {
 
     sink.onSearchStart();
     ModelGenerator* search = &first;
+    // The atoms the reader made: preparing the program appends the cost aggregate's atom first,
+    // and every reading after adds the counts before it.
+    inputAtoms = program.weakConstraintAggregate != nullptr ? program.weakConstraintAggregate->aggregateAtomId : 0;
+    unitKept.assign(inputAtoms, 0);
     bool fresh = true;
     for (std::vector<Soft>& level : softs) {
         for (;;) {
