@@ -10,7 +10,9 @@
 // made when first needed).
 //
 // The engine cannot grow its atoms during a search: every new count is added to the program
-// as it is read again, and the search starts over on the extended program.
+// as it is read again, and the search starts over on the extended program. What the search
+// before learned comes with it as constraints: the short learned constraints and the values
+// of level 0, over the atoms the reader made and those of the counts made before.
 
 #include "driver/CoreGuided.h"
 
@@ -41,6 +43,9 @@ bool coreGuidedApplies(const ModelGenerator& engine) {
 }
 
 namespace {
+
+// The longest learned constraint kept for the searches after a relaxation.
+constexpr unsigned KEPT_SIZE_LIMIT = 24;
 
 // A literal assumed not to cost: the atom with `value`; costs `weight` while violated.
 // An output's atom is known once the program is read again: `atom` is refreshed from it.
@@ -164,11 +169,19 @@ void CoreGuidedRun::keepLearned(const ModelGenerator& search) {
     for (auto node = program.learnedConstraints.first(); node != nullptr; node = node->next) {
         VeskRule& rule = *node->element;
         if (rule.isLearned() && static_cast<LearnedVeskRule&>(rule).isLearnedFromModel()) continue;
+        // A long constraint costs its watches in every later search and seldom propagates.
+        if (rule.getSize() > KEPT_SIZE_LIMIT) continue;
         constraint.clear();
         bool known = true;
         for (unsigned i = 0; i < rule.getSize() && known; ++i) {
             const Literal& literal = *rule.getRuleBodyLiteral(i);
             const unsigned atom = literal.getAtomId();
+            // A literal of level 0 is left out when it holds, and the constraint when it does
+            // not: a complement merged into its atom is false there, not so in a later reading.
+            if (search.atomLevels[atom] == 0 && search.interpretation.values[atom] != truth::UNDEFINED) {
+                known = (search.interpretation.values[atom] == truth::TRUE_VALUE) == literal.isPositive();
+                continue;
+            }
             const unsigned to = atom < inputAtoms ? atom : reference[atom];
             known = to != 0;
             constraint.emplace_back(to, literal.isPositive());
