@@ -8,18 +8,19 @@
 
 // The window of undefined positions shrinks past assigned literals: from the front, up to
 // the last position at most, or from the back, down to the first. The atom ids of the set lie
-// in one array: the walk touches no atom object.
-static inline void narrowFirstUndefined(Aggregate& aggregate, const unsigned* values, Stack<unsigned int>& stack) {
+// in one array: the walk touches no atom object, and its address comes with the occurrence
+// (the set's vectors lie on the aggregate's second cache line).
+static inline void narrowFirstUndefined(Aggregate& aggregate, const unsigned* ids, const unsigned* values,
+                                        Stack<unsigned int>& stack) {
     stack.push(&aggregate.firstUndefinedPosition);
-    const unsigned* ids = aggregate.atomIds.data();
     unsigned f = aggregate.firstUndefinedPosition;
     while (!truth::isUndefined(values[ids[f]]) && f != aggregate.lastUndefinedPosition) ++f;
     aggregate.firstUndefinedPosition = f;
 }
 
-static inline void narrowLastUndefined(Aggregate& aggregate, const unsigned* values, Stack<unsigned int>& stack) {
+static inline void narrowLastUndefined(Aggregate& aggregate, const unsigned* ids, const unsigned* values,
+                                       Stack<unsigned int>& stack) {
     stack.push(&aggregate.lastUndefinedPosition);
-    const unsigned* ids = aggregate.atomIds.data();
     unsigned l = aggregate.lastUndefinedPosition;
     while (!truth::isUndefined(values[ids[l]]) && l != aggregate.firstUndefinedPosition) --l;
     aggregate.lastUndefinedPosition = l;
@@ -40,10 +41,11 @@ static inline bool forces(const Aggregate& aggregate, std::uint64_t w) {
 }
 
 // Whether forceAggregateLiterals<MakeTrue> would force the last undefined position: its first
-// test, made before the call, which most changes of a sum fail.
+// test, made before the call, which most changes of a sum fail. The set is not empty: one of
+// its literals has just changed.
 template <bool MakeTrue>
 static inline bool mayForce(const Aggregate& aggregate) {
-    return !aggregate.literals.empty() && forces<MakeTrue>(aggregate, weightAt(aggregate, aggregate.lastUndefinedPosition));
+    return forces<MakeTrue>(aggregate, weightAt(aggregate, aggregate.lastUndefinedPosition));
 }
 
 // The sums cross a bound rarely: the atom's derivation stays out of the walk over the
@@ -59,7 +61,9 @@ __attribute__((noinline)) void ModelGenerator::deriveAggregateAtom(Aggregate& ag
     reasonPool.push_back(list);
 }
 
-inline void ModelGenerator::literalInTheAggregateSetIsTrue(Aggregate& aggregate, unsigned position) {
+inline void ModelGenerator::literalInTheAggregateSetIsTrue(const AggregateOccurrence& occurrence) {
+    Aggregate& aggregate = *occurrence.aggregate;
+    const unsigned position = occurrence.position;
     const unsigned g = aggregate.aggregateAtomId;
     backtrackingStack.push(&aggregate.trueSum);
     aggregate.trueSum += weightAt(aggregate, position);
@@ -69,16 +73,19 @@ inline void ModelGenerator::literalInTheAggregateSetIsTrue(Aggregate& aggregate,
 
     // Narrow the window of undefined positions.
     if (position == aggregate.firstUndefinedPosition) {
-        narrowFirstUndefined(aggregate, values, backtrackingStack);
+        narrowFirstUndefined(aggregate, occurrence.ids, values, backtrackingStack);
     } else if (position == aggregate.lastUndefinedPosition) {
-        narrowLastUndefined(aggregate, values, backtrackingStack);
+        narrowLastUndefined(aggregate, occurrence.ids, values, backtrackingStack);
     }
 
     if (values[g] == truth::FALSE_VALUE && aggregate.lowerBound <= aggregate.possibleSum && mayForce<false>(aggregate))
         aggregateIsFalse(aggregate);
 }
 
-inline void ModelGenerator::literalInTheAggregateSetIsFalse(Aggregate& aggregate, unsigned position, bool positive) {
+inline void ModelGenerator::literalInTheAggregateSetIsFalse(const AggregateOccurrence& occurrence) {
+    Aggregate& aggregate = *occurrence.aggregate;
+    const unsigned position = occurrence.position;
+    const bool positive = occurrence.positive != 0;
     const unsigned g = aggregate.aggregateAtomId;
     backtrackingStack.push(&aggregate.possibleSum);
     aggregate.possibleSum -= weightAt(aggregate, position);
@@ -87,9 +94,9 @@ inline void ModelGenerator::literalInTheAggregateSetIsFalse(Aggregate& aggregate
     if (aggregate.possibleSum < aggregate.lowerBound && !truth::isFalse(values[g])) deriveAggregateAtom<false>(aggregate);
 
     if (position == aggregate.firstUndefinedPosition) {
-        narrowFirstUndefined(aggregate, values, backtrackingStack);
+        narrowFirstUndefined(aggregate, occurrence.ids, values, backtrackingStack);
     } else if (positive && position == aggregate.lastUndefinedPosition) {
-        narrowLastUndefined(aggregate, values, backtrackingStack);
+        narrowLastUndefined(aggregate, occurrence.ids, values, backtrackingStack);
     }
 
     if (values[g] == truth::TRUE_VALUE && aggregate.trueSum < aggregate.lowerBound && mayForce<true>(aggregate))
@@ -107,9 +114,8 @@ void ModelGenerator::aggregatesPropagationAtom(Atom& atom) {
     const AggregateOccurrence* occurrence = aggregateOccurrences.data() + aggregateOccurrenceStarts[atom.id];
     const AggregateOccurrence* const end = aggregateOccurrences.data() + aggregateOccurrenceStarts[atom.id + 1];
     for (; occurrence != end; ++occurrence) {
-        const bool positive = occurrence->positive != 0;
-        if (atomTrue == positive) literalInTheAggregateSetIsTrue(*occurrence->aggregate, occurrence->position);
-        else literalInTheAggregateSetIsFalse(*occurrence->aggregate, occurrence->position, positive);
+        if (atomTrue == (occurrence->positive != 0)) literalInTheAggregateSetIsTrue(*occurrence);
+        else literalInTheAggregateSetIsFalse(*occurrence);
     }
 }
 

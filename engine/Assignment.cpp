@@ -64,7 +64,8 @@ void ModelGenerator::init() {
         const AtomInAnAggregateSet& setAtom = static_cast<const AtomInAnAggregateSet&>(*program.atoms[i]);
         for (std::size_t j = 0; j < setAtom.aggregates.size(); ++j)
             aggregateOccurrences.push_back(
-                AggregateOccurrence{setAtom.aggregates[j], setAtom.positions[j], setAtom.positive[j] != 0 ? 1u : 0u});
+                AggregateOccurrence{setAtom.aggregates[j], setAtom.aggregates[j]->atomIds.data(), setAtom.positions[j],
+                                    setAtom.positive[j] != 0 ? 1u : 0u});
     }
     aggregateOccurrenceStarts[atomCount] = static_cast<unsigned>(aggregateOccurrences.size());
     aggregateOccurrences.shrink_to_fit();

@@ -279,6 +279,7 @@ public:
     // atom's run starts at aggregateOccurrenceStarts[id] and ends where the next atom's starts.
     struct AggregateOccurrence {
         Aggregate* aggregate;
+        const unsigned* ids;  // aggregate->atomIds.data()
         unsigned position;
         unsigned positive;  // 1 where the literal is the atom's positive one
     };
@@ -286,10 +287,9 @@ public:
     std::vector<unsigned> aggregateOccurrenceStarts;  // atom count + 1 entries, set by init()
     void aggregatesPropagationGreater(Atom& atom);
     void aggregatesPropagationDoubleGuards(Atom& atom);
-    // The literal at `position` of the set became true / false (`positive`: it is the atom's
-    // positive literal).
-    void literalInTheAggregateSetIsTrue(Aggregate& aggregate, unsigned position);
-    void literalInTheAggregateSetIsFalse(Aggregate& aggregate, unsigned position, bool positive);
+    // The literal of the occurrence became true / false.
+    void literalInTheAggregateSetIsTrue(const AggregateOccurrence& occurrence);
+    void literalInTheAggregateSetIsFalse(const AggregateOccurrence& occurrence);
     void aggregateIsTrue(Aggregate& aggregate);
     void aggregateIsFalse(Aggregate& aggregate);
     // The aggregate atom made true (Holding) or false by the sums, with its reason.
