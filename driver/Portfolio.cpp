@@ -601,7 +601,11 @@ void Portfolio::runFirst() {
     std::cout.flush();
     standardOutput = std::cout.rdbuf(&channel);
     engine.companion = &channel;
-    LearnedExchange exchange(*exchangeRing, 0, fingerprint);
+    // The first search only gives: it runs what -t 1 runs, and an import would change its
+    // course, which on some programs is the lucky one (Hamilton cycles of 1200 nodes: 3,266
+    // conflicts alone, 14,015 with the others' constraints). So -t N never searches longer
+    // than -t 1 in it, and the others start from what it learned.
+    LearnedExchange exchange(*exchangeRing, 0, fingerprint, false);
     if (fingerprint != 0) engine.exchange = &exchange;
     engine.mg();
     engine.exchange = nullptr;

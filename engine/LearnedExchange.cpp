@@ -73,8 +73,12 @@ std::uint64_t programFingerprint(const Program& program) {
     return h.value != 0 ? h.value : 1;  // 0 is the ring that admits no search
 }
 
-LearnedExchange::LearnedExchange(ExchangeRing& ring, unsigned source, std::uint64_t fingerprint)
-    : ring(ring), source(source), taking(fingerprint != 0 && ring.fingerprint.load(std::memory_order_relaxed) == fingerprint), cursor(0) {}
+LearnedExchange::LearnedExchange(ExchangeRing& ring, unsigned source, std::uint64_t fingerprint, bool receiving)
+    : ring(ring),
+      source(source),
+      taking(fingerprint != 0 && ring.fingerprint.load(std::memory_order_relaxed) == fingerprint),
+      receiving(receiving),
+      cursor(0) {}
 
 bool LearnedExchange::offer(const unsigned* codes, unsigned n, unsigned lbd) {
     if (!taking || n == 0 || n > ExchangeSlot::MAX_LITERALS) return false;
@@ -102,7 +106,7 @@ bool LearnedExchange::offer(const unsigned* codes, unsigned n, unsigned lbd) {
 
 const std::vector<unsigned>& LearnedExchange::receive() {
     incoming.clear();
-    if (!taking) return incoming;
+    if (!taking || !receiving) return incoming;
     // A slot whose writer has not finished holds the reader back this long, no longer: its
     // writer may have dropped it or died.
     const std::uint64_t PATIENCE = 256;

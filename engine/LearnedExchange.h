@@ -52,8 +52,9 @@ std::uint64_t programFingerprint(const Program& program);
 // One search's side of the ring.
 class LearnedExchange {
 public:
-    // Takes part only when `fingerprint` is the ring's and not 0.
-    LearnedExchange(ExchangeRing& ring, unsigned source, std::uint64_t fingerprint);
+    // Takes part only when `fingerprint` is the ring's and not 0; without `receiving` it only
+    // offers.
+    LearnedExchange(ExchangeRing& ring, unsigned source, std::uint64_t fingerprint, bool receiving = true);
 
     bool active() const { return taking; }
     // Whether a constraint of `size` literals on `lbd` decision levels is worth the others'
@@ -76,6 +77,7 @@ private:
     ExchangeRing& ring;
     const unsigned source;
     const bool taking;
+    const bool receiving;
     std::uint64_t cursor;  // the next ticket to read
     std::vector<unsigned> incoming;
 };

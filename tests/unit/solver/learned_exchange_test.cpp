@@ -146,6 +146,11 @@ TEST(LearnedExchange, OnlyShortConstraintsOfTheSameProgramAreExchanged) {
     ASSERT_TRUE(offer(same, 1));
     EXPECT_TRUE(other.receive().empty());
     EXPECT_EQ(expectConsecutive(reader.receive(), 1), 1u);
+    // A search that only gives: its constraints reach the others, theirs never reach it.
+    LearnedExchange giver(ring, 0, fingerprint, false);
+    ASSERT_TRUE(offer(giver, 2));
+    EXPECT_EQ(expectConsecutive(reader.receive(), 2), 1u);
+    EXPECT_TRUE(giver.receive().empty());
 
     // Longer than a slot: not taken.
     const std::vector<unsigned> tooLong(ExchangeSlot::MAX_LITERALS + 1, 6);
