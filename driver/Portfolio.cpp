@@ -74,13 +74,15 @@ char** commandLine = nullptr;
 // (it is the fastest on most programs, and how fast depends much on the order in which it
 // first meets the atoms: 300 queens 0.8 s against 4.8 s, 3-SAT with 200 variables 0.12 s
 // against 0.26 s), then one search per family of heuristics that is fastest on some kind
-// of program (random choices on queens, limited activity with geometric restarts on
-// planning, colouring and pigeonhole problems, the mixed heuristic with look-ahead on
-// colouring, Berkmin with random choice on Hamilton cycles), then variations of restarts,
-// deletion and seeds.
+// of program (random choices on queens; the second order again with geometric restarts,
+// whose learned constraints, shared, speed up the other searches on 4-colouring, pigeonhole
+// and 3-SAT; limited activity with geometric restarts on planning, colouring and pigeonhole
+// problems, the mixed heuristic with look-ahead on colouring, Berkmin with random choice on
+// Hamilton cycles), then variations of restarts, deletion and seeds.
 const SearchConfiguration fixedPortfolio[] = {
     {HEURISTIC_VSIDS, 1, 32, false, DELETE_DEFAULT, false},  // --heuristic-vsids=1 (default restarts)
     {HEURISTIC_RANDOM, 37, 32, false, 0},  // --heuristic-random=37
+    {HEURISTIC_VSIDS, 1, 100, true, DELETE_DEFAULT},  // --heuristic-vsids=1 --geometric-restarts=100
     {HEURISTIC_BERKMIN_LIMITED_ACTIVITY, 0, 100, true, 0},  // --heuristic-berkminlimitedactivity --geometric-restarts=100
     {HEURISTIC_MIXED_PRELOOKAHEAD, 0, 32, false, 0},  // --heuristic-mixedprelookahead
     {HEURISTIC_BERKMIN_RANDOM, 0, 32, false, 0},  // --heuristic-berkminrandom
