@@ -189,6 +189,14 @@ bool optimisationRun(const Program& program) {
     return !program.weakConstraintLevels.empty() && options.optMode == OptMode::Opt && program.queryType == -1;
 }
 
+// The configuration search `index` of the run on `program` runs: the portfolio's, and the
+// second search of an optimisation works from below, by unsatisfiable cores.
+SearchConfiguration searchConfiguration(const Program& program, unsigned index) {
+    SearchConfiguration configuration = portfolioConfiguration(options, index);
+    configuration.coreGuided = index == 1 && optimisationRun(program);
+    return configuration;
+}
+
 }  // namespace
 
 bool portfolioApplies(const ModelGenerator& engine) {
@@ -482,9 +490,10 @@ private:
     void readDiagnostics(Search& search);
     void onEnded(Search& search);
     void signalAll(int signalNumber);
-    // A search still reading the program when the run is to stop has nothing to report, and
-    // would keep the run waiting until it has read: it is killed at once.
-    void killReaders();
+    // Asks the searches to stop and report (SIGTERM), killing at once those still reading the
+    // program (they have nothing to report, and would keep the run waiting until they have
+    // read); the others are killed if they take longer than a second.
+    void askToStop();
     void reap(Search& search);
     bool allReaped() const;
     void print(const std::string& bytes);
@@ -668,9 +677,7 @@ bool Portfolio::shareInputText() {
 bool Portfolio::startSearch() {
     const auto spawnStarted = std::chrono::steady_clock::now();
     const unsigned i = static_cast<unsigned>(searches.size());
-    SearchConfiguration configuration = portfolioConfiguration(options, i);
-    // The second search of an optimisation works from below: by unsatisfiable cores.
-    configuration.coreGuided = i == 1 && optimisationRun(engine.program);
+    const SearchConfiguration configuration = searchConfiguration(engine.program, i);
     if (commandLine == nullptr || !shareInputText()) return false;
     int messagePipe[2], errorPipe[2];
     if (::pipe2(messagePipe, O_CLOEXEC) != 0) return false;
@@ -737,12 +744,14 @@ bool Portfolio::startSearch() {
     return true;
 }
 
-void Portfolio::killReaders() {
+void Portfolio::askToStop() {
     for (Search& search : searches)
         if (search.reading && search.pid > 0 && !search.reaped) {
             ::kill(search.pid, SIGKILL);
             search.killedReading = true;
         }
+    signalAll(SIGTERM);
+    killAt = std::chrono::steady_clock::now() + std::chrono::seconds(1);
 }
 
 void Portfolio::signalAll(int signalNumber) {
@@ -843,11 +852,8 @@ void Portfolio::onEnded(Search& search) {
     winner = &search;
     if (localSearchRunning) interruptRequested = 1;
     if (options.printStatistics && !stopping) {
-        // The others report their statistics when they stop; those that take longer than a
-        // second are killed.
-        killReaders();
-        signalAll(SIGTERM);
-        killAt = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        // The others report their statistics when they stop.
+        askToStop();
     } else {
         signalAll(SIGKILL);
         killed = true;
@@ -904,9 +910,7 @@ bool Portfolio::step(bool wait) {
         if (!stopping) {
             stopping = true;
             interruptedRun = winner == nullptr;
-            killReaders();
-            signalAll(SIGTERM);
-            killAt = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+            askToStop();
         } else if (!killed) {
             signalAll(SIGKILL);
             killed = true;
@@ -1141,8 +1145,7 @@ bool readText(int fd, std::string& text) {
     // numbering of its atoms, are those of the main process.
     adoptInputText(std::move(text));
     ModelGenerator* engine = new ModelGenerator(readInputProgram, options);
-    SearchConfiguration configuration = portfolioConfiguration(options, index);
-    configuration.coreGuided = index == 1 && optimisationRun(engine->program);
+    const SearchConfiguration configuration = searchConfiguration(engine->program, index);
     fitSearchParts(*engine, options.heuristic, options, newPrinter(engine->program.queryType != -1),
                    *new ModelChecker(&engine->program, options.polarity));
     const MessageHeader header{READ, 0, 0, 0};
