@@ -1,5 +1,7 @@
+#include <malloc.h>
 #include <minisat/mtl/XAlloc.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -176,9 +178,20 @@ int runMode() {
     return finishRun(mg, sink, mg.interrupted, true);
 }
 
+// A page the process touches first costs a fault, and on a virtual machine a dear one. The
+// reader and the program build free large blocks (grown vectors, the parsed form) that the
+// engine's own state allocates again right after: kept in the heap, not returned to the
+// system (trim) and not given their own mappings (mmap), they are reused without a fault.
+// The peak stays what it was: only what is freed after it stays mapped, for this process.
+void keepFreedMemoryInTheHeap() {
+    mallopt(M_TRIM_THRESHOLD, INT_MAX);
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);  // the largest threshold glibc accepts
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    keepFreedMemoryInTheHeap();
     vesk::installOutOfMemoryHandler();
     vesk::checkStandardOutput();
     vesk::options.parse(argc, argv);

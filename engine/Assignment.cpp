@@ -58,6 +58,12 @@ void ModelGenerator::init() {
     }
     aggregateOccurrences.clear();
     aggregateOccurrenceStarts.assign(static_cast<std::size_t>(atomCount) + 1, 0);
+    // Counted first: grown by doubling, the table would touch about three times its pages.
+    std::size_t occurrenceCount = 0;
+    for (unsigned i = 0; i < atomCount; ++i)
+        if (program.atoms[i]->kind == AtomKind::InAggregateSets)
+            occurrenceCount += static_cast<const AtomInAnAggregateSet&>(*program.atoms[i]).aggregates.size();
+    aggregateOccurrences.reserve(occurrenceCount);
     for (unsigned i = 0; i < atomCount; ++i) {
         aggregateOccurrenceStarts[i] = static_cast<unsigned>(aggregateOccurrences.size());
         if (program.atoms[i]->kind != AtomKind::InAggregateSets) continue;
@@ -68,7 +74,6 @@ void ModelGenerator::init() {
                                     setAtom.positive[j] != 0 ? 1u : 0u});
     }
     aggregateOccurrenceStarts[atomCount] = static_cast<unsigned>(aggregateOccurrences.size());
-    aggregateOccurrences.shrink_to_fit();
     ruleWatches.clear();
     ruleWatches.resize(2 * static_cast<std::size_t>(atomCount));
     constraintWatches.clear();

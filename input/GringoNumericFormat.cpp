@@ -235,6 +235,8 @@ void GringoNumericFormat::readMinimize() {
 // Pairs of a format atom and the rest of its line, the name, until the atom 0.
 // An atom may have several names; each is kept, in input order.
 void GringoNumericFormat::readAtomsTable() {
+    // Most atoms have one name: the table is sized once, not grown by doubling.
+    atoms.reserve(formatNumbers.size());
     for (;;) {
         std::uint32_t v = readUnsignedField("atom");
         if (v == 0) break;

@@ -270,8 +270,9 @@ void ProgramCollector::build(const std::vector<GringoAtom>& names) {
         }
         builder->endVeskRule(r);
     }
-    rules.clear();
-    pool.clear();
+    // Freed, not cleared: the builder's aggregates and the engine reuse the blocks.
+    std::vector<GringoRule>().swap(rules);
+    std::vector<std::uint32_t>().swap(pool);
 
     for (const GringoAggregate& aggregate : aggregates) {
         unsigned int n = static_cast<unsigned int>(aggregate.elements.size());
