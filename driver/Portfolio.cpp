@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
@@ -11,9 +13,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +27,10 @@
 #include <new>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <streambuf>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "checker/ModelChecker.h"
@@ -50,10 +57,9 @@ namespace {
 const std::uint64_t NO_COST = std::numeric_limits<std::uint64_t>::max();
 
 // The first search runs what -t 1 runs; the others take the cores it leaves idle. They
-// start this long after it (a search that ends sooner runs alone) and at this niceness, so
-// that on a machine with fewer idle cores than searches they take little from the first.
-// Not the lowest priority: a search killed after a winner has to be scheduled to die.
-const std::chrono::milliseconds OTHER_SEARCHES_DELAY(100);
+// start with it, at this niceness, so that on a machine with fewer idle cores than searches
+// they take little from the first. Not the lowest priority: a search killed after a winner
+// has to be scheduled to die.
 const int OTHER_SEARCHES_NICENESS = 10;
 
 // A search after the first is a new process of this binary (spawned, not forked: no page of
@@ -417,6 +423,10 @@ void takeSearchSignals() {
         // The parent reports the program once; the search sends its own sections.
         channel.send(STATS, 0, report::searchSections(*finished, statisticsLevel(), options.polarity));
     }
+    // Its diagnostics end here: the parent, which prints those of the winner, need not wait
+    // for the end of the process to know it has them all.
+    std::fflush(stderr);
+    ::close(STDERR_FILENO);
     channel.sendPending(END, finished->interrupted ? 1 : 0);
     ::_exit(EXIT_DONE);
 }
@@ -479,11 +489,13 @@ public:
 private:
     bool start();
     void runFirst();
-    bool startSearch();
-    bool shareInputText();
-    bool othersPending() const;
     void startOthers();
-    void startOthersUntilFailure(unsigned count);
+    void spawnSearches();
+    bool spawnSearch(unsigned index);
+    bool shareInputText();
+    void collectSpawned();
+    void haltSpawning();
+    void endSpawning();
     void loop();
     bool step(bool wait);
     void readMessages(Search& search);
@@ -495,7 +507,10 @@ private:
     // read); the others are killed if they take longer than a second.
     void askToStop();
     void reap(Search& search);
+    void reapAll();
+    void drainMessages();
     bool allReaped() const;
+    bool outputComplete() const;
     void print(const std::string& bytes);
     int finish();
     void writeStatistics() const;
@@ -534,7 +549,25 @@ private:
     pid_t parent = -1;
     int sharedFd = -1;  // the memory file of `shared`
     int inputFd = -1;   // a memory file with the program text, written when the first search is spawned
-    std::chrono::steady_clock::time_point othersDue;  // when the searches after the first start
+    // The searches after the first are spawned by a thread of their own (spawnSearches).
+    std::vector<SearchConfiguration> configurations;  // of every search, computed before the thread starts
+    std::vector<std::string> requests;                // the value of SEARCH_PROCESS_VARIABLE of every search
+    std::vector<char*> environment;                   // this process's environment without the variable
+    sigset_t spawnMask;                               // the signal mask a spawned search begins with
+    unsigned asked = 1;                               // searches asked for, the first included (main thread)
+    unsigned collected = 1;                           // ... and taken into `searches` (main thread)
+    std::thread spawner;
+    std::mutex spawnMutex;                 // guards the fields below
+    std::condition_variable spawnWork;    // the spawner waits on it for a request or the end
+    std::condition_variable spawnIdle;    // the main thread waits on it for a spawn under way to return
+    unsigned spawnRequested = 1;  // the spawner starts searches up to this count
+    bool spawnHalted = false;     // it starts no more
+    bool spawnQuit = false;       // it ends: every search is reaped
+    bool spawnBusy = false;       // a posix_spawn is under way
+    bool spawnFailed = false;     // a search could not be started; the spawner starts no more
+    bool spawnerMoved = false;    // the spawner was kept off the first search's core: it takes `allowedCores` back
+    cpu_set_t allowedCores;       // the cores this process may run on
+    std::vector<Search> spawned;  // started, not yet collected
 };
 
 void closeFd(int& fd) {
@@ -573,12 +606,57 @@ bool Portfolio::start() {
     // no spawn, and no copy of a page it writes.
     searches.emplace_back();
     first().configuration = portfolioConfiguration(options, 0);
-    // An optimisation's second search works by unsatisfiable cores, the strategy the first
-    // lacks, and on many programs ends long before the first (vertex cover: a millisecond
-    // against a second): it starts at once, the others after the delay.
-    if (optimising && othersPending()) startOthersUntilFailure(1);
-    othersDue = std::chrono::steady_clock::now() + OTHER_SEARCHES_DELAY;
-    nextLook = othersDue;
+    if (commandLine == nullptr) {
+        errno = ENOENT;
+        return false;
+    }
+
+    // What the spawner needs, prepared here: it reads nothing the main thread changes.
+    for (unsigned i = 0; i < options.parallelSearches; ++i) {
+        configurations.push_back(searchConfiguration(engine.program, i));
+        requests.push_back(std::string(SEARCH_PROCESS_VARIABLE) + "=" + std::to_string(i) + " " +
+                           std::to_string(static_cast<long>(parent)));
+    }
+    const std::size_t nameLength = sizeof(SEARCH_PROCESS_VARIABLE) - 1;
+    for (char** entry = environ; *entry != nullptr; ++entry)
+        if (std::strncmp(*entry, SEARCH_PROCESS_VARIABLE, nameLength) != 0 || (*entry)[nameLength] != '=')
+            environment.push_back(*entry);
+    // A search begins with the stops blocked: one that comes before it has its handlers waits
+    // for them instead of killing it (SIGINT from the terminal reaches the whole group).
+    sigprocmask(SIG_BLOCK, nullptr, &spawnMask);
+    sigaddset(&spawnMask, SIGINT);
+    sigaddset(&spawnMask, SIGTERM);
+    // The spawner blocks every signal, so that each reaches the handlers in the main thread
+    // and interrupts the main thread's blocking calls.
+    sigset_t all, previousMask;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previousMask);
+    try {
+        spawner = std::thread(&Portfolio::spawnSearches, this);
+    } catch (const std::system_error& error) {
+        errno = error.code().value();
+    }
+    pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
+    if (!spawner.joinable()) return false;
+    // Off the core of the first search: a new thread placed beside a busy one waits for the
+    // next scheduler tick (4 ms here) before it runs. Once it runs it takes every core back,
+    // and so do the searches it spawns.
+    const int here = ::sched_getcpu();
+    if (here >= 0 && here < CPU_SETSIZE && ::sched_getaffinity(0, sizeof allowedCores, &allowedCores) == 0 &&
+        CPU_ISSET(here, &allowedCores) && CPU_COUNT(&allowedCores) > 1) {
+        cpu_set_t others = allowedCores;
+        CPU_CLR(here, &others);
+        if (::pthread_setaffinity_np(spawner.native_handle(), sizeof others, &others) == 0) {
+            std::lock_guard<std::mutex> lock(spawnMutex);
+            spawnerMoved = true;
+        }
+    }
+
+    // The others start while the first searches: a short run gains as much from them as a
+    // long one (3-SAT with 150 variables: 80 ms alone, 45 ms with them), and the first pays
+    // for them only the few microseconds it takes to ask.
+    startOthers();
+    nextLook = std::chrono::steady_clock::now() + std::chrono::milliseconds(5);
     return true;
 }
 
@@ -641,24 +719,90 @@ void Portfolio::tend() {
     // Without messages the pipes are looked at every few milliseconds: a search that failed
     // says nothing.
     nextLook = now + std::chrono::milliseconds(5);
-    if (othersPending() && othersDue < nextLook) nextLook = othersDue;
     step(false);
 }
 
-bool Portfolio::othersPending() const {
-    return searches.size() < options.parallelSearches && !stopping && !killed && !startFailed;
+// Asks the spawner for every search after the first.
+void Portfolio::startOthers() {
+    asked = options.parallelSearches;
+    {
+        std::lock_guard<std::mutex> lock(spawnMutex);
+        spawnRequested = asked;
+    }
+    spawnWork.notify_one();
 }
 
-void Portfolio::startOthersUntilFailure(unsigned count) {
-    for (unsigned k = 0; k < count && othersPending(); ++k)
-        if (!startSearch()) {
-            // The searches started run on (`Searches` says how many); no later turn tries again.
-            startFailed = true;
-            return;
+// The spawner thread: starts the searches asked for, in order, until a spawn fails or the
+// run halts it, and stays until the run ends (a search dies with the thread that spawned it).
+void Portfolio::spawnSearches() {
+    unsigned next = 1;
+    std::unique_lock<std::mutex> lock(spawnMutex);
+    bool coresRestored = false;
+    for (;;) {
+        spawnWork.wait(lock, [&] { return spawnQuit || (!spawnHalted && !spawnFailed && next < spawnRequested); });
+        if (spawnQuit) return;
+        spawnBusy = true;
+        const bool restoreCores = spawnerMoved && !coresRestored;
+        lock.unlock();
+        if (restoreCores) {
+            ::pthread_setaffinity_np(::pthread_self(), sizeof allowedCores, &allowedCores);
+            coresRestored = true;
         }
+        const auto spawnStarted = std::chrono::steady_clock::now();
+        const bool started = spawnSearch(next);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - spawnStarted).count();
+        // The main thread collects the new search at its next look: the first search looks
+        // when the count of messages grows, the parent's loop when the wake-up pipe is written.
+        // (Still busy: the main thread closes the pipe only once the spawner is idle.)
+        shared->messagesSent.fetch_add(1, std::memory_order_relaxed);
+        char byte = 1;
+        ssize_t ignored = ::write(wakeUpPipe[1], &byte, 1);
+        (void)ignored;
+        lock.lock();
+        startSeconds += seconds;
+        spawnBusy = false;
+        if (started)
+            ++next;
+        else
+            spawnFailed = true;
+        spawnIdle.notify_all();
+    }
 }
 
-void Portfolio::startOthers() { startOthersUntilFailure(options.parallelSearches); }
+// Takes the searches the spawner has started into `searches`.
+void Portfolio::collectSpawned() {
+    std::lock_guard<std::mutex> lock(spawnMutex);
+    for (Search& search : spawned) searches.push_back(std::move(search));
+    collected += static_cast<unsigned>(spawned.size());
+    spawned.clear();
+    // The searches started run on (`Searches` says how many); none after a failure is tried.
+    if (spawnFailed) startFailed = true;
+}
+
+// No search is started after this; returns when no spawn is under way, with every search
+// started in `searches`.
+void Portfolio::haltSpawning() {
+    {
+        std::unique_lock<std::mutex> lock(spawnMutex);
+        spawnHalted = true;
+        spawnIdle.wait(lock, [&] { return !spawnBusy; });
+    }
+    collectSpawned();
+    // Those asked for and not started are not coming.
+    asked = collected;
+}
+
+void Portfolio::endSpawning() {
+    if (!spawner.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lock(spawnMutex);
+        spawnHalted = true;
+        spawnQuit = true;
+    }
+    spawnWork.notify_one();
+    // Not joined: it is idle, and may take a scheduler tick to wake; the exit ends it.
+    spawner.detach();
+}
 
 // The program text for the searches to read: written once, read by each with pread.
 bool Portfolio::shareInputText() {
@@ -674,11 +818,9 @@ bool Portfolio::shareInputText() {
     return true;
 }
 
-bool Portfolio::startSearch() {
-    const auto spawnStarted = std::chrono::steady_clock::now();
-    const unsigned i = static_cast<unsigned>(searches.size());
-    const SearchConfiguration configuration = searchConfiguration(engine.program, i);
-    if (commandLine == nullptr || !shareInputText()) return false;
+// In the spawner thread: starts search `index`, a new process of this binary.
+bool Portfolio::spawnSearch(unsigned index) {
+    if (!shareInputText()) return false;
     int messagePipe[2], errorPipe[2];
     if (::pipe2(messagePipe, O_CLOEXEC) != 0) return false;
     if (::pipe2(errorPipe, O_CLOEXEC) != 0) {
@@ -700,29 +842,17 @@ bool Portfolio::startSearch() {
     posix_spawn_file_actions_adddup2(&actions, errorPipe[1], STDERR_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    // It begins with the stops blocked: one that comes before it has its handlers waits
-    // for them instead of killing it (SIGINT from the terminal reaches the whole group).
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
-    sigset_t mask;
-    sigprocmask(SIG_BLOCK, nullptr, &mask);
-    sigaddset(&mask, SIGINT);
-    sigaddset(&mask, SIGTERM);
-    posix_spawnattr_setsigmask(&attributes, &mask);
+    posix_spawnattr_setsigmask(&attributes, &spawnMask);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
 
-    const std::string request = std::string(SEARCH_PROCESS_VARIABLE) + "=" + std::to_string(i) + " " +
-                                std::to_string(static_cast<long>(parent));
-    std::vector<char*> environment;
-    const std::size_t nameLength = sizeof(SEARCH_PROCESS_VARIABLE) - 1;
-    for (char** entry = environ; *entry != nullptr; ++entry)
-        if (std::strncmp(*entry, SEARCH_PROCESS_VARIABLE, nameLength) != 0 || (*entry)[nameLength] != '=')
-            environment.push_back(*entry);
-    environment.push_back(const_cast<char*>(request.c_str()));
-    environment.push_back(nullptr);
+    std::vector<char*> variables = environment;
+    variables.push_back(const_cast<char*>(requests[index].c_str()));
+    variables.push_back(nullptr);
 
     pid_t pid = -1;
-    const int failure = ::posix_spawn(&pid, SELF_PATH, &actions, &attributes, commandLine, environment.data());
+    const int failure = ::posix_spawn(&pid, SELF_PATH, &actions, &attributes, commandLine, variables.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     ::close(messagePipe[1]);
@@ -733,18 +863,19 @@ bool Portfolio::startSearch() {
         errno = failure;
         return false;
     }
-    searches.emplace_back();
-    Search& search = searches.back();
-    search.configuration = configuration;
+    Search search;
+    search.configuration = configurations[index];
     search.pid = pid;
     search.reading = true;
     search.messages = messagePipe[0];
     search.diagnostics = errorPipe[0];
-    startSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - spawnStarted).count();
+    std::lock_guard<std::mutex> lock(spawnMutex);
+    spawned.push_back(std::move(search));
     return true;
 }
 
 void Portfolio::askToStop() {
+    haltSpawning();
     for (Search& search : searches)
         if (search.reading && search.pid > 0 && !search.reaped) {
             ::kill(search.pid, SIGKILL);
@@ -755,6 +886,7 @@ void Portfolio::askToStop() {
 }
 
 void Portfolio::signalAll(int signalNumber) {
+    haltSpawning();
     for (Search& search : searches)
         if (search.pid > 0 && !search.reaped) ::kill(search.pid, signalNumber);
 }
@@ -772,7 +904,35 @@ void Portfolio::reap(Search& search) {
     }
 }
 
+// Closes the pipes and waits for every search.
+void Portfolio::reapAll() {
+    haltSpawning();
+    for (Search& search : searches) {
+        closeFd(search.messages);
+        closeFd(search.diagnostics);
+        reap(search);
+    }
+}
+
+// Reads what the searches have sent and this process has not read yet, without waiting.
+void Portfolio::drainMessages() {
+    for (Search& search : searches)
+        while (search.messages >= 0) {
+            pollfd entry{search.messages, POLLIN, 0};
+            if (::poll(&entry, 1, 0) <= 0 || entry.revents == 0) break;
+            readMessages(search);
+        }
+}
+
+// The run is decided and all it prints is here: a winner, every other search killed (no
+// statistics to wait for), and the winner's diagnostics read to their end.
+bool Portfolio::outputComplete() const {
+    return winner != nullptr && killed && !options.printStatistics && (winner == &searches.front() || winner->diagnostics < 0);
+}
+
 bool Portfolio::allReaped() const {
+    // A search asked for may still be under way in the spawner.
+    if (collected < asked && !startFailed) return false;
     for (const Search& search : searches)
         if (!search.reaped) return false;
     return true;
@@ -901,7 +1061,8 @@ void Portfolio::loop() {
 // Waits for something to happen when `wait`; false when the run is over.
 bool Portfolio::step(bool wait) {
     if (!wait && firstStarted && !localSearchRunning) return true;
-    if (allReaped() && !othersPending()) return false;
+    if (collected < asked) collectSpawned();
+    if (allReaped() || (wait && outputComplete())) return false;
     // Signals: the first stops every search at its next complete output, the second kills.
     const int signals = parentSignals;
     // One at a time: two that came while the first search ran stop, then kill.
@@ -921,10 +1082,6 @@ bool Portfolio::step(bool wait) {
         killed = true;
     }
     // The others start when they are due, or at once when the first failed before.
-    if (othersPending() && (allReaped() || std::chrono::steady_clock::now() >= othersDue)) {
-        startOthers();
-        if (allReaped()) return false;
-    }
 
     fds.clear();
     owners.clear();
@@ -940,7 +1097,7 @@ bool Portfolio::step(bool wait) {
             owners.emplace_back(&search, false);
         }
     }
-    if (fds.size() == 1) {
+    if (fds.size() == 1 && (collected == asked || startFailed)) {
         if (!wait) return true;
         // Every pipe is closed: the searches are gone or going.
         for (Search& search : searches) reap(search);
@@ -949,9 +1106,8 @@ bool Portfolio::step(bool wait) {
     int timeout = -1;
     if (!wait) {
         timeout = 0;
-    } else if ((stopping && !killed) || othersPending()) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            (othersPending() ? othersDue : killAt) - std::chrono::steady_clock::now());
+    } else if (stopping && !killed) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(killAt - std::chrono::steady_clock::now());
         timeout = left.count() < 0 ? 0 : static_cast<int>(left.count()) + 1;
     }
     const int ready = ::poll(fds.data(), fds.size(), timeout);
@@ -1041,6 +1197,7 @@ int Portfolio::finish() {
     }
 
     if (outputClosed) {
+        reapAll();
         // What a single search does when its output cannot be written.
         if (outputError == EPIPE && !pipeSignalIgnored) {
             setSignal(SIGPIPE, SIG_DFL);
@@ -1062,6 +1219,7 @@ int Portfolio::finish() {
     int status;
     const bool failed = !decider->ended;
     if (failed) {
+        reapAll();
         if (WIFSIGNALED(decider->waitStatus)) {
             if (options.printStatistics) writeStatistics();
             setSignal(WTERMSIG(decider->waitStatus), SIG_DFL);
@@ -1079,6 +1237,7 @@ int Portfolio::finish() {
 
 int Portfolio::run() {
     if (!start()) {
+        const int error = errno;
         signalAll(SIGKILL);
         killed = true;
         for (Search& search : searches) {
@@ -1086,19 +1245,26 @@ int Portfolio::run() {
             closeFd(search.diagnostics);
             reap(search);
         }
-        fatalError(std::string("cannot start the parallel searches: ") + std::strerror(errno));
+        endSpawning();
+        fatalError(std::string("cannot start the parallel searches: ") + std::strerror(error));
     }
     runFirst();
     loop();
-    for (Search& search : searches) {
-        closeFd(search.messages);
-        closeFd(search.diagnostics);
-        reap(search);
-    }
+    haltSpawning();
+    // The killed searches take a while to die (their memory is given back): the output does
+    // not wait for them, the exit does.
+    const bool early = outputComplete();
+    // An optimum may rest on a bound another search published: its answer set is in that
+    // search's pipe (written before the cost was published) and is printed first.
+    if (early && optimising) drainMessages();
+    const int status = early ? finish() : 0;
+    reapAll();
+    // Every search is reaped: the thread that spawned them may end.
+    endSpawning();
     closeFd(wakeUpPipe[0]);
     closeFd(wakeUpPipe[1]);
     closeFd(inputFd);
-    return finish();
+    return early ? status : finish();
 }
 
 }  // namespace
