@@ -80,16 +80,18 @@ char** commandLine = nullptr;
 // (it is the fastest on most programs, and how fast depends much on the order in which it
 // first meets the atoms: 300 queens 0.8 s against 4.8 s, 3-SAT with 200 variables 0.12 s
 // against 0.26 s), then one search per family of heuristics that is fastest on some kind
-// of program (random choices on queens; the second order again with geometric restarts,
-// whose learned constraints, shared, speed up the other searches on 4-colouring, pigeonhole
-// and 3-SAT; limited activity with geometric restarts on planning, colouring and pigeonhole
-// problems, the mixed heuristic with look-ahead on colouring, Berkmin with random choice on
-// Hamilton cycles), then variations of restarts, deletion and seeds.
+// of program (limited activity with geometric restarts on planning, colouring, and 3-SAT
+// with 200 variables that it solves in a fifth of the default's time; the second order
+// again with geometric restarts, whose learned constraints, shared, speed up the other
+// searches on 4-colouring, pigeonhole and 3-SAT; random choices on queens, which the first
+// search decides as fast where -t 4 runs; the mixed heuristic with look-ahead on colouring,
+// Berkmin with random choice on Hamilton cycles), then variations of restarts, deletion and
+// seeds.
 const SearchConfiguration fixedPortfolio[] = {
     {HEURISTIC_VSIDS, 1, 32, false, DELETE_DEFAULT, false},  // --heuristic-vsids=1 (default restarts)
-    {HEURISTIC_RANDOM, 37, 32, false, 0},  // --heuristic-random=37
-    {HEURISTIC_VSIDS, 1, 100, true, DELETE_DEFAULT},  // --heuristic-vsids=1 --geometric-restarts=100
     {HEURISTIC_BERKMIN_LIMITED_ACTIVITY, 0, 100, true, 0},  // --heuristic-berkminlimitedactivity --geometric-restarts=100
+    {HEURISTIC_VSIDS, 1, 100, true, DELETE_DEFAULT},  // --heuristic-vsids=1 --geometric-restarts=100
+    {HEURISTIC_RANDOM, 37, 32, false, 0},  // --heuristic-random=37
     {HEURISTIC_MIXED_PRELOOKAHEAD, 0, 32, false, 0},  // --heuristic-mixedprelookahead
     {HEURISTIC_BERKMIN_RANDOM, 0, 32, false, 0},  // --heuristic-berkminrandom
     {HEURISTIC_BERKMIN, 0, 100, true, 0},  // --heuristic-berkmin --geometric-restarts=100
@@ -690,11 +692,10 @@ void Portfolio::runFirst() {
     std::cout.flush();
     standardOutput = std::cout.rdbuf(&channel);
     engine.companion = &channel;
-    // The first search only gives: it runs what -t 1 runs, and an import would change its
-    // course, which on some programs is the lucky one (Hamilton cycles of 1200 nodes: 3,266
-    // conflicts alone, 14,015 with the others' constraints). So -t N never searches longer
-    // than -t 1 in it, and the others start from what it learned.
-    LearnedExchange exchange(*exchangeRing, 0, fingerprint, false);
+    // The first search takes the others' constraints too: it runs alone until they start,
+    // and from then on what they refuted is not refuted again here (3-SAT with 250
+    // variables: -t 4 in 2.2 s instead of 4.2 s with one that only gives).
+    LearnedExchange exchange(*exchangeRing, 0, fingerprint);
     if (fingerprint != 0) engine.exchange = &exchange;
     engine.mg();
     engine.exchange = nullptr;

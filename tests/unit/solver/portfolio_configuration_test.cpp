@@ -43,14 +43,14 @@ TEST(PortfolioConfiguration, FirstSearchRunsTheCommandLineAndTheOthersDiffer) {
 
 TEST(PortfolioConfiguration, FourSearchesCoverTheFamiliesOfHeuristics) {
     // The default heuristic of the command line and the same heuristic in another order,
-    // random choices (queens), the other order with geometric restarts.
+    // limited activity with geometric restarts, the other order with geometric restarts.
     vesk::Options defaults;
     std::vector<std::string> searches;
     for (unsigned i = 0; i < 4; ++i)
         searches.push_back(vesk::describeConfiguration(vesk::portfolioConfiguration(defaults, i)));
     EXPECT_EQ(searches, (std::vector<std::string>{"(default heuristic) (default restarts)",
                                                   "--heuristic-vsids=1 (default restarts)",
-                                                  "--heuristic-random=37 --restarts=32 --delete=0",
+                                                  "--heuristic-berkminlimitedactivity --geometric-restarts=100 --delete=0",
                                                   "--heuristic-vsids=1 --geometric-restarts=100"}));
     // The seed reaches the search's record, where the heuristic reads it.
     vesk::Options options;
