@@ -74,6 +74,11 @@ void ModelGenerator::init() {
                                     setAtom.positive[j] != 0 ? 1u : 0u});
     }
     aggregateOccurrenceStarts[atomCount] = static_cast<unsigned>(aggregateOccurrences.size());
+    // A full assignment records an undo entry per sum an occurrence moves or window it
+    // narrows, and about one per atom. Reserved once, the stack of a program with large sets
+    // is not copied at every doubling; the part never reached is never touched.
+    backtrackingStack.entries.reserve(2 * aggregateOccurrences.size() + atomCount);
+    trail.reserve(atomCount);  // an atom is on the trail once at most
     ruleWatches.clear();
     ruleWatches.resize(2 * static_cast<std::size_t>(atomCount));
     constraintWatches.clear();
