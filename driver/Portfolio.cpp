@@ -61,6 +61,11 @@ const std::uint64_t NO_COST = std::numeric_limits<std::uint64_t>::max();
 // they take little from the first. Not the lowest priority: a search killed after a winner
 // has to be scheduled to die.
 const int OTHER_SEARCHES_NICENESS = 10;
+// In an optimisation the second search, by unsatisfiable cores, starts with the first and
+// the rest this much later: on many programs it ends within a few milliseconds (vertex
+// cover), and on a machine with fewer idle cores than searches the rest would slow it
+// (vertex cover of 70 nodes at a load of 20: 26 ms with all at once, 19 ms with the rest later).
+const std::chrono::milliseconds LATER_OPTIMISATION_SEARCHES_DELAY(10);
 
 // A search after the first is a new process of this binary (spawned, not forked: no page of
 // the main process is shared with it, so the first search pays no copy of a page it writes,
@@ -491,7 +496,8 @@ public:
 private:
     bool start();
     void runFirst();
-    void startOthers();
+    void startOthers(unsigned count);
+    bool othersPending() const;
     void spawnSearches();
     bool spawnSearch(unsigned index);
     bool shareInputText();
@@ -558,6 +564,8 @@ private:
     sigset_t spawnMask;                               // the signal mask a spawned search begins with
     unsigned asked = 1;                               // searches asked for, the first included (main thread)
     unsigned collected = 1;                           // ... and taken into `searches` (main thread)
+    bool spawningHalted = false;                      // haltSpawning ran (main thread)
+    std::chrono::steady_clock::time_point othersDue;  // when the searches not yet asked for are
     std::thread spawner;
     std::mutex spawnMutex;                 // guards the fields below
     std::condition_variable spawnWork;    // the spawner waits on it for a request or the end
@@ -657,8 +665,10 @@ bool Portfolio::start() {
     // The others start while the first searches: a short run gains as much from them as a
     // long one (3-SAT with 150 variables: 80 ms alone, 45 ms with them), and the first pays
     // for them only the few microseconds it takes to ask.
-    startOthers();
-    nextLook = std::chrono::steady_clock::now() + std::chrono::milliseconds(5);
+    const auto now = std::chrono::steady_clock::now();
+    othersDue = optimising ? now + LATER_OPTIMISATION_SEARCHES_DELAY : now;
+    startOthers(optimising ? 2 : options.parallelSearches);
+    nextLook = std::min(othersDue, now + std::chrono::milliseconds(5));
     return true;
 }
 
@@ -720,12 +730,18 @@ void Portfolio::tend() {
     // Without messages the pipes are looked at every few milliseconds: a search that failed
     // says nothing.
     nextLook = now + std::chrono::milliseconds(5);
+    if (othersPending() && othersDue < nextLook) nextLook = othersDue;
     step(false);
 }
 
-// Asks the spawner for every search after the first.
-void Portfolio::startOthers() {
-    asked = options.parallelSearches;
+bool Portfolio::othersPending() const {
+    return asked < options.parallelSearches && !spawningHalted && !startFailed;
+}
+
+// Asks the spawner for the searches up to `count`, the first included.
+void Portfolio::startOthers(unsigned count) {
+    if (!othersPending()) return;
+    asked = std::min<unsigned>(count, options.parallelSearches);
     {
         std::lock_guard<std::mutex> lock(spawnMutex);
         spawnRequested = asked;
@@ -789,8 +805,9 @@ void Portfolio::haltSpawning() {
         spawnIdle.wait(lock, [&] { return !spawnBusy; });
     }
     collectSpawned();
-    // Those asked for and not started are not coming.
+    // Those asked for and not started are not coming, nor are any others.
     asked = collected;
+    spawningHalted = true;
 }
 
 void Portfolio::endSpawning() {
@@ -1063,7 +1080,8 @@ void Portfolio::loop() {
 bool Portfolio::step(bool wait) {
     if (!wait && firstStarted && !localSearchRunning) return true;
     if (collected < asked) collectSpawned();
-    if (allReaped() || (wait && outputComplete())) return false;
+    if (othersPending() && std::chrono::steady_clock::now() >= othersDue) startOthers(options.parallelSearches);
+    if ((allReaped() && !othersPending()) || (wait && outputComplete())) return false;
     // Signals: the first stops every search at its next complete output, the second kills.
     const int signals = parentSignals;
     // One at a time: two that came while the first search ran stop, then kill.
@@ -1107,8 +1125,9 @@ bool Portfolio::step(bool wait) {
     int timeout = -1;
     if (!wait) {
         timeout = 0;
-    } else if (stopping && !killed) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(killAt - std::chrono::steady_clock::now());
+    } else if ((stopping && !killed) || othersPending()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            (othersPending() ? othersDue : killAt) - std::chrono::steady_clock::now());
         timeout = left.count() < 0 ? 0 : static_cast<int>(left.count()) + 1;
     }
     const int ready = ::poll(fds.data(), fds.size(), timeout);
