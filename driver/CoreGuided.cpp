@@ -68,14 +68,15 @@ struct Output {
 
 class CoreGuidedRun {
 public:
-    CoreGuidedRun(ModelGenerator& first, AnswerSink& sink, SearchCompanion* companion)
-        : first(first), sink(sink), companion(companion) {}
+    CoreGuidedRun(ModelGenerator& first, AnswerSink& sink, SearchCompanion* companion, const Options& configured)
+        : first(first), sink(sink), companion(companion), configured(configured) {}
     ModelGenerator& run();
 
 private:
     ModelGenerator& first;
     AnswerSink& sink;
     SearchCompanion* companion;
+    const Options& configured;   // what the searches after a relaxation run with
     std::unique_ptr<ModelGenerator> engine;  // the current search when it is not `first`
     std::unique_ptr<ModelChecker> checker;
     std::vector<Output> outputs;  // in the order they are made
@@ -200,9 +201,12 @@ ModelGenerator& CoreGuidedRun::restart() {
     engine.reset();
     checker.reset();
     engine.reset(new ModelGenerator([this](Program& program) { readExtendedInputProgram(program, [this](ProgramBuilder& b) { extend(b); }); },
-                                    options));
-    checker.reset(new ModelChecker(&engine->program, options.polarity));
-    fitSearchParts(*engine, options.heuristic, options, sink, *checker);
+                                    configured));
+    checker.reset(new ModelChecker(&engine->program, configured.polarity));
+    fitSearchParts(*engine, configured.heuristic, configured, sink, *checker);
+    // Polled as the first engine is: the search in a parallel run's main process tends to
+    // the other searches there (and a stop reaches it from them).
+    engine->companion = companion;
     return *engine;
 }
 
@@ -323,9 +327,10 @@ ModelGenerator& CoreGuidedRun::run() {
 
 }  // namespace
 
-ModelGenerator& runCoreGuided(ModelGenerator& first, AnswerSink& sink, SearchCompanion* companion) {
+ModelGenerator& runCoreGuided(ModelGenerator& first, AnswerSink& sink, SearchCompanion* companion,
+                              const Options& configured) {
     static std::unique_ptr<CoreGuidedRun> run;
-    run.reset(new CoreGuidedRun(first, sink, companion));
+    run.reset(new CoreGuidedRun(first, sink, companion, configured));
     return run->run();
 }
 

@@ -48,6 +48,8 @@
 #include "output/StatisticsReport.h"
 #include "engine/AnswerSink.h"
 #include "heuristics/HeuristicRegistry.h"
+#include "model/Program.h"
+#include "model/WeakConstraint.h"
 #include "model/ExitStatus.h"
 
 namespace vesk {
@@ -202,11 +204,32 @@ bool optimisationRun(const Program& program) {
     return !program.weakConstraintLevels.empty() && options.optMode == OptMode::Opt && program.queryType == -1;
 }
 
-// The configuration search `index` of the run on `program` runs: the portfolio's, and the
-// second search of an optimisation works from below, by unsatisfiable cores.
+// Whether the search by cores of an optimisation runs first, in the main process: where the
+// most important level has many cost literals of one weight (vertex cover: the cores raise
+// the bound by one each, and the search by cores ends in milliseconds where branch and bound
+// takes seconds). Where it has few, or many weights, branch and bound often ends first
+// (colouring with 6 colours on top: 13 ms against 0.27 s) and keeps the main process.
+bool coresFirst(const Program& program) {
+    const int top = program.weakConstraintLevels.back();
+    std::size_t literals = 0;
+    int weight = 0;
+    for (const WeakConstraint* constraint : program.weakConstraints) {
+        if (constraint->level != top || constraint->weight == 0) continue;
+        if (weight != 0 && constraint->weight != weight) return false;
+        weight = constraint->weight;
+        ++literals;
+    }
+    return literals >= 16;
+}
+
+// The configuration search `index` of the run on `program` runs: the portfolio's, and in an
+// optimisation the portfolio's second works from below, by unsatisfiable cores, as the first
+// search or the second (coresFirst).
 SearchConfiguration searchConfiguration(const Program& program, unsigned index) {
-    SearchConfiguration configuration = portfolioConfiguration(options, index);
-    configuration.coreGuided = index == 1 && optimisationRun(program);
+    const bool optimisation = optimisationRun(program);
+    const unsigned entry = optimisation && index < 2 && coresFirst(program) ? 1 - index : index;
+    SearchConfiguration configuration = portfolioConfiguration(options, entry);
+    configuration.coreGuided = entry == 1 && optimisation;
     return configuration;
 }
 
@@ -615,7 +638,7 @@ bool Portfolio::start() {
     // The first search runs in this process: a run it ends before the others are due costs
     // no spawn, and no copy of a page it writes.
     searches.emplace_back();
-    first().configuration = portfolioConfiguration(options, 0);
+    first().configuration = searchConfiguration(engine.program, 0);
     if (commandLine == nullptr) {
         errno = ENOENT;
         return false;
@@ -707,14 +730,26 @@ void Portfolio::runFirst() {
     // variables: -t 4 in 2.2 s instead of 4.2 s with one that only gives).
     LearnedExchange exchange(*exchangeRing, 0, fingerprint);
     if (fingerprint != 0) engine.exchange = &exchange;
-    engine.mg();
+    ModelGenerator* finished = &engine;
+    if (search.configuration.coreGuided) {
+        // Its own copy of the options: the portfolio reads the command line's from `options`.
+        static Options configured;
+        configured = options;
+        applyConfiguration(search.configuration, configured);
+        configured.optStrategy = OptStrategy::CoreGuided;
+        engine.settings = configured;
+        engine.setHeuristic(heuristicFor(configured.heuristic, engine, configured));
+        finished = &runCoreGuided(engine, *engine.sink, &channel, configured);
+    } else {
+        engine.mg();
+    }
     engine.exchange = nullptr;
-    engine.sink->onRunEnd(engine, engine.interrupted ? RunEnd::Interrupted : RunEnd::Completed);
+    engine.sink->onRunEnd(*finished, finished->interrupted ? RunEnd::Interrupted : RunEnd::Completed);
     std::cout.flush();
     engine.companion = nullptr;
     if (options.printStatistics)
-        channel.send(STATS, 0, report::searchSections(engine, statisticsLevel(), options.polarity));
-    channel.sendPending(END, engine.interrupted ? 1 : 0);
+        channel.send(STATS, 0, report::searchSections(*finished, statisticsLevel(), options.polarity));
+    channel.sendPending(END, finished->interrupted ? 1 : 0);
     std::cout.rdbuf(standardOutput);
     localSearchRunning = 0;
     search.reaped = true;
