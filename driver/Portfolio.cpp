@@ -421,11 +421,23 @@ void takeSearchSignals() {
     interruptPolled = 1;
 }
 
+// Runs `configuration` on `engine` with `record` as its options (applied first when
+// `configure`): the search by cores, or the engine's own. Returns the engine that ends the run.
+ModelGenerator& runConfigured(ModelGenerator& engine, const SearchConfiguration& configuration, Options& record,
+                              bool configure, SearchCompanion* companion) {
+    if (configure) configureSearch(engine, configuration, record);
+    if (!configuration.coreGuided) {
+        engine.mg();
+        return engine;
+    }
+    record.optStrategy = OptStrategy::CoreGuided;
+    engine.settings = record;
+    return runCoreGuided(engine, *engine.sink, companion, record);
+}
+
 // The search process: runs search `index` with `configuration` and reports on `fd`.
 [[noreturn]] void runSearch(ModelGenerator& engine, unsigned index, const SearchConfiguration& configuration, int fd,
                             SharedState* shared) {
-    // The first search runs the command line's configuration, which the engine was built with.
-    if (index > 0) configureSearch(engine, configuration, options);
     std::unique_ptr<LearnedExchange> exchange;
     if (exchangeRing != nullptr && !configuration.coreGuided && exchangeApplies(engine.program)) {
         exchange.reset(new LearnedExchange(*exchangeRing, index, programFingerprint(engine.program)));
@@ -436,14 +448,8 @@ void takeSearchSignals() {
     std::cout.flush();
     std::streambuf* standardOutput = std::cout.rdbuf(&channel);
     engine.companion = &channel;
-    ModelGenerator* finished = &engine;
-    if (configuration.coreGuided) {
-        options.optStrategy = OptStrategy::CoreGuided;
-        engine.settings = options;
-        finished = &runCoreGuided(engine, *engine.sink, &channel);
-    } else {
-        engine.mg();
-    }
+    // The first search runs the command line's configuration, which the engine was built with.
+    ModelGenerator* finished = &runConfigured(engine, configuration, options, index > 0, &channel);
     engine.sink->onRunEnd(*finished, finished->interrupted ? RunEnd::Interrupted : RunEnd::Completed);
     std::cout.flush();
     std::cout.rdbuf(standardOutput);
@@ -730,19 +736,13 @@ void Portfolio::runFirst() {
     // variables: -t 4 in 2.2 s instead of 4.2 s with one that only gives).
     LearnedExchange exchange(*exchangeRing, 0, fingerprint);
     if (fingerprint != 0) engine.exchange = &exchange;
-    ModelGenerator* finished = &engine;
-    if (search.configuration.coreGuided) {
-        // Its own copy of the options: the portfolio reads the command line's from `options`.
-        static Options configured;
-        configured = options;
-        applyConfiguration(search.configuration, configured);
-        configured.optStrategy = OptStrategy::CoreGuided;
-        engine.settings = configured;
-        engine.setHeuristic(heuristicFor(configured.heuristic, engine, configured));
-        finished = &runCoreGuided(engine, *engine.sink, &channel, configured);
-    } else {
-        engine.mg();
-    }
+    // The engine was built with the command line's configuration; the search by cores runs
+    // another, on its own copy of the options: the portfolio reads the command line's from
+    // `options`.
+    static Options configured;
+    configured = options;
+    ModelGenerator* finished =
+        &runConfigured(engine, search.configuration, configured, search.configuration.coreGuided, &channel);
     engine.exchange = nullptr;
     engine.sink->onRunEnd(*finished, finished->interrupted ? RunEnd::Interrupted : RunEnd::Completed);
     std::cout.flush();
