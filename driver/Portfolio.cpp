@@ -442,6 +442,7 @@ ModelGenerator& runConfigured(ModelGenerator& engine, const SearchConfiguration&
     if (exchangeRing != nullptr && !configuration.coreGuided && exchangeApplies(engine.program)) {
         exchange.reset(new LearnedExchange(*exchangeRing, index, programFingerprint(engine.program)));
         if (exchange->active()) engine.exchange = exchange.get();
+        engine.statistics.sharing = exchange->active();
     }
 
     SearchChannel channel(fd, shared, optimisationRun(engine.program));
@@ -736,6 +737,7 @@ void Portfolio::runFirst() {
     // variables: -t 4 in 2.2 s instead of 4.2 s with one that only gives).
     LearnedExchange exchange(*exchangeRing, 0, fingerprint);
     if (fingerprint != 0) engine.exchange = &exchange;
+    engine.statistics.sharing = fingerprint != 0;
     // The engine was built with the command line's configuration; the search by cores runs
     // another, on its own copy of the options: the portfolio reads the command line's from
     // `options`.

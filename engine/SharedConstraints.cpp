@@ -12,11 +12,13 @@ void ModelGenerator::shareLearned(const LearnedVeskRule& rule) {
     if (!vesk::LearnedExchange::worthSharing(n, rule.lbd)) return;
     unsigned codes[vesk::ExchangeSlot::MAX_LITERALS];
     for (std::size_t i = 0; i < n; ++i) codes[i] = rule.literals[i].code();
-    exchange->offer(codes, static_cast<unsigned>(n), rule.lbd);
+    statistics.sharedOffered += exchange->offer(codes, static_cast<unsigned>(n), rule.lbd);
 }
 
 bool ModelGenerator::takeShared() {
     const std::vector<unsigned>& in = exchange->receive();
+    statistics.sharedReceived = exchange->received;
+    statistics.sharedLost = exchange->lost;
     if (in.empty()) return true;
     const unsigned* values = interpretation.values;
     const std::size_t atomCount = program.atoms.size();
@@ -54,11 +56,13 @@ bool ModelGenerator::takeShared() {
         if (satisfied) continue;
         // Every literal holds at level 0: no answer set satisfies the constraint.
         if (kept.empty()) return false;
+        ++statistics.sharedAdded;
         LearnedVeskRule* rule = newLearnedConstraint(static_cast<unsigned>(kept.size()));
         for (unsigned code : kept) rule->literals.push_back(Literal(program.atoms[code >> 1], (code & 1u) != 0));
         if (kept.size() == 1) {
             // A unit: asserted at level 0 as a unit learned here would be, and propagated at
             // once so that the next constraint is read against its consequences.
+            ++statistics.sharedUnits;
             fileLearnedConstraint(*rule);
             const Literal literal = rule->literals[0];
             Atom& atom = *literal.getAtom();

@@ -35,6 +35,12 @@ struct Statistics {
     std::uint64_t heuristicNotifications = 0;
     std::uint64_t lookaheadProbes = 0;       // trial propagations of look-ahead heuristics
     std::uint64_t lookaheadFailed = 0;       // ... that ended in a conflict
+    bool sharing = false;                    // the search took part in a parallel run's exchange
+    std::uint64_t sharedOffered = 0;         // learned constraints given to the other searches
+    std::uint64_t sharedReceived = 0;        // the others' constraints read
+    std::uint64_t sharedAdded = 0;           // ... of them added (not satisfied at level 0), units included
+    std::uint64_t sharedUnits = 0;           // ... added as units asserted at level 0
+    std::uint64_t sharedLost = 0;            // the others' constraints overwritten before they were read
     std::vector<std::int64_t> bestCosts;     // of the last answer set of an optimisation, highest level first
 
     Clock::time_point started = Clock::now();  // the engine's construction: reading begins

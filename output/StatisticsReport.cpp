@@ -105,6 +105,10 @@ void writeSearch(const ModelGenerator& engine, int level, int checkerPolarity, S
     line(out, "Model checks", number(s.modelChecks) + " (stable " + number(s.modelChecks - s.unstableModels) +
                                   ", unstable " + number(s.unstableModels) + ")");
     line(out, "Answer sets", number(s.answerSets));
+    if (s.sharing)
+        line(out, "Shared constraints", "given " + number(s.sharedOffered) + ", taken " + number(s.sharedReceived) +
+                                            " (added " + number(s.sharedAdded) + ", units " + number(s.sharedUnits) +
+                                            "), lost " + number(s.sharedLost));
 
     if (level >= 2) {
         const vesk::SearchSettings& settings = engine.settings;

@@ -192,6 +192,9 @@ TEST(LearnedExchange, SearchAddsWhatItReceivesAtLevelZero) {
         const std::size_t before = engine->getProgram().learnedConstraints.size();
         EXPECT_EQ(engine->takeShared(), c.consistent);
         EXPECT_EQ(engine->getProgram().learnedConstraints.size() - before, c.learned);
+        // What the statistics report: every constraint read, those added.
+        EXPECT_EQ(engine->statistics.sharedReceived, c.nogoods.size());
+        EXPECT_EQ(engine->statistics.sharedAdded, c.learned);
         EXPECT_EQ(valueOf(*engine, idOf(*engine, "a")), c.a);
         EXPECT_EQ(valueOf(*engine, idOf(*engine, "b")), c.b);
         EXPECT_EQ(valueOf(*engine, idOf(*engine, "c")), c.c);
