@@ -68,6 +68,13 @@ const int OTHER_SEARCHES_NICENESS = 10;
 // cover), and on a machine with fewer idle cores than searches the rest would slow it
 // (vertex cover of 70 nodes at a load of 20: 26 ms with all at once, 19 ms with the rest later).
 const std::chrono::milliseconds LATER_OPTIMISATION_SEARCHES_DELAY(10);
+// A spawned search reads and prepares the program again before it searches, about as long as
+// the main process took: a decision the first search makes within that time gains nothing from
+// the others, which only take cores and page faults beside it (blocks world of 20 blocks: 68 ms
+// of reading, 10 ms of search, -t 4 13 % slower with the others spawned at once). So in a
+// decision run the others start once the first has searched that long, at most this long (a
+// hard program read in 50 ms is searched faster by the others 50 ms later, not never).
+const std::chrono::milliseconds MAX_DECISION_SEARCHES_DELAY(200);
 
 // A search after the first is a new process of this binary (spawned, not forked: no page of
 // the main process is shared with it, so the first search pays no copy of a page it writes,
@@ -694,10 +701,18 @@ bool Portfolio::start() {
 
     // The others start while the first searches: a short run gains as much from them as a
     // long one (3-SAT with 150 variables: 80 ms alone, 45 ms with them), and the first pays
-    // for them only the few microseconds it takes to ask.
+    // for them only the few microseconds it takes to ask. In a decision run they wait for as
+    // long as reading took, which is nothing on most hard programs (3-SAT: 1 to 2 ms).
     const auto now = std::chrono::steady_clock::now();
-    othersDue = optimising ? now + LATER_OPTIMISATION_SEARCHES_DELAY : now;
-    startOthers(optimising ? 2 : options.parallelSearches);
+    if (optimising) {
+        othersDue = now + LATER_OPTIMISATION_SEARCHES_DELAY;
+        startOthers(2);
+    } else {
+        const auto preparation = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            now - engine.statistics.started);
+        othersDue = now + std::min<std::chrono::steady_clock::duration>(preparation, MAX_DECISION_SEARCHES_DELAY);
+        if (othersDue <= now) startOthers(options.parallelSearches);
+    }
     nextLook = std::min(othersDue, now + std::chrono::milliseconds(5));
     return true;
 }
