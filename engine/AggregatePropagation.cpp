@@ -113,6 +113,9 @@ void ModelGenerator::aggregatesPropagationAtom(Atom& atom) {
     // The array does not change during propagation; index it directly.
     const AggregateOccurrence* occurrence = aggregateOccurrences.data() + aggregateOccurrenceStarts[atom.id];
     const AggregateOccurrence* const end = aggregateOccurrences.data() + aggregateOccurrenceStarts[atom.id + 1];
+    // Each aggregate is another object: its lines are asked for at once, not one miss after
+    // the other.
+    for (const AggregateOccurrence* ahead = occurrence; ahead != end; ++ahead) __builtin_prefetch(ahead->aggregate);
     for (; occurrence != end; ++occurrence) {
         if (atomTrue == (occurrence->positive != 0)) literalInTheAggregateSetIsTrue(*occurrence);
         else literalInTheAggregateSetIsFalse(*occurrence);

@@ -28,6 +28,13 @@ bool ModelGenerator::propagate() {
         if (conflictAtom == 0 && !propagationStack.empty()) {
             const AtomValue entry = propagationStack.back();
             propagationStack.pop_back();
+            // The atom popped next, unless this one queues others: its object and the first
+            // watches it walks are fetched while this one propagates.
+            if (!propagationStack.empty()) {
+                const AtomValue next = propagationStack.back();
+                __builtin_prefetch(program.atoms[next.first]);
+                __builtin_prefetch(constraintWatches[2 * next.first + (next.second == truth::TRUE_VALUE ? 1u : 0u)].data());
+            }
             ++statistics.propagations;
             Atom& atom = *program.atoms[entry.first];
             atomLevels[entry.first] = static_cast<int>(backtrackingStack.levelStarts.size()) - 1;
@@ -340,12 +347,12 @@ void ModelGenerator::updateWatches(WatchList& list, unsigned code) {
     Watch* j = i;
     Watch* const end = i + list.size();
     while (i != end) {
-        // The block of an entry a few steps ahead is fetched while this one is handled,
-        // unless its blocker already spares the visit.
+        // The block of an entry a few steps ahead is fetched while this one is handled. Its
+        // blocker is not tested first: that test's load and branch on every entry cost more
+        // than the fetches it spares (most blocks the walk reads are learned ones, far apart).
         if (end - i > WATCH_PREFETCH_DISTANCE) {
             const Watch& ahead = i[WATCH_PREFETCH_DISTANCE];
-            if (!(values[ahead.blocker >> 1] & breakingBit(ahead.blocker)) && !ahead.isBinary())
-                __builtin_prefetch(constraintArena.block(ahead.ref));
+            if (!ahead.isBinary()) __builtin_prefetch(constraintArena.block(ahead.ref));
         }
         const Watch watch = *i++;
         // The blocker is broken: the rule is satisfied, and its block need not be read.
