@@ -90,6 +90,9 @@ private:
     unsigned inputAtoms = 0;        // atoms below this id mean the same in every reading
     std::vector<char> unitKept;     // by atom of the input: its value is kept
     std::uint64_t printedCost = 0;
+    // The linear cost the levels settled so far add to every answer set, and the bound the
+    // cores proved on the level in hand (in its own weights).
+    std::uint64_t settledCost = 0, levelBound = 0;
     std::uint64_t answerSets = 0, conflicts = 0, decisions = 0;
     bool printed = false;
 
@@ -101,8 +104,9 @@ private:
     void keepLearned(const ModelGenerator& search);
     unsigned atomOf(const Soft& soft) const { return soft.output < 0 ? soft.atom : outputs[static_cast<std::size_t>(soft.output)].atom; }
     void print(ModelGenerator& search);
-    // Relaxes a core of the level's assumptions.
-    void relax(std::vector<Soft>& level, const std::vector<unsigned>& core);
+    // Relaxes a core of the level's assumptions; returns the least weight of its literals,
+    // by which the level's bound rises.
+    std::uint64_t relax(std::vector<Soft>& level, const std::vector<unsigned>& core);
     // The run's totals on the engine that closes it.
     ModelGenerator& close(ModelGenerator& search);
 };
@@ -227,7 +231,7 @@ void CoreGuidedRun::print(ModelGenerator& search) {
     if (companion != nullptr) companion->answerSetEnds(cost);
 }
 
-void CoreGuidedRun::relax(std::vector<Soft>& level, const std::vector<unsigned>& core) {
+std::uint64_t CoreGuidedRun::relax(std::vector<Soft>& level, const std::vector<unsigned>& core) {
     // The least weight of its literals is the bound's rise.
     auto inCore = [&](const Soft& soft) { return std::find(core.begin(), core.end(), atomOf(soft)) != core.end(); };
     std::uint64_t least = UINT64_MAX;
@@ -262,6 +266,7 @@ void CoreGuidedRun::relax(std::vector<Soft>& level, const std::vector<unsigned>&
         next.push_back(Soft{0, truth::FALSE_VALUE, least, static_cast<int>(outputs.size() - 1)});
     }
     level = std::move(next);
+    return least;
 }
 
 ModelGenerator& CoreGuidedRun::close(ModelGenerator& search) {
@@ -296,14 +301,29 @@ ModelGenerator& CoreGuidedRun::run() {
     inputAtoms = program.weakConstraintAggregate != nullptr ? program.weakConstraintAggregate->aggregateAtomId : 0;
     unitKept.assign(inputAtoms, 0);
     bool fresh = true;
-    for (std::vector<Soft>& level : softs) {
+    for (std::size_t index = 0; index < levels; ++index) {
+        std::vector<Soft>& level = softs[index];
+        // A unit of the level in hand in the linear cost.
+        const std::uint64_t unit = static_cast<std::uint64_t>(program.levelMultipliers[levels - 1 - index]);
+        levelBound = 0;
         for (;;) {
+            // The optimum is known once some search found an answer set as cheap as the bound
+            // proven here: the run ends as when this search finds it, before the next reading.
+            if (companion != nullptr && printed &&
+                companion->cheapestCostElsewhere() <= settledCost + levelBound * unit) {
+                sink.optimum();
+                return close(*search);
+            }
             if (!fresh) search = &restart();
             fresh = false;
             search->assumptions.clear();
             for (const Soft& soft : level) search->assumptions.emplace_back(atomOf(soft), soft.value);
             const ModelGenerator::AssumptionOutcome outcome = search->solveUnderAssumptions();
             if (outcome == ModelGenerator::AssumptionOutcome::Interrupted) return close(*search);
+            if (outcome == ModelGenerator::AssumptionOutcome::OptimumElsewhere) {
+                sink.optimum();
+                return close(*search);
+            }
             if (outcome == ModelGenerator::AssumptionOutcome::NoAnswerSet) {
                 // The program without its assumptions has no answer set: the levels fixed
                 // before had one, so this is the first search.
@@ -318,8 +338,12 @@ ModelGenerator& CoreGuidedRun::run() {
                 break;
             }
             // Disjoint cores: each raises the bound by its least weight and is relaxed.
-            for (const std::vector<unsigned>& core : cores) relax(level, core);
+            for (const std::vector<unsigned>& core : cores) levelBound += relax(level, core);
+            // Every answer set costs more on a settled level (which no cost of the levels
+            // below makes up for) or costs the level in hand at least its bound.
+            if (companion != nullptr) companion->costLowerBoundProven(settledCost + levelBound * unit);
         }
+        settledCost += levelBound * unit;
     }
     sink.optimum();
     return close(*search);

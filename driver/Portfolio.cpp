@@ -285,7 +285,8 @@ struct MessageHeader {
 // The best cost found so far by any search, in memory shared by all processes.
 struct SharedState {
     std::atomic<std::uint64_t> cheapestCost;
-    std::atomic<std::uint64_t> messagesSent;  // by the spawned searches: the main process looks when it grows
+    std::atomic<std::uint64_t> messagesSent;
+    std::atomic<std::uint64_t> costLowerBound;  // no answer set costs less (0: nothing proven)  // by the spawned searches: the main process looks when it grows
 };
 
 // The run's memory file holds SharedState, then, a page on, the ring of the learned
@@ -366,6 +367,12 @@ public:
         }
     }
     std::uint64_t cheapestCostElsewhere() override { return shared->cheapestCost.load(std::memory_order_relaxed); }
+    void costLowerBoundProven(std::uint64_t bound) override {
+        std::uint64_t seen = shared->costLowerBound.load();
+        while (bound > seen && !shared->costLowerBound.compare_exchange_weak(seen, bound)) {
+        }
+    }
+    std::uint64_t costLowerBound() override { return shared->costLowerBound.load(std::memory_order_relaxed); }
 
 protected:
     // A spawned search writes the message into its pipe and counts it.
@@ -630,6 +637,7 @@ bool Portfolio::start() {
     if (memory == nullptr) return false;
     shared = new (memory) SharedState();
     shared->cheapestCost.store(NO_COST);
+    shared->costLowerBound.store(0);
     fingerprint = exchangeApplies(engine.program) ? programFingerprint(engine.program) : 0;
     ExchangeRing::create(exchangeRing, fingerprint);
     if (::pipe2(wakeUpPipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;

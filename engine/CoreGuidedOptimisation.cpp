@@ -97,6 +97,7 @@ ModelGenerator::AssumptionOutcome ModelGenerator::solveUnderAssumptions() {
     for (;;) {
         backtracking();
         if (interrupted) return AssumptionOutcome::Interrupted;
+        if (optimumFoundElsewhere) return AssumptionOutcome::OptimumElsewhere;
         if (assumptionsHold) return AssumptionOutcome::Hold;
         if (!assumptionViolated) return AssumptionOutcome::NoAnswerSet;
         // The core's assumptions are left out until the caller relaxes it: the next core

@@ -608,6 +608,7 @@ public:
         Hold,         // an answer set (in the interpretation) in which the assumptions left hold
         NoAnswerSet,  // no answer set at all, whatever the assumptions
         Interrupted,
+        OptimumElsewhere,  // another search found an answer set as cheap as a proven lower bound
     };
     // Searches for one answer set in which every assumption holds. The assumptions are the
     // first decisions, in order, each on a level of its own; when one is found violated, the
@@ -741,6 +742,9 @@ public:
     // the run has an answer set even if this search printed none.
     SearchCompanion* companion = nullptr;
     bool answerSetFoundElsewhere = false;
+    // Set when the cheapest answer set of another search costs a proven lower bound: the
+    // run's optimum is known, and the search ends.
+    bool optimumFoundElsewhere = false;
     // Counters for --stats.
     Statistics statistics;
     // The trial propagation of look-ahead heuristics, over this engine (engine/TrialPropagation.cpp).

@@ -15,4 +15,8 @@ public:
     // Polled before each decision of every run: the search in the main process tends to the
     // other searches there.
     virtual std::uint64_t cheapestCostElsewhere() = 0;
+    // A linear cost no answer set is below, proven by a search by cores (0 while none is);
+    // each search publishes what it proves, and reads the highest any search proved.
+    virtual void costLowerBoundProven(std::uint64_t) {}
+    virtual std::uint64_t costLowerBound() { return 0; }
 };

@@ -133,6 +133,15 @@ void ModelGenerator::backtracking() {
                     pendingCostBound = elsewhere;
                 }
             }
+            // An answer set as cheap as a proven lower bound is optimal: branch and bound has
+            // nothing cheaper left to find, the search by cores nothing to prove.
+            if (elsewhere != UINT64_MAX && elsewhere <= companion->costLowerBound() &&
+                (answerSetMode == AnswerSetMode::Optimise || searchingUnderAssumptions) && !optimalEnumerationPending) {
+                answerSetFoundElsewhere = true;
+                costBoundExhausted = true;
+                optimumFoundElsewhere = true;
+                return;
+            }
             // Nothing to propagate: a total assignment (e.g. after a restart fixed everything
             // at level 0) is handled as such; otherwise decide.
             if (isInterpretationTotal()) {

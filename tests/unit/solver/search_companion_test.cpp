@@ -16,6 +16,7 @@ namespace {
 // Another search has found an answer set of cost `elsewhere` (UINT64_MAX: none).
 struct FakeCompanion : SearchCompanion {
     std::uint64_t elsewhere;
+    std::uint64_t floor = 0;           // the lower bound another search proved
     std::vector<std::uint64_t> costs;  // of the answer sets this search printed
     int open = 0;                      // answerSetBegins without answerSetEnds
     explicit FakeCompanion(std::uint64_t elsewhere) : elsewhere(elsewhere) {}
@@ -25,6 +26,7 @@ struct FakeCompanion : SearchCompanion {
         costs.push_back(cost);
     }
     std::uint64_t cheapestCostElsewhere() override { return elsewhere; }
+    std::uint64_t costLowerBound() override { return floor; }
 };
 
 // {a}. {b}. {c}. :- not a, not b, not c. #minimize { a = 1, b = 2, c = 4 }: every non-empty
@@ -77,6 +79,38 @@ TEST(SearchCompanion, SearchAimsBelowTheCostFoundElsewhere) {
             ASSERT_GE(out.size(), tail.size());
             EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
             EXPECT_EQ(engine->answerSetFoundElsewhere, c.elsewhere != none);
+        }
+    }
+}
+
+// An answer set found elsewhere as cheap as the lower bound proven elsewhere ends the search
+// with OPTIMUM at once; a lower bound below it leaves the search to find the optimum. (A
+// floor of 3 is no true bound here: the search stopping short of {a} shows that the floor
+// is what ended it.)
+TEST(SearchCompanion, SearchEndsWhenTheCostFoundElsewhereMeetsTheLowerBound) {
+    struct Case {
+        std::uint64_t elsewhere, floor;
+        bool printsAnswerSet;
+    } cases[] = {{3, 3, false}, {3, 5, false}, {3, 2, true}, {3, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.elsewhere << " " << c.floor);
+        for (int heuristic : {0, 1}) {
+            auto engine = InlineEngine(THREE_CHOICES, heuristic);
+            FakeCompanion companion(c.elsewhere);
+            companion.floor = c.floor;
+            engine->companion = &companion;
+            const std::string out = runSearch(*engine);
+            EXPECT_EQ(engine->optimumFoundElsewhere, !c.printsAnswerSet);
+            if (c.printsAnswerSet) {
+                EXPECT_NE(out.find("{a}\nCOST 1@1\n"), std::string::npos) << out;
+            } else {
+                EXPECT_TRUE(companion.costs.empty());
+                EXPECT_EQ(out.find('{'), std::string::npos) << out;
+            }
+            EXPECT_EQ(out.find("INCOHERENT"), std::string::npos) << out;
+            const std::string tail = "OPTIMUM\n";
+            ASSERT_GE(out.size(), tail.size());
+            EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
         }
     }
 }
