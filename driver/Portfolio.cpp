@@ -90,9 +90,26 @@ char** commandLine = nullptr;
 
 // ------------------------------------------------------------------ configurations
 
-// After the command line's configuration: the default heuristic's search in another order
-// (it is the fastest on most programs, and how fast depends much on the order in which it
-// first meets the atoms: 300 queens 0.8 s against 4.8 s, 3-SAT with 200 variables 0.12 s
+// A search for an answer set or a query runs, after the command line's configuration,
+// geometric restarts from 100 conflicts with deletion on the growing limit, in the default
+// order and in another: the learned database stays smaller than under deletion by quality,
+// so that each conflict costs less (3-SAT with 250 variables: 196k conflicts in 2.7 s
+// against the default's 161k in 4.5 s), and the short restarts leave a wrong part of the
+// search early (Hamilton cycles, QBF, 3-SAT with 150 to 200 variables). The fourth is
+// the other order with geometric restarts and deletion by quality, the fastest alone on
+// Hamilton cycles of 1200 nodes and on 3-colouring. Pigeonhole and 4-colouring, which no
+// other configuration decides faster than the default, keep the first. Then the portfolio
+// of an optimisation.
+const SearchConfiguration decisionPortfolio[] = {
+    {HEURISTIC_VSIDS, 0, 100, true, DELETE_ON_GROWING_LIMIT},  // --heuristic-vsids --geometric-restarts=100 --delete=3
+    {HEURISTIC_VSIDS, 1, 100, true, DELETE_ON_GROWING_LIMIT},  // --heuristic-vsids=1 --geometric-restarts=100 --delete=3
+    {HEURISTIC_VSIDS, 1, 100, true, DELETE_DEFAULT},  // --heuristic-vsids=1 --geometric-restarts=100
+};
+const unsigned decisionPortfolioSize = sizeof(decisionPortfolio) / sizeof(decisionPortfolio[0]);
+
+// In an optimisation, after the command line's configuration: the default heuristic's search
+// in another order (it is the fastest on most programs, and how fast depends much on the
+// order in which it first meets the atoms: 300 queens 0.8 s against 4.8 s, 3-SAT with 200 variables 0.12 s
 // against 0.26 s), then one search per family of heuristics that is fastest on some kind
 // of program (limited activity with geometric restarts on planning, colouring, and 3-SAT
 // with 200 variables that it solves in a fifth of the default's time; the second order
@@ -146,7 +163,9 @@ SearchConfiguration configurationOf(const Options& options) {
 
 void applyConfiguration(const SearchConfiguration& c, Options& options) {
     options.heuristic = c.heuristic;
-    if (c.seed != 0) options.*seedField(c.heuristic) = c.seed;
+    // Seed 0 too: a search in the default order must not keep the order of the record it is
+    // applied to (fixedConfiguration has put the command line's seed in for an entry's 0).
+    if (seeded(c.heuristic)) options.*seedField(c.heuristic) = c.seed;
     options.restartConflicts = c.restartConflicts;
     options.geometricRestarts = c.geometricRestarts;
     options.deletionPolicy = c.deletionPolicy;
@@ -161,10 +180,13 @@ void configureSearch(ModelGenerator& engine, const SearchConfiguration& configur
 
 namespace {
 
-// Entry k of the fixed portfolio, repeated with other seeds and restart units past its end.
-SearchConfiguration fixedConfiguration(const Options& commandLine, unsigned k) {
-    const unsigned round = k / fixedPortfolioSize;
-    SearchConfiguration c = fixedPortfolio[k % fixedPortfolioSize];
+// Entry k of the portfolio of a decision run (its own entries, then an optimisation's) or of
+// an optimisation, repeated with other seeds and restart units past its end.
+SearchConfiguration fixedConfiguration(const Options& commandLine, bool optimisation, unsigned k) {
+    const unsigned head = optimisation ? 0 : decisionPortfolioSize;
+    const unsigned size = head + fixedPortfolioSize;
+    const unsigned round = k / size;
+    SearchConfiguration c = k % size < head ? decisionPortfolio[k % size] : fixedPortfolio[k % size - head];
     if (round > 0) {
         if (seeded(c.heuristic)) c.seed = static_cast<int>(7919 * round + (c.seed == 0 ? 1231023 : c.seed));
         c.restartConflicts = c.restartConflicts * (1u + round);
@@ -176,14 +198,18 @@ SearchConfiguration fixedConfiguration(const Options& commandLine, unsigned k) {
 
 }  // namespace
 
-SearchConfiguration portfolioConfiguration(const Options& commandLine, unsigned index) {
+SearchConfiguration portfolioConfiguration(const Options& commandLine, unsigned index, bool optimisation) {
     const SearchConfiguration first = configurationOf(commandLine);
     if (index == 0) return first;
-    // The fixed portfolio in order, without the command line's configuration.
-    const std::string firstText = describeConfiguration(first);
+    // The fixed portfolio in order, without a configuration an earlier search runs (the
+    // command line's, or an entry whose seed the command line's seed replaces).
+    std::vector<std::string> taken{describeConfiguration(first)};
     for (unsigned k = 0;; ++k) {
-        const SearchConfiguration c = fixedConfiguration(commandLine, k);
-        if (describeConfiguration(c) != firstText && --index == 0) return c;
+        const SearchConfiguration c = fixedConfiguration(commandLine, optimisation, k);
+        const std::string text = describeConfiguration(c);
+        if (std::find(taken.begin(), taken.end(), text) != taken.end()) continue;
+        if (taken.size() == index) return c;
+        taken.push_back(text);
     }
 }
 
@@ -235,7 +261,7 @@ bool coresFirst(const Program& program) {
 SearchConfiguration searchConfiguration(const Program& program, unsigned index) {
     const bool optimisation = optimisationRun(program);
     const unsigned entry = optimisation && index < 2 && coresFirst(program) ? 1 - index : index;
-    SearchConfiguration configuration = portfolioConfiguration(options, entry);
+    SearchConfiguration configuration = portfolioConfiguration(options, entry, optimisation);
     configuration.coreGuided = entry == 1 && optimisation;
     return configuration;
 }

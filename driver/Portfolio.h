@@ -20,7 +20,7 @@ namespace vesk {
 // A configuration of the portfolio: what it changes in the options record.
 struct SearchConfiguration {
     int heuristic;              // heuristic code (Options::heuristic)
-    int seed;                   // seed of the random and MOMS heuristics; 0 keeps the option's
+    int seed;                   // seed of the random, MOMS and VSIDS heuristics (a table entry's 0: the command line's)
     unsigned restartConflicts;  // restart unit (Luby) or first restart (geometric)
     bool geometricRestarts;
     int deletionPolicy;
@@ -29,8 +29,9 @@ struct SearchConfiguration {
 };
 
 // Configuration `index` (0-based) of a portfolio whose first search runs `commandLine`, the
-// configuration the options record holds; later indices take the fixed portfolio in order.
-SearchConfiguration portfolioConfiguration(const Options& commandLine, unsigned index);
+// configuration the options record holds; later indices take the fixed portfolio of an
+// optimisation or of a decision run (an answer set or a query) in order, each once.
+SearchConfiguration portfolioConfiguration(const Options& commandLine, unsigned index, bool optimisation);
 
 // The configuration of the options record, and the record with `configuration` applied.
 SearchConfiguration configurationOf(const Options& options);
