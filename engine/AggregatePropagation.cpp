@@ -108,11 +108,11 @@ inline void ModelGenerator::literalInTheAggregateSetIsFalse(const AggregateOccur
 // only when the aggregate atom's value needs them. The occurrence's sign and position come
 // from the engine's occurrence array: nothing of the set is read unless the window moves or a
 // bound is reached.
-void ModelGenerator::aggregatesPropagationAtom(Atom& atom) {
-    const bool atomTrue = interpretation.values[atom.id] == truth::TRUE_VALUE;
+void ModelGenerator::aggregatesPropagationAtom(unsigned id) {
+    const bool atomTrue = interpretation.values[id] == truth::TRUE_VALUE;
     // The array does not change during propagation; index it directly.
-    const AggregateOccurrence* occurrence = aggregateOccurrences.data() + aggregateOccurrenceStarts[atom.id];
-    const AggregateOccurrence* const end = aggregateOccurrences.data() + aggregateOccurrenceStarts[atom.id + 1];
+    const AggregateOccurrence* occurrence = aggregateOccurrences.data() + aggregateOccurrenceStarts[id];
+    const AggregateOccurrence* const end = aggregateOccurrences.data() + aggregateOccurrenceStarts[id + 1];
     // Each aggregate is another object: its lines are asked for at once, not one miss after
     // the other.
     for (const AggregateOccurrence* ahead = occurrence; ahead != end; ++ahead) __builtin_prefetch(ahead->aggregate);

@@ -52,9 +52,17 @@ void ModelGenerator::init() {
     atomSupportCounts.resize(atomCount);
     atomSupportingRules.assign(atomCount, nullptr);
     atomSupported.resize(atomCount);
+    atomPropagation.assign(atomCount, 0);
     for (unsigned i = 0; i < atomCount; ++i) {
-        atomSupportCounts[i] = program.atoms[i]->supportCount;
-        atomSupported[i] = program.atoms[i]->trueSupported ? 1 : 0;
+        const Atom& atom = *program.atoms[i];
+        atomSupportCounts[i] = atom.supportCount;
+        atomSupported[i] = atom.trueSupported ? 1 : 0;
+        atomPropagation[i] = static_cast<unsigned char>(
+            (atom.negativeBodyRules.empty() ? 0 : HAS_NEGATIVE_BODY_RULES) | (atom.headRules.empty() ? 0 : HAS_HEAD_RULES) |
+            (atom.positiveBodyRules.empty() ? 0 : HAS_POSITIVE_BODY_RULES) |
+            (atom.negativeBodyChoiceRules.empty() ? 0 : HAS_NEGATIVE_BODY_CHOICE_RULES) |
+            (atom.positiveBodyChoiceRules.empty() ? 0 : HAS_POSITIVE_BODY_CHOICE_RULES) |
+            (static_cast<unsigned>(atom.kind) << KIND_SHIFT));
     }
     aggregateOccurrences.clear();
     aggregateOccurrenceStarts.assign(static_cast<std::size_t>(atomCount) + 1, 0);

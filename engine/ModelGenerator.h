@@ -151,6 +151,17 @@ public:
     std::vector<int> atomSupportCounts;       // rules that may still support it; -1: not tracked (supported)
     std::vector<Rule*> atomSupportingRules;   // source pointer for unfounded sets (not undone)
     std::vector<unsigned> atomSupported;      // well-founded support flag (0/1)
+    // What propagating an atom needs of its object, one byte per atom: its kind (bits 5-6)
+    // and which of its rule lists have entries (the bits below). The lists do not change
+    // once the search is built: a program of constraints alone never reads an atom object
+    // while it propagates, and the others read it only for a list that has rules.
+    std::vector<unsigned char> atomPropagation;
+    static constexpr unsigned HAS_NEGATIVE_BODY_RULES = 1;
+    static constexpr unsigned HAS_HEAD_RULES = 2;
+    static constexpr unsigned HAS_POSITIVE_BODY_RULES = 4;
+    static constexpr unsigned HAS_NEGATIVE_BODY_CHOICE_RULES = 8;
+    static constexpr unsigned HAS_POSITIVE_BODY_CHOICE_RULES = 16;
+    static constexpr unsigned KIND_SHIFT = 5;
     int level(unsigned id) const { return atomLevels[id]; }
     Reason reason(unsigned id) const { return atomReasons[id]; }
     bool chosen(unsigned id) const { return atomChosen[id] != 0; }
@@ -209,7 +220,8 @@ public:
     // Propagates the queue to a fixpoint; false on a conflict (then lastConflictAtom and
     // conflictReason describe it).
     bool propagate();
-    void unitPropagation(Atom& atom);
+    // `flags`: the atom's atomPropagation byte.
+    void unitPropagation(unsigned id, Atom& atom, unsigned flags);
     void checkForSatisfyVeskRules(const RuleContainer<VeskRule*>& rules, Atom& atom);
     void checkForSatisfyVeskRulesForAtomsInHead(const RuleContainer<VeskRule*>& rules, Atom& atom);
     void updateSupportCountersForHeadAtoms(VeskRule& rule, Atom* except);
@@ -273,7 +285,7 @@ public:
     // Aggregate propagation
     // ---------------------------------------------------------------------------------
 
-    void aggregatesPropagationAtom(Atom& atom);
+    void aggregatesPropagationAtom(unsigned id);
     // The occurrences of every atom in aggregate sets, atom after atom in one array (the
     // atom's own three arrays cost three misses per assignment), in the atom's order; an
     // atom's run starts at aggregateOccurrenceStarts[id] and ends where the next atom's starts.

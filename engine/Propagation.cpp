@@ -21,6 +21,9 @@ inline unsigned holdingValue(unsigned code) { return 4u - ((code & 1u) << 1); }
 
 constexpr long WATCH_PREFETCH_DISTANCE = 4;
 
+// Live words (128 KB) from which a compaction puts the blocks in the order of the walks.
+constexpr std::size_t ORDERED_COMPACTION_WORDS = std::size_t{1} << 15;
+
 }  // namespace
 
 bool ModelGenerator::propagate() {
@@ -28,11 +31,12 @@ bool ModelGenerator::propagate() {
         if (conflictAtom == 0 && !propagationStack.empty()) {
             const AtomValue entry = propagationStack.back();
             propagationStack.pop_back();
-            // The atom popped next, unless this one queues others: its object and the first
-            // watches it walks are fetched while this one propagates.
+            // The atom popped next, unless this one queues others: its object (when it has
+            // rules to read there) and the first watches it walks are fetched while this one
+            // propagates.
             if (!propagationStack.empty()) {
                 const AtomValue next = propagationStack.back();
-                __builtin_prefetch(program.atoms[next.first]);
+                if (atomPropagation[next.first] & ((1u << KIND_SHIFT) - 1)) __builtin_prefetch(program.atoms[next.first]);
                 __builtin_prefetch(constraintWatches[2 * next.first + (next.second == truth::TRUE_VALUE ? 1u : 0u)].data());
             }
             ++statistics.propagations;
@@ -44,23 +48,26 @@ bool ModelGenerator::propagate() {
             *word = entry.second;
             assignmentWords += 2;
 
-            unitPropagation(atom);
+            const unsigned flags = atomPropagation[entry.first];
+            const AtomKind kind = static_cast<AtomKind>(flags >> KIND_SHIFT);
+            unitPropagation(entry.first, atom, flags);
 
             const int supports = atomSupportCounts[entry.first];
-            if (entry.second == truth::TRUE_VALUE && supports != -1 && !atom.isAggregate()) {
+            if (entry.second == truth::TRUE_VALUE && supports != -1 && kind != AtomKind::AggregateGreater &&
+                kind != AtomKind::AggregateDoubleGuards) {
                 if (supports == 1) {
                     lastSupportingRule(atom);
                 } else if (supports == 0) {
-                    setReason(atom, Reason(ReasonKind::NoSupport));
-                    pushAtomInStack(atom, truth::FALSE_VALUE);
+                    setReason(entry.first, Reason(ReasonKind::NoSupport));
+                    pushAtomInStack(entry.first, truth::FALSE_VALUE);
                 }
             }
 
-            switch (atom.kind) {
+            switch (kind) {
                 case AtomKind::Plain:
                     break;
                 case AtomKind::InAggregateSets:
-                    aggregatesPropagationAtom(atom);
+                    aggregatesPropagationAtom(entry.first);
                     break;
                 case AtomKind::AggregateGreater:
                     aggregatesPropagationGreater(atom);
@@ -100,24 +107,26 @@ bool ModelGenerator::propagate() {
 
 // Most of an atom's lists are empty (an empty one has no block): each walk is called only for
 // a list with entries, which spares the calls, not the order.
-void ModelGenerator::unitPropagation(Atom& atom) {
-    if (interpretation.values[atom.id] == truth::TRUE_VALUE) {
-        if (!atom.negativeBodyRules.empty()) checkForSatisfyVeskRules(atom.negativeBodyRules, atom);
-        if (!atom.headRules.empty()) checkForSatisfyVeskRulesForAtomsInHead(atom.headRules, atom);
-        WatchList& rules = ruleWatches[2 * atom.id + 1];
-        if (!rules.empty()) updateWatches<false>(rules, 2 * atom.id + 1);
-        WatchList& constraints = constraintWatches[2 * atom.id + 1];
-        if (!constraints.empty()) updateWatches<true>(constraints, 2 * atom.id + 1);
-        if (!atom.negativeBodyChoiceRules.empty()) checkForFalsifyChoiceRulesBody(atom.negativeBodyChoiceRules, atom);
-        if (!atom.positiveBodyChoiceRules.empty()) checkForUpdateChoiceRulesStatus(atom.positiveBodyChoiceRules, atom);
+// The atom's flags tell which of its rule lists have entries: the atom object is read only
+// for those.
+void ModelGenerator::unitPropagation(unsigned id, Atom& atom, unsigned flags) {
+    if (interpretation.values[id] == truth::TRUE_VALUE) {
+        if (flags & HAS_NEGATIVE_BODY_RULES) checkForSatisfyVeskRules(atom.negativeBodyRules, atom);
+        if (flags & HAS_HEAD_RULES) checkForSatisfyVeskRulesForAtomsInHead(atom.headRules, atom);
+        WatchList& rules = ruleWatches[2 * id + 1];
+        if (!rules.empty()) updateWatches<false>(rules, 2 * id + 1);
+        WatchList& constraints = constraintWatches[2 * id + 1];
+        if (!constraints.empty()) updateWatches<true>(constraints, 2 * id + 1);
+        if (flags & HAS_NEGATIVE_BODY_CHOICE_RULES) checkForFalsifyChoiceRulesBody(atom.negativeBodyChoiceRules, atom);
+        if (flags & HAS_POSITIVE_BODY_CHOICE_RULES) checkForUpdateChoiceRulesStatus(atom.positiveBodyChoiceRules, atom);
     } else {
-        if (!atom.positiveBodyRules.empty()) checkForSatisfyVeskRules(atom.positiveBodyRules, atom);
-        WatchList& rules = ruleWatches[2 * atom.id];
-        if (!rules.empty()) updateWatches<false>(rules, 2 * atom.id);
-        WatchList& constraints = constraintWatches[2 * atom.id];
-        if (!constraints.empty()) updateWatches<true>(constraints, 2 * atom.id);
-        if (!atom.positiveBodyChoiceRules.empty()) checkForFalsifyChoiceRulesBody(atom.positiveBodyChoiceRules, atom);
-        if (!atom.negativeBodyChoiceRules.empty()) checkForUpdateChoiceRulesStatus(atom.negativeBodyChoiceRules, atom);
+        if (flags & HAS_POSITIVE_BODY_RULES) checkForSatisfyVeskRules(atom.positiveBodyRules, atom);
+        WatchList& rules = ruleWatches[2 * id];
+        if (!rules.empty()) updateWatches<false>(rules, 2 * id);
+        WatchList& constraints = constraintWatches[2 * id];
+        if (!constraints.empty()) updateWatches<true>(constraints, 2 * id);
+        if (flags & HAS_POSITIVE_BODY_CHOICE_RULES) checkForFalsifyChoiceRulesBody(atom.positiveBodyChoiceRules, atom);
+        if (flags & HAS_NEGATIVE_BODY_CHOICE_RULES) checkForUpdateChoiceRulesStatus(atom.negativeBodyChoiceRules, atom);
     }
 }
 
@@ -313,8 +322,20 @@ void ModelGenerator::dropDeletedWatches() {
 
 void ModelGenerator::compactConstraintArena() {
     // No watch names a given-back block here: each was dropped with its block or by
-    // dropDeletedWatches().
-    constraintArena.compact();
+    // dropDeletedWatches(). The blocks of a large arena go in the order of the constraint
+    // lists' entries: the blocks one walk reads then lie together, not scattered over the
+    // array by the time they were learned. A small arena stays in the caches anyway, and is
+    // compacted often where learned constraints go soon: it is copied as it lies.
+    if (constraintArena.liveWords() < ORDERED_COMPACTION_WORDS) {
+        constraintArena.compact();
+    } else {
+        constraintArena.compact([this](const auto& move) {
+            for (std::vector<WatchList>* lists : {&constraintWatches, &ruleWatches})
+                for (const WatchList& list : *lists)
+                    for (const Watch& watch : list)
+                        if (!watch.isBinary()) move(watch.block());
+        });
+    }
     for (std::vector<WatchList>* lists : {&ruleWatches, &constraintWatches})
         for (WatchList& list : *lists)
             for (unsigned i = 0; i < list.size(); ++i)

@@ -25,6 +25,8 @@ public:
 
     // References stay below this bit: a watch entry keeps a flag there (Watch::BINARY).
     static constexpr std::size_t REF_LIMIT = 0x80000000u;
+    // In an old header during compact(): the block is copied, the rest is its new reference.
+    static constexpr unsigned MOVED = 0x80000000u;
 
     // Appends a block for `rule` with the n >= 2 codes; returns its reference.
     unsigned add(VeskRule* rule, const unsigned* codes, unsigned n) {
@@ -68,28 +70,42 @@ public:
     // the waste grow to their size.
     bool wasteful() const { return wasted > words.size() / 4; }
 
-    // Copies the live blocks to a fresh array in order and leaves in each old header the new
-    // reference, for forward(); the old array stays readable until finishCompaction().
-    void compact() {
+    // Copies the live blocks to a fresh array and leaves in each old header the new reference,
+    // for forward(); the old array stays readable until finishCompaction(). The blocks go in
+    // the order order(move) hands them to move(ref) (the order the watch walks read them in,
+    // so that a walk reads neighbouring blocks), each the first time; the ones not handed
+    // over follow in array order.
+    template <class Order>
+    void compact(Order&& order) {
         std::vector<unsigned> live;
         live.reserve(words.size() - wasted + (words.size() - wasted) / 4);
+        const auto move = [&](unsigned ref) {
+            const unsigned header = words[ref];
+            if ((header & (MOVED | DELETED)) != 0) return;
+            const std::size_t start = ref - ADDRESS;
+            const unsigned moved = static_cast<unsigned>(live.size()) + ADDRESS;
+            live.insert(live.end(), words.begin() + static_cast<std::ptrdiff_t>(start),
+                        words.begin() + static_cast<std::ptrdiff_t>(start + HEADER + (header & SIZE_MASK)));
+            words[ref] = moved | MOVED;
+        };
+        order(move);
         for (std::size_t start = 0; start < words.size();) {
-            const std::size_t ref = start + ADDRESS;
-            const unsigned length = HEADER + (words[ref] & SIZE_MASK);
-            if ((words[ref] & DELETED) == 0) {
-                const unsigned moved = static_cast<unsigned>(live.size()) + ADDRESS;
-                live.insert(live.end(), words.begin() + static_cast<std::ptrdiff_t>(start),
-                            words.begin() + static_cast<std::ptrdiff_t>(start + length));
-                words[ref] = moved;
-            }
-            start += length;
+            const unsigned ref = static_cast<unsigned>(start + ADDRESS);
+            const unsigned header = words[ref];
+            // A moved block's size is read at its new place.
+            const unsigned size = (header & MOVED) != 0 ? live[header & ~MOVED] & SIZE_MASK : header & SIZE_MASK;
+            move(ref);
+            start += HEADER + size;
         }
         old.swap(words);
         words.swap(live);
         wasted = 0;
     }
+    void compact() {
+        compact([](auto&&) {});
+    }
     // The new reference of a live block during a compaction.
-    unsigned forward(unsigned ref) const { return old[ref]; }
+    unsigned forward(unsigned ref) const { return old[ref] & ~MOVED; }
     void finishCompaction() { std::vector<unsigned>().swap(old); }
     // Calls f(rule, ref) for every live block.
     template <class F>
