@@ -462,9 +462,21 @@ public:
     vesk::LearnedExchange* exchange = nullptr;
     // Offers a constraint just learned from a conflict to the others when it is worth it.
     void shareLearned(const LearnedVeskRule& rule);
-    // At level 0, propagated: adds the constraints the others offered since the last call.
-    // False when one of them is violated there (the program has no answer set).
+    // Propagated, at any level: adds the constraints the others offered since the last read.
+    // One that is unit or violated here backjumps to the level where it is unit and asserts
+    // its literal there; above level 0 that ends the call, and the rest of the batch waits
+    // for the next call (sharedDue). False when one is violated at level 0 (the program has
+    // no answer set).
     bool takeShared();
+    bool sharedDue() const {
+        return sharedNext < sharedBatch.size() || statistics.conflicts >= nextSharedRead ||
+               (!sharedWaiting.empty() && currentLevel() == 0);
+    }
+    std::vector<unsigned> sharedBatch;                   // the constraints being added, as the exchange gives them
+    std::size_t sharedNext = 0;                          // ... the next one's position in it
+    std::vector<unsigned> sharedWaiting;                 // those that wait for level 0, in the same form
+    std::uint64_t nextSharedRead = 0;                    // the conflict count at which the ring is read again
+    std::vector<unsigned> sharedKept;                    // takeShared scratch: the literals not fixed at level 0
 
     // ---------------------------------------------------------------------------------
     // Restarts and deletion

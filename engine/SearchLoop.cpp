@@ -157,6 +157,15 @@ void ModelGenerator::backtracking() {
                 if (!checkPartialAssignment()) return;
                 if (conflictAtom != 0) continue;
             }
+            // Every few conflicts what the other searches learned joins this one's constraints,
+            // at whatever level it is; after a backjump or an assignment the loop looks again
+            // (a unit propagated at level 0 may have made the assignment total).
+            if (exchange != nullptr && sharedDue()) {
+                const unsigned level = currentLevel();
+                const std::size_t assigned = trail.size();
+                if (!takeShared()) return;
+                if (!propagationStack.empty() || currentLevel() != level || trail.size() != assigned) continue;
+            }
             // Under assumptions, they are the first decisions.
             if (!searchingUnderAssumptions || !decideAssumption()) {
                 if (assumptionViolated) return;
@@ -213,8 +222,8 @@ void ModelGenerator::backtracking() {
             ++statistics.restarts;
             conflictsSinceRestart = 0;
             if (!restart()) return;
-            // Back at level 0: what the other searches learned joins this one's constraints.
-            if (exchange != nullptr && !takeShared()) return;
+            // Back at level 0: the others' constraints are read before the next decision.
+            nextSharedRead = 0;
             continue;
         }
 

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -65,13 +67,13 @@ unsigned idOf(ModelGenerator& engine, const std::string& name) {
 // another search; `offer` writes a nogood of the other search's by name ("+a" a is true,
 // "-a" a is false).
 struct SearchBesideAnother {
-    InlineEngine engine{CHOICES_AND_FACT};
+    explicit SearchBesideAnother(const char* text = CHOICES_AND_FACT) : engine(text) { engine->exchange = &own; }
+    InlineEngine engine;
     bool propagated = engine->initialPropagation();
     std::uint64_t fingerprint = vesk::programFingerprint(engine->getProgram());
     RingMemory memory;
     ExchangeRing& ring = memory.ring(fingerprint);
     LearnedExchange other{ring, 1, fingerprint}, own{ring, 0, fingerprint};
-    SearchBesideAnother() { engine->exchange = &own; }
     ~SearchBesideAnother() { engine->exchange = nullptr; }
     bool offer(const std::vector<std::string>& nogood, unsigned lbd) {
         std::vector<unsigned> codes;
@@ -224,4 +226,100 @@ TEST(LearnedExchange, WatchedImportPropagatesInTheSearch) {
     ASSERT_TRUE(engine->propagate());
     EXPECT_EQ(valueOf(*engine, b), 2u);
     EXPECT_EQ(engine->level(b), 2);
+}
+
+TEST(LearnedExchange, SearchAddsWhatItReceivesAboveLevelZero) {
+    // {a; b; c}.  x.  c :- b.
+    const char* const program = "3 3 2 3 4 0 0\n1 5 0 0\n1 4 1 0 3\n0\n2 a\n3 b\n4 c\n5 x\n0\nB+\n0\nB-\n1\n0\n1\n";
+    // Values: 1 undefined, 2 true, 4 false. After the decisions the constraint arrives; then
+    // the search propagates and is looked at.
+    enum After { NOTHING, DECIDE_B_CONFLICTS, BACK_TO_LEVEL_ZERO };
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, unsigned>> decisions;
+        std::vector<std::string> nogood;
+        unsigned level;                      // of the search once the constraint is in
+        unsigned a, b, c;
+        const char* forced;                  // the atom the constraint forced, or null
+        int forcedLevel;
+        After after;
+    } cases[] = {
+        {"unit on a lower level: back there, asserted", {{"a", 2}, {"b", 4}}, {"+a", "-c"}, 1, 2, 1, 2, "c", 1, NOTHING},
+        {"unit on this level: asserted here", {{"a", 2}, {"b", 4}}, {"-b", "-c"}, 2, 2, 4, 2, "c", 2, NOTHING},
+        {"violated, one literal on its top level: that one flips below",
+         {{"a", 2}, {"b", 4}}, {"+a", "-b"}, 1, 2, 2, 2, "b", 1, NOTHING},
+        {"false on a level above the others: forced on theirs",
+         {{"a", 2}, {"b", 2}}, {"+a", "-c"}, 1, 2, 1, 2, "c", 1, NOTHING},
+        {"satisfied on a level no higher than the rest: watched as it is",
+         {{"a", 4}, {"b", 2}}, {"+a", "+b"}, 2, 4, 2, 2, nullptr, 0, NOTHING},
+        {"violated, two on its top level: below it, watched", {{"a", 2}, {"b", 2}}, {"+b", "+c"}, 1, 2, 1, 1, nullptr, 0,
+         DECIDE_B_CONFLICTS},
+        {"a unit waits for level 0", {{"a", 2}}, {"+c"}, 1, 2, 1, 1, nullptr, 0, BACK_TO_LEVEL_ZERO},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SearchBesideAnother search(program);
+        ASSERT_TRUE(search.propagated);
+        InlineEngine& engine = search.engine;
+        for (const auto& d : c.decisions) {
+            decide(*engine, idOf(*engine, d.first), d.second);
+            ASSERT_TRUE(engine->propagate());
+        }
+        ASSERT_TRUE(search.offer(c.nogood, 2));
+        ASSERT_TRUE(engine->takeShared());
+        ASSERT_TRUE(engine->propagate());
+        EXPECT_EQ(engine->currentLevel(), c.level);
+        EXPECT_EQ(valueOf(*engine, idOf(*engine, "a")), c.a);
+        EXPECT_EQ(valueOf(*engine, idOf(*engine, "b")), c.b);
+        EXPECT_EQ(valueOf(*engine, idOf(*engine, "c")), c.c);
+        if (c.forced != nullptr) {
+            EXPECT_EQ(engine->level(idOf(*engine, c.forced)), c.forcedLevel);
+        }
+        EXPECT_EQ(engine->statistics.sharedAdded, c.after == BACK_TO_LEVEL_ZERO ? 0u : 1u);
+        if (c.after == DECIDE_B_CONFLICTS) {
+            // Watched on the two literals that no longer hold: b forces c, which it forbids.
+            decide(*engine, idOf(*engine, "b"), 2);
+            EXPECT_FALSE(engine->propagate());
+        } else if (c.after == BACK_TO_LEVEL_ZERO) {
+            EXPECT_FALSE(engine->sharedDue());
+            engine->unroll(1);
+            engine->trimChoices(1);
+            ASSERT_TRUE(engine->sharedDue());
+            ASSERT_TRUE(engine->takeShared());
+            EXPECT_EQ(valueOf(*engine, idOf(*engine, "c")), 4u);
+            EXPECT_EQ(engine->level(idOf(*engine, "c")), 0);
+            EXPECT_EQ(engine->statistics.sharedUnits, 1u);
+        }
+    }
+}
+
+TEST(LearnedExchange, SearchTakesWhatTheOthersGaveBeforeItsFirstDecision) {
+    // The others' constraints are in the ring when the search starts: it reads them at level
+    // 0, before it decides, and its answer set satisfies them (on its own it finds {x}).
+    struct Case {
+        const char* what;
+        std::vector<std::vector<std::string>> nogoods;
+        std::vector<std::string> printed;  // answer-set lines
+    } cases[] = {
+        {"alone", {}, {"{x}"}},
+        {"units", {{"-a"}, {"-c"}}, {"{a, c, x}"}},
+        {"units that leave nothing to decide", {{"-a"}, {"+b"}, {"-c"}}, {"{a, c, x}"}},
+        {"a binary after a unit", {{"-b"}, {"+b", "-c"}}, {"{b, c, x}"}},
+        {"violated at level 0", {{"+x"}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SearchBesideAnother search;
+        for (const std::vector<std::string>& nogood : c.nogoods) ASSERT_TRUE(search.offer(nogood, 1));
+        search.engine->settings.numberOfModels = 1;
+        std::ostringstream out;
+        std::streambuf* old = std::cout.rdbuf(out.rdbuf());
+        search.engine->mg();
+        std::cout.rdbuf(old);
+        std::vector<std::string> printed;
+        std::istringstream lines(out.str());
+        for (std::string line; std::getline(lines, line);)
+            if (!line.empty() && line[0] == '{') printed.push_back(line);
+        EXPECT_EQ(printed, c.printed);
+    }
 }
