@@ -248,6 +248,7 @@ unsigned ModelGenerator::firstUIPFromTrail(unsigned conflict, unsigned decision)
         marks[id] = 1;
         trailMarked.push_back(id);
         ++pending;
+        if (reasons[id].kind() == ReasonKind::Rule) __builtin_prefetch(reasons[id].pointer());
     };
     forEachAntecedent(program, conflict, conflictReason, markConflictAntecedent);
     forEachAntecedent(program, conflict, reasons[conflict], markConflictAntecedent);
@@ -263,6 +264,8 @@ unsigned ModelGenerator::firstUIPFromTrail(unsigned conflict, unsigned decision)
             marks[id] = 1;
             trailMarked.push_back(id);
             ++pending;
+            // The walk reads the atom's reason when it reaches it: a rule's object is fetched now.
+            if (reasons[id].kind() == ReasonKind::Rule) __builtin_prefetch(reasons[id].pointer());
         } else if (mark == 2) {
             sound = false;
         }

@@ -36,7 +36,10 @@ bool ModelGenerator::propagate() {
             // propagates.
             if (!propagationStack.empty()) {
                 const AtomValue next = propagationStack.back();
-                if (atomPropagation[next.first] & ((1u << KIND_SHIFT) - 1)) __builtin_prefetch(program.atoms[next.first]);
+                const unsigned nextFlags = atomPropagation[next.first];
+                if (nextFlags & ((1u << KIND_SHIFT) - 1)) __builtin_prefetch(program.atoms[next.first]);
+                if (static_cast<AtomKind>(nextFlags >> KIND_SHIFT) == AtomKind::InAggregateSets)
+                    __builtin_prefetch(aggregateOccurrences.data() + aggregateOccurrenceStarts[next.first]);
                 __builtin_prefetch(constraintWatches[2 * next.first + (next.second == truth::TRUE_VALUE ? 1u : 0u)].data());
             }
             ++statistics.propagations;
