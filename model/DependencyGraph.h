@@ -12,7 +12,7 @@ struct Component {
 
 // The positive dependency graph: one vertex per atom id, an edge from every head atom to
 // every positive body atom of the same rule, and from every atom to the placeholder 0.
-// Parallel edges are kept. The Boost adjacency list lives in the .cpp.
+// Parallel edges are kept. The edges are one flat list until the components are computed.
 //
 // Edges may be added at any time before componentsStrongConnected() (e.g. for aggregate
 // atoms whose set atoms depend on them); numberOfVertices()/outEdges() expose the graph.
@@ -42,6 +42,13 @@ public:
     std::vector<unsigned> outEdges(unsigned vertex) const;
 
 private:
-    struct Graph;
-    Graph* graph;
+    struct Edge {
+        unsigned from;
+        unsigned to;
+    };
+    // The out-edges of every vertex as rows of `targets`, from rowStart[v] to rowStart[v + 1].
+    void buildRows(std::vector<unsigned>& rowStart, std::vector<unsigned>& targets) const;
+
+    std::vector<Edge> edges;  // in the order they were added
+    unsigned vertices = 0;    // 1 + the largest vertex of an edge
 };

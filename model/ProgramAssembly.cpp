@@ -106,6 +106,12 @@ void Program::addAggregateLiteral(Aggregate* aggregate, Atom* atom, bool positiv
     else if (weight != aggregate->uniformWeight) aggregate->uniformWeight = 0;
     if (atom->kind == AtomKind::InAggregateSets) {
         AtomInAnAggregateSet* setAtom = static_cast<AtomInAnAggregateSet*>(atom);
+        // Most set atoms occur in a few aggregates: one allocation per list instead of three.
+        if (setAtom->aggregates.empty()) {
+            setAtom->aggregates.reserve(4);
+            setAtom->positions.reserve(4);
+            setAtom->positive.reserve(4);
+        }
         setAtom->aggregates.push_back(aggregate);
         setAtom->positions.push_back(position);
         setAtom->positive.push_back(positive ? 1 : 0);
