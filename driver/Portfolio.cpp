@@ -317,8 +317,8 @@ struct MessageHeader {
 // The best cost found so far by any search, in memory shared by all processes.
 struct SharedState {
     std::atomic<std::uint64_t> cheapestCost;
-    std::atomic<std::uint64_t> messagesSent;
-    std::atomic<std::uint64_t> costLowerBound;  // no answer set costs less (0: nothing proven)  // by the spawned searches: the main process looks when it grows
+    std::atomic<std::uint64_t> messagesSent;    // by the spawned searches: the main process looks when it grows
+    std::atomic<std::uint64_t> costLowerBound;  // no answer set costs less (0: nothing proven)
 };
 
 // The run's memory file holds SharedState, then, a page on, the ring of the learned
