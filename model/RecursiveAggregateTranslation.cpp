@@ -95,6 +95,30 @@ unsigned translateRecursiveAggregates(Program& program) {
     const unsigned n = static_cast<unsigned>(atoms.size());
     if (n == 0 || program.aggregates.empty()) return 0;
 
+    // An aggregate is recursive only when its atom is on a cycle, so something must depend
+    // on it positively: a rule or choice rule with it in the body, or another aggregate with
+    // it in the set. When no aggregate atom has such a dependant, the graph is not needed.
+    // Ids are checked against a byte per atom: the set atoms themselves are not read.
+    std::vector<char> isAggregateAtom(n, 0);
+    for (const Aggregate* aggregate : program.aggregates)
+        if (aggregate != program.weakConstraintAggregate && aggregate->aggregateAtomId < n)
+            isAggregateAtom[aggregate->aggregateAtomId] = 1;
+    bool dependedOn = false;
+    for (const Aggregate* aggregate : program.aggregates) {
+        if (aggregate == program.weakConstraintAggregate) continue;
+        for (unsigned i = 0; i < aggregate->size() && !dependedOn; ++i)
+            if (aggregate->literals[i].isPositive() && aggregate->atomIds[i] < n && isAggregateAtom[aggregate->atomIds[i]])
+                dependedOn = true;
+        if (dependedOn) break;
+        if (aggregate->aggregateAtomId >= n) continue;
+        const Atom& atom = *atoms[aggregate->aggregateAtomId];
+        if (!atom.positiveBodyRules.empty() || !atom.positiveBodyChoiceRules.empty()) {
+            dependedOn = true;
+            break;
+        }
+    }
+    if (!dependedOn) return 0;
+
     // Positive dependencies, aggregate atoms included.
     std::vector<unsigned> rowStart(n + 1, 0), targets;
     for (unsigned a = 0; a < n; ++a) {

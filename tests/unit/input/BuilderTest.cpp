@@ -11,6 +11,7 @@
 #include "model/Preparation.h"
 #include "model/Program.h"
 #include "model/ProgramText.h"
+#include "model/RecursiveAggregateTranslation.h"
 
 namespace {
 
@@ -282,6 +283,65 @@ TEST_F(BuilderTest, LevelsThatCannotCostStayLevels) {
     EXPECT_EQ(zeros.weakConstraintLevels, (std::vector<int>{1}));
     EXPECT_EQ(zeros.weakConstraintAggregate, nullptr);
     EXPECT_TRUE(zeros.aggregates.empty());
+}
+
+// An aggregate is translated exactly when its atom is on a positive cycle with a set atom:
+// through a rule, a choice rule, or only through the sets of other aggregates.
+// Atoms: a (1), b (2) in sets, c (3) plain, aggregates p (4) and q (5).
+TEST_F(BuilderTest, RecursiveAggregatesAreFoundThroughRulesAndSets) {
+    struct Case {
+        const char* name;
+        unsigned pCounts;                // p = #count{a} >= 1 (1) or #count{q} >= 1 (5)
+        unsigned qCounts;                // q = #count{b} >= 1 (2) or #count{p} >= 1 (4)
+        std::vector<std::vector<int>> rules;  // head first, then the body
+        bool choiceAOverP;               // {a} :- p.
+        unsigned translated;
+    };
+    const std::vector<Case> cases = {
+        {"no dependant of an aggregate atom", 1, 2, {{3, 4}}, false, 0},
+        {"p in a constraint only", 1, 2, {{0, 4}}, false, 0},
+        {"a :- p closes p's cycle", 1, 2, {{1, 4}}, false, 1},
+        {"a :- not p does not", 1, 2, {{1, -4}}, false, 0},
+        {"{a} :- p closes p's cycle", 1, 2, {}, true, 1},
+        {"q counts p, p counts a, a :- q", 1, 4, {{1, 5}}, false, 2},
+        {"q counts p, nothing depends on q", 1, 4, {{3, 5}}, false, 0},
+        {"p and q count each other, no rule", 5, 4, {}, false, 2},
+    };
+    for (const Case& c : cases) {
+        Program program;
+        VeskProgramBuilder builder{&program};
+        builder.addAtom(0, "");
+        builder.addAtomInAnAggregateSet(1, "a");
+        builder.addAtomInAnAggregateSet(2, "b");
+        builder.addAtom(3, "c");
+        builder.addAggregateAtomGreater(4, "");
+        builder.addAggregateAtomGreater(5, "");
+        Aggregate* p = builder.startAggregateCount(4, 1, 2147483647u, 1);
+        builder.addAtomInTheAggregate(static_cast<int>(c.pCounts), 1, p, 0);
+        builder.endAggregateCount(p);
+        Aggregate* q = builder.startAggregateCount(5, 1, 2147483647u, 1);
+        builder.addAtomInTheAggregate(static_cast<int>(c.qCounts), 1, q, 0);
+        builder.endAggregateCount(q);
+        for (const std::vector<int>& r : c.rules) {
+            bool constraint = r[0] == 0;
+            VeskRule* rule = builder.startVeskRule(static_cast<unsigned>(r.size() - (constraint ? 1 : 0)), constraint ? 0 : 1);
+            if (!constraint) builder.addHeadAtom(rule, static_cast<unsigned>(r[0]));
+            for (std::size_t i = 1; i < r.size(); ++i) {
+                unsigned id = static_cast<unsigned>(r[i] < 0 ? -r[i] : r[i]);
+                if (constraint) builder.addBodyLiteralInConstraint(rule, id, r[i] > 0);
+                else builder.addBodyLiteral(rule, id, r[i] > 0);
+            }
+            builder.endVeskRule(rule);
+        }
+        if (c.choiceAOverP) {
+            ChoiceRule* choice = builder.startChoiceRule(1, 1);
+            builder.addHeadAtomInChoiceRule(choice, 1);
+            builder.addBodyLiteralInChoiceRule(choice, 4, true);
+            builder.endChoiceRule(choice);
+        }
+        builder.endProgram();
+        EXPECT_EQ(translateRecursiveAggregates(program), c.translated) << c.name;
+    }
 }
 
 TEST_F(BuilderTest, NoWeakConstraintsNoExtraAtom) {
