@@ -476,6 +476,11 @@ public:
     std::size_t sharedNext = 0;                          // ... the next one's position in it
     std::vector<unsigned> sharedWaiting;                 // those that wait for level 0, in the same form
     std::uint64_t nextSharedRead = 0;                    // the conflict count at which the ring is read again
+    // A search's first conflicts are its own: the configurations of a portfolio differ most at
+    // their start, and the others' constraints taken from the first conflict draw every search
+    // after the others (3-colouring of 500 nodes: one configuration decides it alone in 116
+    // conflicts, but not with constraints taken in from the start; -t 4 37 ms instead of 167).
+    std::uint64_t sharedFirstRead = 300;
     std::vector<unsigned> sharedKept;                    // takeShared scratch: the literals not fixed at level 0
 
     // ---------------------------------------------------------------------------------

@@ -25,6 +25,10 @@ void ModelGenerator::shareLearned(const LearnedVeskRule& rule) {
 }
 
 bool ModelGenerator::takeShared() {
+    if (statistics.conflicts < sharedFirstRead) {
+        nextSharedRead = sharedFirstRead;
+        return true;
+    }
     if (sharedNext >= sharedBatch.size()) {
         sharedNext = 0;
         if (!sharedWaiting.empty() && currentLevel() == 0) {

@@ -67,7 +67,10 @@ unsigned idOf(ModelGenerator& engine, const std::string& name) {
 // another search; `offer` writes a nogood of the other search's by name ("+a" a is true,
 // "-a" a is false).
 struct SearchBesideAnother {
-    explicit SearchBesideAnother(const char* text = CHOICES_AND_FACT) : engine(text) { engine->exchange = &own; }
+    explicit SearchBesideAnother(const char* text = CHOICES_AND_FACT) : engine(text) {
+        engine->exchange = &own;
+        engine->sharedFirstRead = 0;  // these searches end within a few conflicts
+    }
     InlineEngine engine;
     bool propagated = engine->initialPropagation();
     std::uint64_t fingerprint = vesk::programFingerprint(engine->getProgram());
