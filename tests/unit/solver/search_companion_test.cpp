@@ -42,6 +42,21 @@ std::string runSearch(ModelGenerator& engine) {
     return captured.str();
 }
 
+// A run that ends with OPTIMUM, never INCOHERENT: with the answer set {a} at cost 1 when it
+// prints one, with none otherwise.
+void expectEndsWithOptimum(const std::string& out, const FakeCompanion& companion, bool printsAnswerSet) {
+    if (printsAnswerSet) {
+        EXPECT_NE(out.find("{a}\nCOST 1@1\n"), std::string::npos) << out;
+    } else {
+        EXPECT_TRUE(companion.costs.empty());
+        EXPECT_EQ(out.find('{'), std::string::npos) << out;
+    }
+    EXPECT_EQ(out.find("INCOHERENT"), std::string::npos) << out;
+    const std::string tail = "OPTIMUM\n";
+    ASSERT_GE(out.size(), tail.size());
+    EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
+}
+
 }  // namespace
 
 TEST(SearchCompanion, SearchAimsBelowTheCostFoundElsewhere) {
@@ -69,15 +84,8 @@ TEST(SearchCompanion, SearchAimsBelowTheCostFoundElsewhere) {
             if (c.printsAnswerSet) {
                 ASSERT_FALSE(companion.costs.empty());
                 EXPECT_EQ(companion.costs.back(), 1u);
-                EXPECT_NE(out.find("{a}\nCOST 1@1\n"), std::string::npos) << out;
-            } else {
-                EXPECT_TRUE(companion.costs.empty());
-                EXPECT_EQ(out.find('{'), std::string::npos) << out;
             }
-            EXPECT_EQ(out.find("INCOHERENT"), std::string::npos) << out;
-            const std::string tail = "OPTIMUM\n";
-            ASSERT_GE(out.size(), tail.size());
-            EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
+            expectEndsWithOptimum(out, companion, c.printsAnswerSet);
             EXPECT_EQ(engine->answerSetFoundElsewhere, c.elsewhere != none);
         }
     }
@@ -101,16 +109,7 @@ TEST(SearchCompanion, SearchEndsWhenTheCostFoundElsewhereMeetsTheLowerBound) {
             engine->companion = &companion;
             const std::string out = runSearch(*engine);
             EXPECT_EQ(engine->optimumFoundElsewhere, !c.printsAnswerSet);
-            if (c.printsAnswerSet) {
-                EXPECT_NE(out.find("{a}\nCOST 1@1\n"), std::string::npos) << out;
-            } else {
-                EXPECT_TRUE(companion.costs.empty());
-                EXPECT_EQ(out.find('{'), std::string::npos) << out;
-            }
-            EXPECT_EQ(out.find("INCOHERENT"), std::string::npos) << out;
-            const std::string tail = "OPTIMUM\n";
-            ASSERT_GE(out.size(), tail.size());
-            EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
+            expectEndsWithOptimum(out, companion, c.printsAnswerSet);
         }
     }
 }
