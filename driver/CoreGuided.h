@@ -1,13 +1,12 @@
 #pragma once
 
+#include "driver/options.h"
+
 class AnswerSink;
 class ModelGenerator;
 class SearchCompanion;
 
 namespace vesk {
-
-class Options;
-extern Options options;
 
 // Whether the run optimises by unsatisfiable cores (--opt-strategy=usc): a program with
 // weak constraints, searched for its optimum (no query, no other optimisation mode).

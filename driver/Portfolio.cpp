@@ -748,8 +748,7 @@ bool Portfolio::start() {
         othersDue = now + LATER_OPTIMISATION_SEARCHES_DELAY;
         startOthers(2);
     } else {
-        const auto preparation = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-            now - engine.statistics.started);
+        const std::chrono::steady_clock::duration preparation = now - engine.statistics.started;
         othersDue = now + std::min<std::chrono::steady_clock::duration>(preparation, MAX_DECISION_SEARCHES_DELAY);
         if (othersDue <= now) startOthers(options.parallelSearches);
     }
